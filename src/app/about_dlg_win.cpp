@@ -1,0 +1,28 @@
+#include "app/about_dlg_win.h"
+
+#include "resources/resource.h"
+
+namespace {
+
+constexpr wchar_t kLegalNotice[] =
+    L"Snapwick captures your screen, lets you mark the capture up and passes it on to your "
+    L"change-request server, a file, the clipboard or an e-mail.\r\n"
+    L"\r\n"
+    L"Copyright (C) Korvelnet. All rights reserved. This program is protected by copyright "
+    L"law and international treaties. Unauthorized reproduction or distribution of this "
+    L"program, or any portion of it, is prohibited.\r\n"
+    L"\r\n"
+    L"This program is provided \"as is\", without warranty of any kind. In no event shall the "
+    L"authors be liable for any damages arising from its use.";
+
+}  // namespace
+
+CAboutDlg::CAboutDlg() : Dialog(IDD_ABOUTBOX) {
+    OnCommand(IDOK, [this] { EndDialog(IDOK); });
+    OnCommand(IDCANCEL, [this] { EndDialog(IDCANCEL); });
+}
+
+BOOL CAboutDlg::OnInitDialog() {
+    ::SetDlgItemTextW(m_hWnd, IDC_LEGAL_NOTICE, kLegalNotice);
+    return TRUE;
+}

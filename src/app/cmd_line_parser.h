@@ -1,0 +1,39 @@
+// Snapwick's command-line syntax: options start with "-" or "/", a colon separates key and value,
+// a value may be quoted with double quotes. Keys are stored lower-cased unless the parser is case
+// sensitive; the first occurrence of a key wins.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class CCmdLineParser {
+public:
+    CCmdLineParser() = default;
+    explicit CCmdLineParser(const wchar_t* commandLine);
+    virtual ~CCmdLineParser() = default;
+
+    // Replaces the map with the options of the text. A null text changes nothing. The result
+    // carries no meaning and is always false.
+    bool Parse(const wchar_t* commandLine);
+
+    // The value stored for the key; an option without a value yields an empty text.
+    std::optional<std::wstring> FindValue(std::wstring_view key) const;
+
+    const std::map<std::wstring, std::wstring>& Values() const { return m_values; }
+    const std::wstring& CommandLine() const { return m_strCommandLine; }
+
+    bool m_bCaseSensitive = false;
+
+private:
+    void Insert(std::wstring key, std::wstring value);
+    std::wstring NormalizeKey(std::wstring key) const;
+
+    std::wstring m_strCommandLine;
+    std::map<std::wstring, std::wstring> m_values;
+};
+
+// Lower-cases the ASCII letters of a text, as the C runtime does in the "C" locale.
+std::wstring ToLowerAscii(std::wstring_view text);
+bool EqualsNoCaseAscii(std::wstring_view a, std::wstring_view b);

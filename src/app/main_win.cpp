@@ -1,0 +1,15 @@
+// Snapwick's entry point.
+#include <windows.h>
+
+#include "app/snapwick_app_win.h"
+
+namespace {
+
+CSnapwickApp theApp;
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
+    win::HardenDllSearch();
+    return theApp.Run(instance, commandLine);
+}

@@ -1,0 +1,78 @@
+#include "app/snapwick_app_win.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "app/cmd_line_parser.h"
+#include "app/quit_request_win.h"
+#include "app/startup.h"
+#include "build_config.h"
+#include "editor/snapwick_dlg_win.h"
+#include "settings/registry_store_win.h"
+
+namespace {
+
+constexpr wchar_t kMutexSuffix[] = L"_Mutex_Object";
+constexpr wchar_t kAlreadyRunningText[] =
+    L"The application is already running. Please use the application tray icon to launch!";
+constexpr wchar_t kInformationCaption[] = L"Information";
+
+}  // namespace
+
+bool COneInstanceApp::InitInstance() {
+    // The literal name, not the executable's: a renamed copy is still the same program.
+    const std::wstring name = std::wstring(kApplicationName) + kMutexSuffix;
+    m_hMutex.reset(::CreateMutexW(nullptr, FALSE, name.c_str()));
+    return !(m_hMutex && ::GetLastError() == ERROR_ALREADY_EXISTS);
+}
+
+int COneInstanceApp::ExitInstance() {
+    m_hMutex.reset();
+    return Application::ExitInstance();
+}
+
+CSnapwickApp::CSnapwickApp()
+    : m_settings(SettingsDefaults{SNAPWICK_DEFAULT_SERVER, SNAPWICK_DEFAULT_SECURITY_KEY}) {}
+
+bool CSnapwickApp::InitInstance() {
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof(controls);
+    controls.dwICC = 0xFF;
+    ::InitCommonControlsEx(&controls);
+
+    const CCmdLineParser parser(CommandLine().c_str());
+    const bool exitRequested = IsExitRequested(parser);
+    const bool onlyInstance = COneInstanceApp::InitInstance();
+
+    switch (DecideStartup(onlyInstance, exitRequested)) {
+        case StartupAction::RunEditor:
+            RunEditor();
+            break;
+        case StartupAction::DoNothing:
+            break;
+        case StartupAction::InformAlreadyRunning:
+            ::MessageBoxW(nullptr, kAlreadyRunningText, kInformationCaption, MB_ICONINFORMATION);
+            break;
+        case StartupAction::RequestQuit:
+            RequestRunningInstanceToQuit(kQuitWaitLimitMs);
+            break;
+    }
+    return false;
+}
+
+void CSnapwickApp::RunEditor() {
+    // The application name comes first: the registry location depends on it, whatever the
+    // executable is called.
+    SetAppName(kApplicationName);
+    SetRegistryKey(kRegistryKeyName);
+
+    CRegistryStore store(ProfileKeyPath());
+    m_settings.Load(store, ProgramPath());
+    {
+        CSnapwickDlg editor(m_settings, store);
+        m_hMainWnd = nullptr;
+        editor.DoModal(nullptr);
+        m_settings.Save(store);
+    }
+}

@@ -1,0 +1,13 @@
+#include "app/startup.h"
+
+bool IsExitRequested(const CCmdLineParser& parser) {
+    const auto value = parser.FindValue(kExitOptionKey);
+    return value.has_value() && EqualsNoCaseAscii(*value, kExitOptionValue);
+}
+
+StartupAction DecideStartup(bool onlyInstance, bool exitRequested) {
+    if (onlyInstance) {
+        return exitRequested ? StartupAction::DoNothing : StartupAction::RunEditor;
+    }
+    return exitRequested ? StartupAction::RequestQuit : StartupAction::InformAlreadyRunning;
+}

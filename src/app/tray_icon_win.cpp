@@ -1,0 +1,71 @@
+#include "app/tray_icon_win.h"
+
+#include <cwchar>
+
+#include "resources/resource.h"
+#include "ui/messages.h"
+
+namespace {
+
+constexpr wchar_t kTip[] = L"Korvelnet Pixquill";
+
+}  // namespace
+
+#if defined(_M_IX86) || defined(__i386__)
+// The 32-bit release uses the layout with balloon fields and the GUID.
+static_assert(sizeof(NOTIFYICONDATAW) == 952);
+#endif
+
+CTrayIcon::CTrayIcon() { ZeroMemory(&m_nid, sizeof(m_nid)); }
+
+void CTrayIcon::Add(HWND owner, HICON icon) {
+    ZeroMemory(&m_nid, sizeof(m_nid));
+    m_nid.cbSize = sizeof(m_nid);
+    m_nid.hWnd = owner;
+    m_nid.uID = IDI_SNAPWICK;
+    m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    m_nid.uCallbackMessage = UM_TRAY_NOTIFY;
+    m_nid.hIcon = icon != nullptr ? icon
+                                  : ::LoadIconW(::GetModuleHandleW(nullptr),
+                                                MAKEINTRESOURCEW(IDI_SNAPWICK));
+    wcsncpy(m_nid.szTip, kTip, 128 - 1);
+    // A failure to add is not reported; the icon comes back when the shell (re)starts.
+    ::Shell_NotifyIconW(NIM_ADD, &m_nid);
+    m_added = true;
+}
+
+void CTrayIcon::Restore() {
+    if (m_added) {
+        ::Shell_NotifyIconW(NIM_ADD, &m_nid);
+    }
+}
+
+void CTrayIcon::Remove() {
+    if (m_added) {
+        ::Shell_NotifyIconW(NIM_DELETE, &m_nid);
+        m_added = false;
+    }
+}
+
+void CTrayIcon::ShowMenu(HWND owner) {
+    HMENU menu = ::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_TRAY_MENU));
+    if (menu == nullptr) {
+        return;
+    }
+    HMENU popup = ::GetSubMenu(menu, 0);
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    ::SetForegroundWindow(owner);
+    if (popup != nullptr) {
+        ::TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y,
+                         0, owner, nullptr);
+        // Lets the menu close properly when the user clicks elsewhere.
+        ::PostMessageW(owner, WM_NULL, 0, 0);
+    }
+    ::DestroyMenu(menu);
+}
+
+UINT CTrayIcon::TaskbarCreatedMessage() {
+    static const UINT message = ::RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}

@@ -1,0 +1,29 @@
+// The program's icon in the notification area: added when the editor window is initialised,
+// added again when the shell restarts, removed when the editor window is destroyed.
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+class CTrayIcon {
+public:
+    CTrayIcon();
+
+    // Clears the record and adds the icon for the window (its id, callback message and tip).
+    void Add(HWND owner, HICON icon);
+    // After the shell has restarted (the "TaskbarCreated" message): the same record again.
+    void Restore();
+    void Remove();
+
+    // The icon's menu at the mouse position; a chosen item reaches the owner as a command.
+    static void ShowMenu(HWND owner);
+
+    // The registered message the shell broadcasts when its taskbar is (re)created.
+    static UINT TaskbarCreatedMessage();
+
+    const NOTIFYICONDATAW& Record() const { return m_nid; }
+
+private:
+    NOTIFYICONDATAW m_nid;
+    bool m_added = false;
+};

@@ -1,0 +1,7 @@
+#include "ui/notifier.h"
+
+std::mutex& CNotifierBase::Lock() {
+    // Constructed on first use, so notifiers of static objects can fire during start-up.
+    static std::mutex lock;
+    return lock;
+}

@@ -1,0 +1,128 @@
+// Typed event sources and listeners.
+//
+// A source embeds a CNotifier<XEvents>; a listener derives from XEvents (which derives from
+// CNotifierEventsBase), overrides the slots it cares about and registers with Advise. One lock
+// guards the listener lists of every notifier in the process, and it is never held while a
+// listener runs, so a listener may advise, unadvise or fire from inside its own call.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+class CNotifierEventsBase {
+public:
+    static constexpr int32_t kValidStamp = 0xF0F0;
+
+    // A notifier treats a registered listener whose stamp is not kValidStamp as dead.
+    int32_t m_nStamp = kValidStamp;
+
+protected:
+    CNotifierEventsBase() = default;
+    CNotifierEventsBase(const CNotifierEventsBase&) = default;
+    CNotifierEventsBase& operator=(const CNotifierEventsBase&) = default;
+    // Listeners are never deleted through their events interface.
+    ~CNotifierEventsBase() = default;
+};
+
+class CNotifierBase {
+public:
+    // The one process-wide lock of all listener lists.
+    static std::mutex& Lock();
+};
+
+template <class TEvents>
+class CNotifier;
+
+// Firing cursor: an index into the live listener array, so listeners that unadvise or advise
+// during a fire shift what the cursor sees next.
+class CNotifierIterator {
+public:
+    template <class TEvents>
+    bool Next(CNotifier<TEvents>& notifier, TEvents*& listener);
+
+private:
+    size_t m_index = 0;
+};
+
+template <class TEvents>
+class CNotifier : public CNotifierBase {
+public:
+    CNotifier() = default;
+    CNotifier(const CNotifier&) = delete;
+    CNotifier& operator=(const CNotifier&) = delete;
+
+    // Registers a listener once; returns its index (the existing one if already registered).
+    int Advise(TEvents* listener) {
+        std::lock_guard lock(Lock());
+        for (size_t i = 0; i < m_listeners.size(); ++i) {
+            if (m_listeners[i] == listener) {
+                return static_cast<int>(i);
+            }
+        }
+        m_listeners.push_back(listener);
+        return static_cast<int>(m_listeners.size() - 1);
+    }
+
+    // Removes the first entry equal to the listener; returns the index it had, or -1.
+    int Unadvise(TEvents* listener) {
+        std::lock_guard lock(Lock());
+        for (size_t i = 0; i < m_listeners.size(); ++i) {
+            if (m_listeners[i] == listener) {
+                m_listeners.erase(m_listeners.begin() + static_cast<std::ptrdiff_t>(i));
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+
+    // Calls slot(args...) on every live listener in registration order. Exceptions thrown by a
+    // listener are swallowed and the next listener is still called.
+    template <class Slot, class... Args>
+    void Fire(Slot slot, Args&&... args) {
+        if (!m_bEnabled) {
+            return;
+        }
+        CNotifierIterator cursor;
+        for (;;) {
+            TEvents* listener = nullptr;
+            try {
+                if (!cursor.Next(*this, listener)) {
+                    return;
+                }
+            } catch (...) {
+                return;
+            }
+            try {
+                std::invoke(slot, listener, args...);
+            } catch (...) {
+                // A failing listener must not stop the source or the other listeners.
+            }
+        }
+    }
+
+    bool m_bEnabled = true;
+
+private:
+    friend class CNotifierIterator;
+    std::vector<TEvents*> m_listeners;
+};
+
+template <class TEvents>
+bool CNotifierIterator::Next(CNotifier<TEvents>& notifier, TEvents*& listener) {
+    listener = nullptr;
+    std::lock_guard lock(CNotifierBase::Lock());
+    auto& listeners = notifier.m_listeners;
+    while (m_index < listeners.size()) {
+        TEvents* candidate = listeners[m_index];
+        if (candidate->m_nStamp == CNotifierEventsBase::kValidStamp) {
+            listener = candidate;
+            break;
+        }
+        listeners.erase(listeners.begin() + static_cast<std::ptrdiff_t>(m_index));
+    }
+    ++m_index;
+    return listener != nullptr;
+}

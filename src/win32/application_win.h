@@ -1,0 +1,57 @@
+// The application object: one per process, constructed before start-up. InitInstance does the
+// program's work; when it returns false the run ends with ExitInstance's result, as a
+// dialog-based program does.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace win {
+
+class Application {
+public:
+    Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+    virtual ~Application();
+
+    static Application* Current() noexcept { return s_current; }
+
+    // The entry point's body: remembers the instance and command line, then runs the program.
+    int Run(HINSTANCE instance, const wchar_t* commandLine);
+
+    HINSTANCE Instance() const noexcept { return m_instance; }
+    // The text of the command line after the program path.
+    const std::wstring& CommandLine() const noexcept { return m_commandLine; }
+    // Full path of the running program file.
+    std::wstring ProgramPath() const;
+
+    // Registry profile: HKEY_CURRENT_USER\Software\<registry key>\<application name>.
+    void SetRegistryKey(std::wstring key) { m_registryKey = std::move(key); }
+    const std::wstring& RegistryKey() const noexcept { return m_registryKey; }
+    void SetAppName(std::wstring name) { m_appName = std::move(name); }
+    const std::wstring& AppName() const noexcept { return m_appName; }
+    std::wstring ProfileKeyPath() const { return L"Software\\" + m_registryKey + L"\\" + m_appName; }
+
+    // The window the program's message boxes and dialogs belong to when no other is given.
+    HWND m_hMainWnd = nullptr;
+
+protected:
+    virtual bool InitInstance() = 0;
+    virtual int ExitInstance() { return 0; }
+
+private:
+    static Application* s_current;
+
+    HINSTANCE m_instance = nullptr;
+    std::wstring m_commandLine;
+    std::wstring m_registryKey;
+    std::wstring m_appName;
+};
+
+// Loads system libraries only from the system folder, for this process and every library it
+// loads by name afterwards. Called first thing in each program.
+void HardenDllSearch() noexcept;
+
+}  // namespace win

@@ -1,0 +1,42 @@
+#include "win32/dialog_win.h"
+
+namespace win {
+
+INT_PTR Dialog::DoModal(HWND owner) {
+    return ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(m_templateId), owner,
+                             &Dialog::DialogProc, reinterpret_cast<LPARAM>(this));
+}
+
+bool Dialog::Create(HWND parent) {
+    return ::CreateDialogParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(m_templateId),
+                                parent, &Dialog::DialogProc,
+                                reinterpret_cast<LPARAM>(this)) != nullptr;
+}
+
+HWND Dialog::CreateForOwnLoop(HWND owner) {
+    Create(owner);
+    return m_hWnd;
+}
+
+void Dialog::EndDialog(INT_PTR result) {
+    if (m_hWnd != nullptr) {
+        ::EndDialog(m_hWnd, result);
+    }
+}
+
+INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam) noexcept {
+    if (message != WM_INITDIALOG) {
+        return FALSE;
+    }
+    auto* self = reinterpret_cast<Dialog*>(lParam);
+    if (self == nullptr || !self->Subclass(hwnd)) {
+        return TRUE;
+    }
+    try {
+        return self->OnInitDialog();
+    } catch (...) {
+        return TRUE;
+    }
+}
+
+}  // namespace win

@@ -1,0 +1,209 @@
+#include "settings/app_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "core/support/memory_store.h"
+
+namespace {
+
+const SettingsDefaults kDefaults{L"cr.example.test", L"built-in-key"};
+constexpr wchar_t kProgram[] = L"C:\\Program Files\\Snapwick\\Snapwick.exe";
+
+class AppSettings : public ::testing::Test {
+protected:
+    MemoryStore store;
+    CAppSettings settings{kDefaults};
+
+    void Load() { settings.Load(store, kProgram); }
+    void AddServerValue(int n, std::wstring url) {
+        store.WriteString(kSectionServers, ServerValueName(static_cast<size_t>(n)), url);
+    }
+    std::vector<std::wstring> Urls() const {
+        std::vector<std::wstring> urls;
+        for (const auto& entry : settings.m_arrServers) {
+            urls.push_back(entry.strUrl);
+        }
+        return urls;
+    }
+};
+
+TEST_F(AppSettings, EmptyStoreGivesTheDefaults) {
+    Load();
+    ASSERT_EQ(settings.m_arrServers.size(), 1u);
+    EXPECT_EQ(settings.m_arrServers[0], (tagServerEntry{L"cr.example.test", 1}));
+    EXPECT_EQ(settings.m_nServerIndex, 0);
+    EXPECT_EQ(settings.m_strSecurityKey, L"built-in-key");
+    EXPECT_EQ(settings.m_bEnableNotifications, 1);
+    EXPECT_EQ(settings.m_strAppFolder, L"C:\\Program Files\\Snapwick");
+}
+
+TEST_F(AppSettings, StoredValuesReplaceTheDefaults) {
+    store.WriteInt(kSectionCommon, kValueServerIndex, 1);
+    store.WriteSecret(kSectionCommon, kValueSecurityKey, L"user-key");
+    store.WriteInt(kSectionCommon, kValueEnableNotifications, 0);
+    store.WriteString(kSectionCommon, kValueDefaultServer, L"other.example.test");
+    AddServerValue(1, L"mine.example.test/cr");
+    Load();
+    EXPECT_EQ(Urls(), (std::vector<std::wstring>{L"other.example.test", L"mine.example.test/cr"}));
+    EXPECT_EQ(settings.m_arrServers[1].bDefault, 0);
+    EXPECT_EQ(settings.m_nServerIndex, 1);
+    EXPECT_EQ(settings.m_strSecurityKey, L"user-key");
+    EXPECT_EQ(settings.m_bEnableNotifications, 0);
+}
+
+TEST_F(AppSettings, KeyLeftInClearByAnOlderVersionIsStillRead) {
+    store.WriteString(kSectionCommon, kValueSecurityKey, L"legacy-key");
+    Load();
+    EXPECT_EQ(settings.m_strSecurityKey, L"legacy-key");
+    settings.Save(store);
+    // Written back protected.
+    EXPECT_TRUE(std::holds_alternative<MemoryStore::Secret>(
+        store.sections[kSectionCommon][kValueSecurityKey]));
+}
+
+TEST_F(AppSettings, ServersStopAtTheFirstMissingOrEmptyNumber) {
+    AddServerValue(1, L"one.test");
+    AddServerValue(3, L"three.test");
+    Load();
+    EXPECT_EQ(Urls(), (std::vector<std::wstring>{L"cr.example.test", L"one.test"}));
+
+    store.sections.clear();
+    AddServerValue(1, L"one.test");
+    AddServerValue(2, L"");
+    AddServerValue(3, L"three.test");
+    Load();
+    EXPECT_EQ(Urls(), (std::vector<std::wstring>{L"cr.example.test", L"one.test"}));
+}
+
+TEST_F(AppSettings, ValuesOfTheWrongKindReadAsTheirDefaults) {
+    store.WriteString(kSectionCommon, kValueServerIndex, L"3");
+    store.WriteInt(kSectionCommon, kValueSecurityKey, 5);
+    store.WriteString(kSectionCommon, kValueEnableNotifications, L"no");
+    store.WriteInt(kSectionCommon, kValueDefaultServer, 9);
+    store.WriteInt(kSectionServers, ServerValueName(1), 1);
+    Load();
+    EXPECT_EQ(settings.m_nServerIndex, 0);
+    EXPECT_EQ(settings.m_strSecurityKey, L"built-in-key");
+    EXPECT_EQ(settings.m_bEnableNotifications, 1);
+    EXPECT_EQ(Urls(), (std::vector<std::wstring>{L"cr.example.test"}));
+}
+
+TEST_F(AppSettings, LoadingTwiceDoesNotDuplicateServers) {
+    AddServerValue(1, L"one.test");
+    Load();
+    Load();
+    EXPECT_EQ(settings.m_arrServers.size(), 2u);
+}
+
+TEST_F(AppSettings, SaveRewritesTheServersSectionFromScratch) {
+    for (int n = 1; n <= 7; ++n) {
+        AddServerValue(n, L"s" + std::to_wstring(n) + L".test");
+    }
+    Load();
+    ASSERT_EQ(settings.m_arrServers.size(), 8u);
+    // The account server dialog trims the list; what remains is numbered anew from 1.
+    settings.m_arrServers.erase(settings.m_arrServers.begin() + 1,
+                                settings.m_arrServers.begin() + 4);
+    settings.Save(store);
+    const MemoryStore::Section expected{{L"ServerURL_1", std::wstring(L"s4.test")},
+                                        {L"ServerURL_2", std::wstring(L"s5.test")},
+                                        {L"ServerURL_3", std::wstring(L"s6.test")},
+                                        {L"ServerURL_4", std::wstring(L"s7.test")}};
+    EXPECT_EQ(store.sections[kSectionServers], expected);
+}
+
+TEST_F(AppSettings, SaveWritesCommonValuesButNeverTheDefaultServer) {
+    store.WriteString(kSectionCommon, kValueDefaultServer, L"set-by-admin.test");
+    Load();
+    settings.m_nServerIndex = -1;
+    settings.Save(store);
+    auto& common = store.sections[kSectionCommon];
+    EXPECT_EQ(std::get<uint32_t>(common[kValueServerIndex]), 0xFFFFFFFFu);
+    EXPECT_EQ(std::get<MemoryStore::Secret>(common[kValueSecurityKey]).text, L"built-in-key");
+    EXPECT_EQ(std::get<uint32_t>(common[kValueEnableNotifications]), 1u);
+    EXPECT_EQ(std::get<std::wstring>(common[kValueDefaultServer]), L"set-by-admin.test");
+    EXPECT_TRUE(store.sections[kSectionServers].empty());
+    EXPECT_EQ(store.deletedSections, 1);
+}
+
+TEST_F(AppSettings, SaveSkipsEmptyEntriesAndKeepsTheNumberingWithoutGaps) {
+    Load();
+    settings.m_arrServers.push_back({L"a.test", 0});
+    settings.m_arrServers.push_back({L"", 0});
+    settings.m_arrServers.push_back({L"b.test", 0});
+    settings.Save(store);
+    CAppSettings reloaded(kDefaults);
+    reloaded.Load(store, kProgram);
+    ASSERT_EQ(reloaded.m_arrServers.size(), 3u);
+    EXPECT_EQ(reloaded.m_arrServers[1].strUrl, L"a.test");
+    EXPECT_EQ(reloaded.m_arrServers[2].strUrl, L"b.test");
+}
+
+TEST_F(AppSettings, SaveThenLoadRebuildsTheSameRecord) {
+    Load();
+    settings.m_arrServers.push_back({L"a.test", 0});
+    settings.m_arrServers.push_back({L"https://b.test/x/", 0});
+    settings.m_nServerIndex = 2;
+    settings.m_strSecurityKey = L"k";
+    settings.m_bEnableNotifications = 0;
+    settings.Save(store);
+    CAppSettings reloaded(kDefaults);
+    reloaded.Load(store, kProgram);
+    EXPECT_EQ(reloaded.m_arrServers, settings.m_arrServers);
+    EXPECT_EQ(reloaded.m_nServerIndex, 2);
+    EXPECT_EQ(reloaded.m_strSecurityKey, L"k");
+    EXPECT_EQ(reloaded.m_bEnableNotifications, 0);
+}
+
+TEST(AppSettingsFolder, ProgramPathWithoutBackslashLeavesTheFolderEmpty) {
+    MemoryStore store;
+    CAppSettings settings(kDefaults);
+    settings.Load(store, L"Snapwick.exe");
+    EXPECT_EQ(settings.m_strAppFolder, L"");
+    settings.Load(store, L"C:\\Snapwick.exe");
+    EXPECT_EQ(settings.m_strAppFolder, L"C:");
+}
+
+struct UrlCase {
+    const wchar_t* stored;
+    const wchar_t* posting;
+};
+
+class AppSettings_PostingUrl : public ::testing::TestWithParam<UrlCase> {};
+
+TEST_P(AppSettings_PostingUrl, IsBuiltFromTheCurrentServer) {
+    CAppSettings settings(kDefaults);
+    settings.m_arrServers = {{L"cr.example.test", 1}, {GetParam().stored, 0}};
+    settings.m_nServerIndex = 1;
+    EXPECT_EQ(settings.GetServerUrl(), GetParam().stored);
+    EXPECT_EQ(settings.GetPostingUrl(), GetParam().posting);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AppSettings_PostingUrl,
+    ::testing::Values(UrlCase{L"host/dir", L"http://host/dir/Korvel.php"},
+                      UrlCase{L"host", L"http://host/Korvel.php"},
+                      UrlCase{L"http://host/dir/", L"http://host/dir/Korvel.php"},
+                      UrlCase{L"https://Host/Dir", L"https://Host/Dir/Korvel.php"},
+                      UrlCase{L"host/?q=1", L"http://host/?q=1/Korvel.php"},
+                      UrlCase{L"ftp://x", L"ftp://x/Korvel.php"},
+                      UrlCase{L"", L"http://Korvel.php"}));
+
+TEST(AppSettingsUrl, DefaultServerWithTrailingSlashGetsOnlyThePageName) {
+    CAppSettings settings({L"http://cr.example.test/base/", L"k"});
+    MemoryStore store;
+    settings.Load(store, kProgram);
+    EXPECT_EQ(settings.GetPostingUrl(), L"http://cr.example.test/base/Korvel.php");
+}
+
+TEST(AppSettingsUrl, IndexOutOfRangeGivesTheBareDefaultHost) {
+    CAppSettings settings(kDefaults);
+    settings.m_arrServers = {{L"cr.example.test", 1}, {L"mine.test", 0}};
+    for (int index : {2, 7, -1, INT32_MIN, INT32_MAX}) {
+        settings.m_nServerIndex = index;
+        EXPECT_EQ(settings.GetServerUrl(), L"cr.example.test") << index;
+        EXPECT_EQ(settings.GetPostingUrl(), L"cr.example.test") << index;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,727 @@
+// The end-to-end tests' agent inside the Wine desktop.
+//
+// Tests run on Linux; the windows, processes, registry and clipboard they check live inside
+// Wine. The agent is the tests' hands there: it listens on a loopback port and answers one
+// command per line. Arguments and results are words separated by blanks, each word
+// percent-encoded UTF-8, so any text (titles with blanks, paths) travels safely. A reply starts
+// with "ok" or "err".
+//
+// The agent also keeps the virtual desktop alive for the whole run and adds a notification icon
+// of its own first, so the desktop's taskbar (and with it the final work area) exists before any
+// program under test starts.
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#include <windows.h>
+#include <shellapi.h>
+#include <psapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+// ---------------------------------------------------------------------------------------------
+// Text
+
+std::string Utf8(const std::wstring& text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                      nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
+                        nullptr, nullptr);
+    return out;
+}
+
+std::wstring Wide(const std::string& text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int n =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+    return out;
+}
+
+std::string Encode(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (isalnum(c) || c == '-' || c == '_' || c == '.' || c == '/' || c == ':' || c == ',') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out.empty() ? "%" : out;  // a lone "%" is the empty word
+}
+
+std::string Decode(const std::string& word) {
+    if (word == "%") {
+        return {};
+    }
+    std::string out;
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (word[i] == '%' && i + 2 < word.size()) {
+            out += static_cast<char>(std::strtol(word.substr(i + 1, 2).c_str(), nullptr, 16));
+            i += 2;
+        } else {
+            out += word[i];
+        }
+    }
+    return out;
+}
+
+Words Split(const std::string& line) {
+    Words words;
+    size_t start = 0;
+    while (start < line.size()) {
+        size_t end = line.find(' ', start);
+        if (end == std::string::npos) {
+            end = line.size();
+        }
+        if (end > start) {
+            words.push_back(Decode(line.substr(start, end - start)));
+        }
+        start = end + 1;
+    }
+    return words;
+}
+
+std::string Num(long long value) { return std::to_string(value); }
+long long ToNum(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 0); }
+HWND ToHwnd(const std::string& text) {
+    return reinterpret_cast<HWND>(static_cast<intptr_t>(ToNum(text)));
+}
+std::string HwndText(HWND hwnd) { return Num(reinterpret_cast<intptr_t>(hwnd)); }
+
+std::wstring WindowText(HWND hwnd) {
+    wchar_t buffer[1024] = {};
+    // WM_GETTEXT reaches windows of other processes, also for controls.
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
+                        2000, nullptr);
+    return buffer;
+}
+
+std::wstring ClassName(HWND hwnd) {
+    wchar_t buffer[256] = {};
+    GetClassNameW(hwnd, buffer, 256);
+    return buffer;
+}
+
+std::string RectText(const RECT& r) {
+    return Num(r.left) + "," + Num(r.top) + "," + Num(r.right) + "," + Num(r.bottom);
+}
+
+// One window as a word: hwnd,pid,visible,enabled,id,style,class,title,rect (fields encoded
+// again so the commas stay separators).
+std::string Describe(HWND hwnd) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    const std::string fields[] = {HwndText(hwnd),
+                                  Num(pid),
+                                  Num(IsWindowVisible(hwnd) ? 1 : 0),
+                                  Num(IsWindowEnabled(hwnd) ? 1 : 0),
+                                  Num(GetDlgCtrlID(hwnd)),
+                                  Num(static_cast<long long>(GetWindowLongW(hwnd, GWL_STYLE)) &
+                                      0xFFFFFFFFLL),
+                                  Utf8(ClassName(hwnd)),
+                                  Utf8(WindowText(hwnd)),
+                                  RectText(rect)};
+    std::string word;
+    for (const auto& field : fields) {
+        if (!word.empty()) {
+            word += '|';
+        }
+        word += Encode(field);
+    }
+    return word;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screen and bitmaps
+
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> data;  // 0x00RRGGBB, top-down
+};
+
+Pixels CaptureScreen() {
+    Pixels pixels;
+    pixels.width = GetSystemMetrics(SM_CXSCREEN);
+    pixels.height = GetSystemMetrics(SM_CYSCREEN);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = pixels.width;
+    info.bmiHeader.biHeight = -pixels.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, dib);
+    BitBlt(memory, 0, 0, pixels.width, pixels.height, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    pixels.data.assign(static_cast<const uint32_t*>(bits),
+                       static_cast<const uint32_t*>(bits) + pixels.width * pixels.height);
+    for (auto& p : pixels.data) {
+        p &= 0xFFFFFF;
+    }
+    SelectObject(memory, old);
+    DeleteObject(dib);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+bool WriteBmp(const std::wstring& path, const Pixels& pixels) {
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof(header);
+    header.biWidth = pixels.width;
+    header.biHeight = -pixels.height;
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    const DWORD bytes = static_cast<DWORD>(pixels.data.size() * 4);
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(header);
+    file.bfSize = file.bfOffBits + bytes;
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    DWORD written = 0;
+    WriteFile(handle, &file, sizeof(file), &written, nullptr);
+    WriteFile(handle, &header, sizeof(header), &written, nullptr);
+    WriteFile(handle, pixels.data.data(), bytes, &written, nullptr);
+    CloseHandle(handle);
+    return true;
+}
+
+// The clipboard's bitmap as the system converts it to a DIB.
+bool ReadClipboardBitmap(Pixels& pixels) {
+    if (!IsClipboardFormatAvailable(CF_BITMAP) || !OpenClipboard(nullptr)) {
+        return false;
+    }
+    bool ok = false;
+    if (HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP))) {
+        BITMAP info{};
+        GetObjectW(bitmap, sizeof(info), &info);
+        pixels.width = info.bmWidth;
+        pixels.height = info.bmHeight;
+        pixels.data.resize(static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight));
+        BITMAPINFO request{};
+        request.bmiHeader.biSize = sizeof(request.bmiHeader);
+        request.bmiHeader.biWidth = info.bmWidth;
+        request.bmiHeader.biHeight = -info.bmHeight;
+        request.bmiHeader.biPlanes = 1;
+        request.bmiHeader.biBitCount = 32;
+        HDC screen = GetDC(nullptr);
+        ok = GetDIBits(screen, bitmap, 0, static_cast<UINT>(info.bmHeight), pixels.data.data(),
+                       &request, DIB_RGB_COLORS) > 0;
+        ReleaseDC(nullptr, screen);
+        for (auto& p : pixels.data) {
+            p &= 0xFFFFFF;
+        }
+    }
+    CloseClipboard();
+    return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registry
+
+HKEY Root(const std::string& name) {
+    if (name == "HKLM") {
+        return HKEY_LOCAL_MACHINE;
+    }
+    return HKEY_CURRENT_USER;
+}
+
+std::string Hex(const BYTE* data, size_t size) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < size; ++i) {
+        out += digits[data[i] >> 4];
+        out += digits[data[i] & 15];
+    }
+    return out;
+}
+
+std::vector<BYTE> Unhex(const std::string& text) {
+    std::vector<BYTE> out;
+    for (size_t i = 0; i + 1 < text.size(); i += 2) {
+        out.push_back(static_cast<BYTE>(std::strtol(text.substr(i, 2).c_str(), nullptr, 16)));
+    }
+    return out;
+}
+
+// Type and data of a value: "sz text", "dword n", "binary hex", "missing".
+std::string RegGet(const Words& w) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(Root(w[1]), Wide(w[2]).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        return "ok missing";
+    }
+    DWORD type = 0;
+    DWORD size = 0;
+    const std::wstring name = Wide(w[3]);
+    std::string reply = "ok missing";
+    if (RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+        std::vector<BYTE> data(size + 2, 0);
+        RegQueryValueExW(key, name.c_str(), nullptr, &type, data.data(), &size);
+        if (type == REG_SZ || type == REG_EXPAND_SZ) {
+            std::wstring text(reinterpret_cast<const wchar_t*>(data.data()));
+            reply = std::string("ok ") + (type == REG_SZ ? "sz " : "expand_sz ") +
+                    Encode(Utf8(text));
+        } else if (type == REG_DWORD && size == 4) {
+            DWORD value = 0;
+            memcpy(&value, data.data(), 4);
+            reply = "ok dword " + Num(value);
+        } else {
+            reply = "ok binary " + Encode(Hex(data.data(), size)) + " " + Num(type);
+        }
+    }
+    RegCloseKey(key);
+    return reply;
+}
+
+std::string RegSet(const Words& w) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(Root(w[1]), Wide(w[2]).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS) {
+        return "err cannot-create-key";
+    }
+    const std::wstring name = Wide(w[3]);
+    const std::string& type = w[4];
+    LONG status = ERROR_INVALID_PARAMETER;
+    if (type == "sz" || type == "expand_sz") {
+        const std::wstring text = Wide(w[5]);
+        status = RegSetValueExW(key, name.c_str(), 0, type == "sz" ? REG_SZ : REG_EXPAND_SZ,
+                                reinterpret_cast<const BYTE*>(text.c_str()),
+                                static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    } else if (type == "dword") {
+        const DWORD value = static_cast<DWORD>(ToNum(w[5]));
+        status = RegSetValueExW(key, name.c_str(), 0, REG_DWORD,
+                                reinterpret_cast<const BYTE*>(&value), sizeof(value));
+    } else if (type == "binary") {
+        const std::vector<BYTE> data = Unhex(w[5]);
+        const DWORD kind = w.size() > 6 ? static_cast<DWORD>(ToNum(w[6])) : REG_BINARY;
+        status = RegSetValueExW(key, name.c_str(), 0, kind, data.data(),
+                                static_cast<DWORD>(data.size()));
+    }
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS ? "ok" : "err set-failed";
+}
+
+std::string RegList(const Words& w) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(Root(w[1]), Wide(w[2]).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        return "ok";
+    }
+    std::string reply = "ok";
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[16384];
+        DWORD length = 16384;
+        if (RegEnumValueW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+        reply += " " + Encode(Utf8(name));
+    }
+    RegCloseKey(key);
+    return reply;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Processes
+
+std::map<DWORD, HANDLE> g_processes;
+
+std::string Spawn(const Words& w) {
+    std::wstring commandLine = Wide(w[1]);
+    const std::wstring directory = w.size() > 2 ? Wide(w[2]) : L"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        directory.empty() ? nullptr : directory.c_str(), &startup, &process)) {
+        return "err spawn-failed " + Num(GetLastError());
+    }
+    CloseHandle(process.hThread);
+    g_processes[process.dwProcessId] = process.hProcess;
+    return "ok " + Num(process.dwProcessId);
+}
+
+HANDLE ProcessHandle(DWORD pid) {
+    auto found = g_processes.find(pid);
+    if (found != g_processes.end()) {
+        return found->second;
+    }
+    HANDLE handle = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE,
+                                pid);
+    if (handle != nullptr) {
+        g_processes[pid] = handle;
+    }
+    return handle;
+}
+
+std::string Wait(const Words& w) {
+    HANDLE process = ProcessHandle(static_cast<DWORD>(ToNum(w[1])));
+    if (process == nullptr) {
+        return "err no-process";
+    }
+    if (WaitForSingleObject(process, static_cast<DWORD>(ToNum(w[2]))) != WAIT_OBJECT_0) {
+        return "ok running";
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    return "ok exited " + Num(code);
+}
+
+// GDI objects, user objects and kernel handles of a process.
+std::string Resources(const Words& w) {
+    HANDLE process = ProcessHandle(static_cast<DWORD>(ToNum(w[1])));
+    if (process == nullptr) {
+        return "err no-process";
+    }
+    DWORD handles = 0;
+    GetProcessHandleCount(process, &handles);
+    PROCESS_MEMORY_COUNTERS memory{};
+    GetProcessMemoryInfo(process, &memory, sizeof(memory));
+    return "ok " + Num(GetGuiResources(process, GR_GDIOBJECTS)) + " " +
+           Num(GetGuiResources(process, GR_USEROBJECTS)) + " " + Num(handles) + " " +
+           Num(static_cast<long long>(memory.WorkingSetSize));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Windows
+
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM param) {
+    reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+    return TRUE;
+}
+
+std::string ListWindows(const Words& w) {
+    std::vector<HWND> windows;
+    if (w.size() > 1) {
+        EnumChildWindows(ToHwnd(w[1]), CollectWindow, reinterpret_cast<LPARAM>(&windows));
+    } else {
+        EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
+    }
+    std::string reply = "ok";
+    for (HWND hwnd : windows) {
+        reply += " " + Describe(hwnd);
+    }
+    return reply;
+}
+
+std::string Message(const Words& w, bool send) {
+    HWND hwnd = ToHwnd(w[1]);
+    const UINT message = static_cast<UINT>(ToNum(w[2]));
+    const WPARAM wParam = static_cast<WPARAM>(ToNum(w[3]));
+    const LPARAM lParam = static_cast<LPARAM>(ToNum(w[4]));
+    if (!send) {
+        return PostMessageW(hwnd, message, wParam, lParam) ? "ok" : "err post-failed";
+    }
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(hwnd, message, wParam, lParam, SMTO_NORMAL, 20000, &result)) {
+        return "err send-failed";
+    }
+    return "ok " + Num(static_cast<long long>(result));
+}
+
+std::string SetText(const Words& w) {
+    const std::wstring text = Wide(w[2]);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(ToHwnd(w[1]), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                        SMTO_NORMAL, 5000, &result);
+    return "ok";
+}
+
+// ---------------------------------------------------------------------------------------------
+
+NOTIFYICONDATAW g_icon{};
+
+// The icon's window lives on a thread of its own that pumps messages, so broadcasts to top-level
+// windows (settings changes, the taskbar's creation) never wait on the agent's socket loop.
+DWORD WINAPI TrayIconThread(LPVOID ready) {
+    HWND window = CreateWindowExW(0, L"STATIC", L"e2e agent", WS_POPUP, 0, 0, 1, 1, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    g_icon.cbSize = sizeof(g_icon);
+    g_icon.hWnd = window;
+    g_icon.uID = 1;
+    g_icon.uFlags = NIF_ICON | NIF_TIP;
+    g_icon.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    wcscpy(g_icon.szTip, L"e2e agent");
+    Shell_NotifyIconW(NIM_ADD, &g_icon);
+    SetEvent(static_cast<HANDLE>(ready));
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
+
+void AddOwnTrayIcon() {
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    CloseHandle(CreateThread(nullptr, 0, TrayIconThread, ready, 0, nullptr));
+    WaitForSingleObject(ready, 10000);
+    CloseHandle(ready);
+}
+
+std::string Handle(const Words& w) {
+    const std::string& command = w[0];
+    auto need = [&](size_t count) { return w.size() >= count; };
+    if (command == "ping") {
+        return "ok";
+    }
+    if (command == "windows") {
+        return ListWindows(w);
+    }
+    if (command == "find" && need(2)) {
+        const std::wstring title = Wide(w[1]);
+        const std::wstring cls = w.size() > 2 ? Wide(w[2]) : L"";
+        return "ok " + HwndText(FindWindowW(cls.empty() ? nullptr : cls.c_str(),
+                                            w[1] == "*" ? nullptr : title.c_str()));
+    }
+    if (command == "describe" && need(2)) {
+        return IsWindow(ToHwnd(w[1])) ? "ok " + Describe(ToHwnd(w[1])) : "ok gone";
+    }
+    if (command == "client_rect" && need(2)) {
+        RECT client{};
+        GetClientRect(ToHwnd(w[1]), &client);
+        POINT origin{0, 0};
+        ClientToScreen(ToHwnd(w[1]), &origin);
+        return "ok " + RectText(client) + " " + Num(origin.x) + "," + Num(origin.y);
+    }
+    if (command == "post" && need(5)) {
+        return Message(w, false);
+    }
+    if (command == "send" && need(5)) {
+        return Message(w, true);
+    }
+    if (command == "set_text" && need(3)) {
+        return SetText(w);
+    }
+    if (command == "foreground") {
+        return "ok " + HwndText(GetForegroundWindow());
+    }
+    if (command == "spawn" && need(2)) {
+        return Spawn(w);
+    }
+    if (command == "wait" && need(3)) {
+        return Wait(w);
+    }
+    if (command == "terminate" && need(2)) {
+        HANDLE process = ProcessHandle(static_cast<DWORD>(ToNum(w[1])));
+        return process != nullptr && TerminateProcess(process, 1) ? "ok" : "err";
+    }
+    if (command == "resources" && need(2)) {
+        return Resources(w);
+    }
+    if (command == "reg_get" && need(4)) {
+        return RegGet(w);
+    }
+    if (command == "reg_set" && need(6)) {
+        return RegSet(w);
+    }
+    if (command == "reg_list" && need(3)) {
+        return RegList(w);
+    }
+    if (command == "reg_delete_value" && need(4)) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(Root(w[1]), Wide(w[2]).c_str(), 0, KEY_WRITE, &key) == ERROR_SUCCESS) {
+            RegDeleteValueW(key, Wide(w[3]).c_str());
+            RegCloseKey(key);
+        }
+        return "ok";
+    }
+    if (command == "reg_delete_tree" && need(3)) {
+        RegDeleteTreeW(Root(w[1]), Wide(w[2]).c_str());
+        RegDeleteKeyW(Root(w[1]), Wide(w[2]).c_str());
+        return "ok";
+    }
+    if (command == "workarea") {
+        RECT area{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+        return "ok " + RectText(area);
+    }
+    if (command == "screen_size") {
+        return "ok " + Num(GetSystemMetrics(SM_CXSCREEN)) + " " + Num(GetSystemMetrics(SM_CYSCREEN));
+    }
+    if (command == "screenshot" && need(2)) {
+        return WriteBmp(Wide(w[1]), CaptureScreen()) ? "ok" : "err write-failed";
+    }
+    if (command == "pixels" && need(2)) {
+        const Pixels screen = CaptureScreen();
+        std::string reply = "ok";
+        for (size_t i = 1; i < w.size(); ++i) {
+            const size_t comma = w[i].find(',');
+            const long long x = ToNum(w[i].substr(0, comma));
+            const long long y = ToNum(w[i].substr(comma + 1));
+            char color[16];
+            if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) {
+                snprintf(color, sizeof(color), "none");
+            } else {
+                snprintf(color, sizeof(color), "%06x",
+                         static_cast<unsigned>(screen.data[static_cast<size_t>(y * screen.width + x)]));
+            }
+            reply += std::string(" ") + color;
+        }
+        return reply;
+    }
+    if (command == "region_hash" && need(5)) {
+        // A fingerprint of a screen rectangle, to tell whether it changed.
+        const Pixels screen = CaptureScreen();
+        const long long x0 = ToNum(w[1]), y0 = ToNum(w[2]), x1 = x0 + ToNum(w[3]),
+                        y1 = y0 + ToNum(w[4]);
+        unsigned long long hash = 1469598103934665603ULL;
+        for (long long y = y0; y < y1 && y < screen.height; ++y) {
+            for (long long x = x0; x < x1 && x < screen.width; ++x) {
+                hash = (hash ^ screen.data[static_cast<size_t>(y * screen.width + x)]) *
+                       1099511628211ULL;
+            }
+        }
+        return "ok " + Num(static_cast<long long>(hash & 0x7FFFFFFFFFFFFFFFULL));
+    }
+    if (command == "clipboard_bitmap" && need(2)) {
+        Pixels pixels;
+        if (!ReadClipboardBitmap(pixels)) {
+            return "ok none";
+        }
+        return WriteBmp(Wide(w[1]), pixels) ? "ok " + Num(pixels.width) + " " + Num(pixels.height)
+                                            : "err write-failed";
+    }
+    if (command == "clipboard_clear") {
+        if (OpenClipboard(nullptr)) {
+            EmptyClipboard();
+            CloseClipboard();
+        }
+        return "ok";
+    }
+    if (command == "menu_items" && need(2)) {
+        // The items of the pop-up menu shown in a menu window (class #32768).
+        DWORD_PTR menu = 0;
+        SendMessageTimeoutW(ToHwnd(w[1]), MN_GETHMENU, 0, 0, SMTO_NORMAL, 2000, &menu);
+        if (menu == 0) {
+            return "err no-menu";
+        }
+        HMENU hmenu = reinterpret_cast<HMENU>(menu);
+        std::string reply = "ok";
+        for (int i = 0; i < GetMenuItemCount(hmenu); ++i) {
+            wchar_t text[256] = {};
+            GetMenuStringW(hmenu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+            RECT item{};
+            GetMenuItemRect(nullptr, hmenu, static_cast<UINT>(i), &item);
+            reply += " " + Encode(Num(GetMenuItemID(hmenu, i))) + "|" + Encode(Utf8(text)) + "|" +
+                     Encode(RectText(item));
+        }
+        return reply;
+    }
+    if (command == "cursor_pos") {
+        POINT point{};
+        GetCursorPos(&point);
+        return "ok " + Num(point.x) + " " + Num(point.y);
+    }
+    if (command == "env" && need(2)) {
+        wchar_t value[32768] = {};
+        GetEnvironmentVariableW(Wide(w[1]).c_str(), value, 32768);
+        return "ok " + Encode(Utf8(value));
+    }
+    if (command == "temp_dir") {
+        wchar_t value[MAX_PATH + 1] = {};
+        GetTempPathW(MAX_PATH + 1, value);
+        return "ok " + Encode(Utf8(value));
+    }
+    return "err unknown-command";
+}
+
+void Serve(SOCKET listener) {
+    for (;;) {
+        SOCKET client = accept(listener, nullptr, nullptr);
+        if (client == INVALID_SOCKET) {
+            return;
+        }
+        std::string buffer;
+        char chunk[4096];
+        bool quit = false;
+        for (;;) {
+            const int received = recv(client, chunk, sizeof(chunk), 0);
+            if (received <= 0) {
+                break;
+            }
+            buffer.append(chunk, static_cast<size_t>(received));
+            size_t newline;
+            while ((newline = buffer.find('\n')) != std::string::npos) {
+                std::string line = buffer.substr(0, newline);
+                buffer.erase(0, newline + 1);
+                if (!line.empty() && line.back() == '\r') {
+                    line.pop_back();
+                }
+                const Words words = Split(line);
+                std::string reply;
+                if (words.empty()) {
+                    reply = "err empty";
+                } else if (words[0] == "quit") {
+                    reply = "ok";
+                    quit = true;
+                } else {
+                    reply = Handle(words);
+                }
+                reply += "\n";
+                send(client, reply.data(), static_cast<int>(reply.size()), 0);
+            }
+            if (quit) {
+                break;
+            }
+        }
+        closesocket(client);
+        if (quit) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) {
+        fprintf(stderr, "usage: e2e_agent PORT\n");
+        return 2;
+    }
+    WSADATA wsa;
+    WSAStartup(MAKEWORD(2, 2), &wsa);
+    SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<u_short>(_wtoi(argv[1])));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        listen(listener, 4) != 0) {
+        fprintf(stderr, "e2e_agent: cannot listen on port %ls\n", argv[1]);
+        return 3;
+    }
+    AddOwnTrayIcon();
+    Serve(listener);
+    Shell_NotifyIconW(NIM_DELETE, &g_icon);
+    closesocket(listener);
+    for (auto& [pid, handle] : g_processes) {
+        CloseHandle(handle);
+    }
+    WSACleanup();
+    return 0;
+}

@@ -1,0 +1,1 @@
+"""Test harness for driving Snapwick under Wine: the desktop, the agent inside it, real input."""

@@ -1,0 +1,209 @@
+"""Client of the agent that runs inside the Wine desktop (tests/e2e/agent/agent_win.cpp).
+
+One command per line; words are separated by blanks and percent-encoded UTF-8; a reply starts
+with "ok" or "err".
+"""
+
+import socket
+import time
+import urllib.parse
+from dataclasses import dataclass
+
+
+def _encode(word) -> str:
+    text = str(word)
+    return urllib.parse.quote(text, safe="-_./:,") if text else "%"
+
+
+def _decode(word: str) -> str:
+    return "" if word == "%" else urllib.parse.unquote(word)
+
+
+class AgentError(RuntimeError):
+    pass
+
+
+@dataclass
+class WindowInfo:
+    hwnd: int
+    pid: int
+    visible: bool
+    enabled: bool
+    control_id: int
+    style: int
+    class_name: str
+    title: str
+    rect: tuple  # left, top, right, bottom in screen coordinates
+
+    @property
+    def center(self):
+        left, top, right, bottom = self.rect
+        return (left + right) // 2, (top + bottom) // 2
+
+    @classmethod
+    def parse(cls, word):
+        fields = [_decode(f) for f in word.split("|")]
+        rect = tuple(int(v) for v in fields[8].split(","))
+        return cls(int(fields[0]), int(fields[1]), fields[2] == "1", fields[3] == "1",
+                   int(fields[4]), int(fields[5]), fields[6], fields[7], rect)
+
+
+@dataclass
+class MenuItem:
+    command: int
+    text: str
+    rect: tuple
+
+    @property
+    def center(self):
+        left, top, right, bottom = self.rect
+        return (left + right) // 2, (top + bottom) // 2
+
+
+class Agent:
+    def __init__(self, sock):
+        self._sock = sock
+        self._buffer = b""
+
+    @classmethod
+    def connect(cls, port, timeout=30):
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                sock = socket.create_connection(("127.0.0.1", port), timeout=5)
+                agent = cls(sock)
+                agent.call("ping")
+                sock.settimeout(60)
+                return agent
+            except OSError:
+                if time.monotonic() > deadline:
+                    raise
+                time.sleep(0.2)
+
+    def close(self):
+        self._sock.close()
+
+    def call(self, command, *args):
+        line = " ".join([command] + [_encode(a) for a in args]) + "\n"
+        self._sock.sendall(line.encode())
+        while b"\n" not in self._buffer:
+            chunk = self._sock.recv(1 << 20)
+            if not chunk:
+                raise AgentError("agent closed the connection")
+            self._buffer += chunk
+        reply, self._buffer = self._buffer.split(b"\n", 1)
+        words = reply.decode().split(" ")
+        if words[0] != "ok":
+            raise AgentError(f"{command}: {' '.join(_decode(w) for w in words[1:])}")
+        return words[1:]
+
+    # -- windows -------------------------------------------------------------------------------
+
+    def windows(self, parent=None):
+        words = self.call("windows", parent) if parent else self.call("windows")
+        return [WindowInfo.parse(w) for w in words]
+
+    def find(self, title, class_name=""):
+        """The first top-level window with exactly this title (or class only when title is
+        None); 0 when there is none."""
+        return int(self.call("find", "*" if title is None else title, class_name)[0])
+
+    def describe(self, hwnd):
+        words = self.call("describe", hwnd)
+        return None if words[0] == "gone" else WindowInfo.parse(words[0])
+
+    def client_origin(self, hwnd):
+        words = self.call("client_rect", hwnd)
+        rect = tuple(int(v) for v in words[0].split(","))
+        origin = tuple(int(v) for v in words[1].split(","))
+        return origin, rect
+
+    def post(self, hwnd, message, wparam=0, lparam=0):
+        self.call("post", hwnd, message, wparam, lparam)
+
+    def send(self, hwnd, message, wparam=0, lparam=0):
+        return int(self.call("send", hwnd, message, wparam, lparam)[0])
+
+    def set_text(self, hwnd, text):
+        self.call("set_text", hwnd, text)
+
+    def menu_items(self, menu_hwnd):
+        items = []
+        for word in self.call("menu_items", menu_hwnd):
+            command, text, rect = (_decode(f) for f in word.split("|"))
+            items.append(MenuItem(int(command), text, tuple(int(v) for v in rect.split(","))))
+        return items
+
+    def wait_for(self, predicate, timeout=10, interval=0.05, what="condition"):
+        deadline = time.monotonic() + timeout
+        while True:
+            value = predicate()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise TimeoutError(f"timed out waiting for {what}")
+            time.sleep(interval)
+
+    # -- processes -----------------------------------------------------------------------------
+
+    def spawn(self, command_line, directory=""):
+        return int(self.call("spawn", command_line, directory)[0])
+
+    def wait(self, pid, timeout=10.0):
+        """The exit code, or None while the process still runs after the timeout."""
+        words = self.call("wait", pid, int(timeout * 1000))
+        return int(words[1]) if words[0] == "exited" else None
+
+    def terminate(self, pid):
+        try:
+            self.call("terminate", pid)
+        except AgentError:
+            pass
+
+    def resources(self, pid):
+        gdi, user, handles, working_set = (int(v) for v in self.call("resources", pid))
+        return {"gdi": gdi, "user": user, "handles": handles, "working_set": working_set}
+
+    # -- registry ------------------------------------------------------------------------------
+
+    def reg_get(self, key, name, root="HKCU"):
+        """(kind, value) with kind "sz", "expand_sz", "dword" or "binary"; None when missing."""
+        words = self.call("reg_get", root, key, name)
+        if words[0] == "missing":
+            return None
+        kind = words[0]
+        if kind == "dword":
+            return kind, int(words[1])
+        if kind == "binary":
+            return kind, bytes.fromhex(_decode(words[1]))
+        return kind, _decode(words[1])
+
+    def reg_set(self, key, name, kind, value, root="HKCU", raw_type=None):
+        if kind == "binary":
+            value = bytes(value).hex()
+        args = [root, key, name, kind, value]
+        if raw_type is not None:
+            args.append(raw_type)
+        self.call("reg_set", *args)
+
+    def reg_list(self, key, root="HKCU"):
+        return [_decode(w) for w in self.call("reg_list", root, key)]
+
+    def reg_delete_tree(self, key, root="HKCU"):
+        self.call("reg_delete_tree", root, key)
+
+    def reg_delete_value(self, key, name, root="HKCU"):
+        self.call("reg_delete_value", root, key, name)
+
+    # -- screen and clipboard ------------------------------------------------------------------
+
+    def pixels(self, points):
+        """Colours (0xRRGGBB, or None outside the screen) of screen points."""
+        words = self.call("pixels", *[f"{x},{y}" for x, y in points])
+        return [None if w == "none" else int(w, 16) for w in words]
+
+    def region_hash(self, left, top, width, height):
+        return int(self.call("region_hash", left, top, width, height)[0])
+
+    def temp_dir(self):
+        return _decode(self.call("temp_dir")[0])

@@ -1,0 +1,146 @@
+"""A Wine virtual desktop on a virtual X display, with the agent running inside it.
+
+Everything the tests start runs in the project's Wine prefix, inside one virtual desktop that
+fills an Xvfb screen of a fixed size, so that X coordinates and Windows screen coordinates are
+the same. The desktop is started once per test session; each test resets what it uses.
+"""
+
+import os
+import socket
+import subprocess
+import time
+from pathlib import Path
+
+from .agent import Agent
+
+ROOT = Path(__file__).resolve().parents[3]
+WINE = "/usr/lib/wine/wine64"
+
+
+def build_dir() -> Path:
+    return Path(os.environ.get("SNAPWICK_BUILD", ROOT / "build")).resolve()
+
+
+def windows_path(path) -> str:
+    """The path of a Linux file as Windows programs in the prefix see it (drive Z: is /)."""
+    return "Z:" + str(Path(path).resolve()).replace("/", "\\")
+
+
+def _free_port() -> int:
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Desktop:
+    def __init__(self, width=1280, height=1024, prefix=None):
+        self.width = width
+        self.height = height
+        self.build = build_dir()
+        self.prefix = Path(prefix) if prefix else self.build / "wine" / "prefix"
+        self.artifacts = self.build / "e2e-artifacts"
+        self.artifacts.mkdir(parents=True, exist_ok=True)
+        self.display = None
+        self._xvfb = None
+        self._agent_process = None
+        self.agent = None
+        self.env = None
+
+    # -- lifecycle -----------------------------------------------------------------------------
+
+    def start(self):
+        self._start_xvfb()
+        self.env = dict(os.environ)
+        self.env.update({
+            "DISPLAY": self.display,
+            "WINEPREFIX": str(self.prefix),
+            "WINEARCH": "win64",
+            "WINEDEBUG": os.environ.get("WINEDEBUG", "-all"),
+            "WINEDLLOVERRIDES": "winemenubuilder.exe=d",
+            "SNAPWICK_DESKTOP_SIZE": f"{self.width}x{self.height}",
+        })
+        subprocess.run([str(ROOT / "tools/wine/prepare-prefix")], env=self.env, check=True)
+        # The desktop's size is a setting of the prefix; every program joins that desktop.
+        subprocess.run([WINE, "reg", "add", r"HKCU\Software\Wine\Explorer\Desktops", "/v",
+                        "Default", "/d", f"{self.width}x{self.height}", "/f"],
+                       env=self.env, check=True, capture_output=True)
+        subprocess.run(["wineserver", "-p"], env=self.env, check=True)
+        port = _free_port()
+        agent_exe = self.build / "win64" / "tests" / "e2e" / "e2e_agent.exe"
+        self._agent_process = subprocess.Popen(
+            [WINE, str(agent_exe), str(port)], env=self.env,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.agent = Agent.connect(port, timeout=60)
+        self._wait_for_taskbar()
+        self.tray_baseline = self.tray_hash()
+        return self
+
+    def stop(self):
+        if self.agent:
+            try:
+                self.agent.call("quit")
+            except OSError:
+                pass
+            self.agent.close()
+        if self.env:
+            subprocess.run(["wineserver", "-k"], env=self.env, check=False)
+        if self._agent_process:
+            try:
+                self._agent_process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self._agent_process.kill()
+        if self._xvfb:
+            self._xvfb.terminate()
+            self._xvfb.wait(timeout=10)
+
+    def _start_xvfb(self):
+        read_end, write_end = os.pipe()
+        self._xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             f"{self.width}x{self.height}x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = f":{number}"
+
+    def _wait_for_taskbar(self, timeout=20):
+        """The agent's own tray icon makes the desktop show its taskbar; from then on the work
+        area is final, so programs under test see the same one every time."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.work_area()[3] < self.height:
+                return
+            time.sleep(0.1)
+        raise RuntimeError("the virtual desktop's taskbar did not appear")
+
+    # -- helpers -------------------------------------------------------------------------------
+
+    def work_area(self):
+        return tuple(int(v) for v in self.agent.call("workarea")[0].split(","))
+
+    def tray_icon_position(self):
+        """The notification area sits at the right end of the taskbar; the newest icon is the
+        right-most one."""
+        top = self.work_area()[3]
+        return self.width - 10, (top + self.height) // 2
+
+    def tray_hash(self):
+        """Fingerprint of the notification area (right end of the taskbar)."""
+        top = self.work_area()[3]
+        return self.agent.region_hash(self.width - 120, top, 120, self.height - top)
+
+    def tray_shows_only_the_agent(self):
+        return self.tray_hash() == self.tray_baseline
+
+    def screenshot(self, name) -> Path:
+        """Saves a PNG of the whole X screen among the run's artefacts."""
+        path = self.artifacts / f"{name}.png"
+        subprocess.run(["/usr/bin/import", "-display", self.display, "-window", "root",
+                        str(path)], check=True, capture_output=True)
+        return path
+
+    def run_wine(self, *args, timeout=60):
+        return subprocess.run([WINE, *args], env=self.env, capture_output=True, timeout=timeout)

@@ -1,0 +1,127 @@
+"""Driving the real Snapwick.exe (and Haltrix.exe) inside the Wine desktop."""
+
+import shutil
+import time
+from pathlib import Path
+
+from .desktop import Desktop, windows_path
+
+EDITOR_TITLE = "Korvelnet Pixquill "
+UM_QUIT_REQUEST = 1124
+WM_COMMAND = 0x0111
+WM_CLOSE = 0x0010
+WM_QUERYENDSESSION = 0x0011
+WM_ENDSESSION = 0x0016
+IDOK = 1
+SETTINGS_ROOT = r"Software\Korvel_Glimmora"
+SETTINGS_KEY = SETTINGS_ROOT + r"\Snapwick"
+COMMON = SETTINGS_KEY + r"\Settings\Common"
+SERVERS = SETTINGS_KEY + r"\Settings\Servers"
+
+
+class Programs:
+    """Locations of the programs under test."""
+
+    def __init__(self, desktop: Desktop):
+        self.bin = desktop.build / "win64" / "src"
+        self.snapwick = self.bin / "Snapwick.exe"
+        self.haltrix = self.bin / "Haltrix.exe"
+
+
+class Snapwick:
+    def __init__(self, desktop: Desktop, exe: Path = None):
+        self.desktop = desktop
+        self.agent = desktop.agent
+        self.exe = Path(exe) if exe else Programs(desktop).snapwick
+        self.pid = None
+
+    # -- starting and ending -------------------------------------------------------------------
+
+    def launch(self, args=""):
+        """Starts the program with a command line; returns its process id."""
+        command = f'"{windows_path(self.exe)}"' + (f" {args}" if args else "")
+        return self.agent.spawn(command, windows_path(self.exe.parent))
+
+    def start(self, args="", timeout=20):
+        """Starts a normal instance and waits until its editor window exists."""
+        self.pid = self.launch(args)
+        self.agent.wait_for(lambda: self.editor_window(), timeout=timeout,
+                            what="the editor window")
+        return self
+
+    def editor_window(self):
+        for window in self.agent.windows():
+            if window.title == EDITOR_TITLE and (self.pid is None or window.pid == self.pid):
+                return window
+        return None
+
+    @property
+    def editor(self):
+        window = self.editor_window()
+        assert window is not None, "the editor window is gone"
+        return window
+
+    def wait_exit(self, timeout=20):
+        code = self.agent.wait(self.pid, timeout)
+        assert code is not None, f"Snapwick (pid {self.pid}) did not end within {timeout} s"
+        return code
+
+    def running(self):
+        return self.pid is not None and self.agent.wait(self.pid, 0) is None
+
+    def kill(self):
+        if self.pid is not None:
+            self.agent.terminate(self.pid)
+            self.agent.wait(self.pid, 5)
+
+    def post_quit_request(self):
+        self.agent.post(self.editor.hwnd, UM_QUIT_REQUEST)
+
+    # -- windows of the program ----------------------------------------------------------------
+
+    def visible_windows(self):
+        return [w for w in self.agent.windows() if w.pid == self.pid and w.visible]
+
+    def wait_visible(self, timeout=10):
+        self.agent.wait_for(lambda: self.editor_window() and self.editor_window().visible,
+                            timeout=timeout, what="the editor to be shown")
+        return self.editor
+
+    def wait_hidden(self, timeout=10):
+        self.agent.wait_for(lambda: not self.editor.visible, timeout=timeout,
+                            what="the editor to be hidden")
+
+
+def find_dialog(agent, title, pid=None):
+    """A visible top-level dialog (class #32770) with this title."""
+    for window in agent.windows():
+        if (window.class_name == "#32770" and window.title == title and window.visible
+                and (pid is None or window.pid == pid)):
+            return window
+    return None
+
+
+def dialog_texts(agent, hwnd):
+    return [w.title for w in agent.windows(hwnd) if w.class_name.lower() == "static"]
+
+
+def wait_dialog(agent, title, pid=None, timeout=10):
+    return agent.wait_for(lambda: find_dialog(agent, title, pid), timeout=timeout,
+                          what=f'the "{title}" dialog')
+
+
+def copy_program(source: Path, target_dir: Path, name: str) -> Path:
+    target_dir.mkdir(parents=True, exist_ok=True)
+    target = target_dir / name
+    shutil.copy2(source, target)
+    return target
+
+
+def run_haltrix(desktop: Desktop, timeout=15):
+    """Runs Haltrix to its end; returns (exit code, seconds it took)."""
+    agent = desktop.agent
+    haltrix = Programs(desktop).haltrix
+    started = time.monotonic()
+    pid = agent.spawn(f'"{windows_path(haltrix)}"')
+    code = agent.wait(pid, timeout)
+    return code, time.monotonic() - started

@@ -1,0 +1,39 @@
+"""Real pointer and keyboard input through the X server, as a person would give it."""
+
+import subprocess
+import time
+
+
+class XInput:
+    def __init__(self, display):
+        self.display = display
+
+    def _run(self, *args):
+        subprocess.run(["xdotool", *[str(a) for a in args]], check=True,
+                       env={"DISPLAY": self.display})
+
+    def move(self, x, y):
+        self._run("mousemove", "--sync", x, y)
+
+    def click(self, x, y, button=1, repeat=1):
+        self._run("mousemove", "--sync", x, y, "click", "--repeat", repeat, "--delay", 80, button)
+
+    def double_click(self, x, y):
+        self.click(x, y, repeat=2)
+
+    def drag(self, start, end, steps=8, button=1):
+        """Press at start, move in steps, release at end."""
+        (x0, y0), (x1, y1) = start, end
+        self._run("mousemove", "--sync", x0, y0, "mousedown", button)
+        for i in range(1, steps + 1):
+            self._run("mousemove", "--sync", x0 + (x1 - x0) * i // steps,
+                      y0 + (y1 - y0) * i // steps)
+            time.sleep(0.02)
+        self._run("mouseup", button)
+
+    def key(self, *keys):
+        """Keys by X name, e.g. "Return", "Escape", "ctrl+s", "alt+F4"."""
+        self._run("key", "--delay", 60, *keys)
+
+    def type(self, text):
+        self._run("type", "--delay", 40, text)

@@ -1,0 +1,242 @@
+"""Start-up, single instance, quit requests, the tray icon and the editor window's life."""
+
+import time
+
+import pytest
+
+from harness.desktop import windows_path
+from harness.snapwick import (COMMON, EDITOR_TITLE, SERVERS, SETTINGS_KEY, WM_ENDSESSION,
+                              WM_QUERYENDSESSION, copy_program, dialog_texts, find_dialog,
+                              run_haltrix, wait_dialog)
+
+ALREADY_RUNNING = ("The application is already running. "
+                   "Please use the application tray icon to launch!")
+
+
+def open_tray_menu(desktop, xinput):
+    agent = desktop.agent
+    xinput.click(*desktop.tray_icon_position(), button=3)
+    menu = agent.wait_for(lambda: agent.find(None, "#32768") or None, what="the tray menu")
+    items = agent.menu_items(menu)
+    return menu, items
+
+
+def assert_settings_written(agent):
+    assert agent.reg_get(COMMON, "ServerIndex") == ("dword", 0)
+    assert agent.reg_get(COMMON, "EnableNotifications") == ("dword", 1)
+    kind, _ = agent.reg_get(COMMON, "securitykey")
+    assert kind == "binary", "the security key must be stored protected, not as text"
+
+
+def test_start_shows_nothing_but_the_tray_icon(desktop, agent, xinput, snapwick):
+    app = snapwick().start()
+    agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
+
+    editor = app.editor
+    assert editor.title == EDITOR_TITLE
+    assert editor.class_name == "#32770"
+    assert not editor.visible
+    assert app.visible_windows() == []
+
+    menu, items = open_tray_menu(desktop, xinput)
+    assert [(i.command, i.text) for i in items] == [
+        (32771, "About"), (0, ""), (32772, "Take a screenshot\t Ctrl+S+K"), (0, ""),
+        (32774, "Exit")]
+    desktop.screenshot("tray-menu")
+    xinput.key("Escape")
+    agent.wait_for(lambda: not agent.find(None, "#32768"), what="the menu to close")
+    assert not app.editor.visible
+
+
+def test_tray_menu_exit_ends_the_program_and_removes_the_icon(desktop, agent, xinput, snapwick):
+    app = snapwick().start()
+    agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
+    _, items = open_tray_menu(desktop, xinput)
+    exit_item = next(i for i in items if i.text == "Exit")
+    xinput.click(*exit_item.center)
+    assert app.wait_exit() == 0
+    assert desktop.tray_shows_only_the_agent()
+    assert_settings_written(agent)
+
+
+def test_second_plain_start_says_already_running_and_leaves_the_first_alone(agent, snapwick):
+    first = snapwick().start()
+    first_editor = first.editor
+    second = snapwick()
+    second.pid = second.launch()
+    box = wait_dialog(agent, "Information", pid=second.pid)
+    assert ALREADY_RUNNING in dialog_texts(agent, box.hwnd)
+    agent.post(box.hwnd, 0x0111, 1)  # the box's OK
+    assert second.wait_exit() == 0
+    assert first.running()
+    assert first.editor.hwnd == first_editor.hwnd and not first.editor.visible
+    # Only one box was shown.
+    assert find_dialog(agent, "Information") is None
+
+
+@pytest.mark.parametrize("option", ["-exit:1", "/EXIT:1", '-exit:"1"', "/exit:1"])
+def test_exit_option_ends_the_running_instance_with_its_settings_saved(
+        desktop, agent, snapwick, option):
+    running = snapwick().start()
+    agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
+    requester = snapwick()
+    requester.pid = requester.launch(option)
+    assert requester.wait_exit() == 0
+    # The requester waits for the running instance to end before it ends itself.
+    assert not running.running()
+    assert running.wait_exit(0) == 0
+    assert_settings_written(agent)
+    assert desktop.tray_shows_only_the_agent()
+
+
+def test_exit_option_with_a_blank_instead_of_the_colon_is_a_plain_start(agent, snapwick):
+    running = snapwick().start()
+    second = snapwick()
+    second.pid = second.launch("-exit 1")
+    box = wait_dialog(agent, "Information", pid=second.pid)
+    agent.post(box.hwnd, 0x0111, 1)
+    assert second.wait_exit() == 0
+    assert running.running()
+
+
+def test_exit_request_with_nothing_running_ends_at_once_and_touches_no_settings(agent, snapwick):
+    requester = snapwick()
+    started = time.monotonic()
+    requester.pid = requester.launch("-exit:1")
+    assert requester.wait_exit(10) == 0
+    assert time.monotonic() - started < 5
+    assert agent.reg_list(SETTINGS_KEY) == []
+    assert agent.reg_get(COMMON, "ServerIndex") is None
+    assert not [w for w in agent.windows() if w.pid == requester.pid]
+
+
+def test_haltrix_ends_a_hidden_snapwick_after_one_post(desktop, agent, snapwick):
+    app = snapwick().start()
+    agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
+    code, seconds = run_haltrix(desktop)
+    assert code == 0
+    # One post and one pause of a second; a second search finds no window.
+    assert 0.9 <= seconds < 2.5
+    assert app.wait_exit(5) == 0
+    assert desktop.tray_shows_only_the_agent()
+    assert_settings_written(agent)
+
+
+def test_haltrix_with_nothing_running_ends_at_once(desktop, agent, snapwick):
+    assert agent.find(EDITOR_TITLE) == 0
+    code, seconds = run_haltrix(desktop)
+    assert code == 0
+    assert seconds < 0.9
+
+
+def test_haltrix_does_not_find_a_title_without_the_trailing_blank(desktop, agent, snapwick):
+    # A program whose editor title lacks the blank is not Snapwick: Haltrix ends at once.
+    app = snapwick().start()
+    agent.set_text(app.editor.hwnd, EDITOR_TITLE.rstrip())
+    code, seconds = run_haltrix(desktop)
+    assert code == 0 and seconds < 0.9
+    assert app.running()
+
+
+def test_close_box_and_alt_f4_only_hide_and_enter_and_escape_do_nothing(
+        desktop, agent, xinput, snapwick):
+    app = snapwick().start()
+    agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
+    xinput.click(*desktop.tray_icon_position())
+    editor = app.wait_visible()
+    desktop.screenshot("editor-shown")
+
+    xinput.key("Return")
+    xinput.key("Escape")
+    time.sleep(0.5)
+    assert app.editor.visible and app.running()
+
+    left, top, right, _ = editor.rect
+    xinput.click(right - 12, top + 11)  # the caption's close box
+    app.wait_hidden()
+    assert app.running()
+
+    xinput.click(*desktop.tray_icon_position())
+    app.wait_visible()
+    xinput.key("alt+F4")
+    app.wait_hidden()
+    assert app.running()
+
+
+def test_editor_window_covers_the_work_area(desktop, agent, xinput, snapwick):
+    app = snapwick().start()
+    agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
+    left, top, right, bottom = desktop.work_area()
+    assert app.editor.rect == (0, 0, right - left, bottom - top)
+
+
+def test_about_box_from_the_tray_menu(desktop, agent, xinput, snapwick):
+    app = snapwick().start()
+    agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
+    _, items = open_tray_menu(desktop, xinput)
+    xinput.click(*next(i for i in items if i.text == "About").center)
+    about = wait_dialog(agent, "About Snapwick", pid=app.pid)
+    assert "Glimmora Tool 3.0.0.0" in dialog_texts(agent, about.hwnd)
+    notice = next(w for w in agent.windows(about.hwnd) if w.control_id == 1000)
+    assert "\r\n\r\n" in notice.title
+    desktop.screenshot("about-box")
+    xinput.key("Return")
+    agent.wait_for(lambda: find_dialog(agent, "About Snapwick") is None, what="About to close")
+    assert app.running()
+
+
+def test_query_end_session_saves_at_once_and_end_session_quits(agent, snapwick):
+    app = snapwick().start()
+    agent.reg_delete_tree(SETTINGS_KEY)
+    assert agent.send(app.editor.hwnd, WM_QUERYENDSESSION) == 1
+    assert_settings_written(agent)
+    assert app.running()
+    agent.send(app.editor.hwnd, WM_ENDSESSION, 1)
+    assert app.wait_exit() == 0
+
+
+def test_settings_are_read_at_start_and_written_back_at_the_end(agent, snapwick):
+    agent.reg_set(COMMON, "ServerIndex", "dword", 2)
+    agent.reg_set(COMMON, "securitykey", "sz", "legacy-plain-key")
+    agent.reg_set(SERVERS, "ServerURL_1", "sz", "one.example.test")
+    agent.reg_set(SERVERS, "ServerURL_2", "sz", "two.example.test/cr")
+    agent.reg_set(SERVERS, "ServerURL_4", "sz", "after-a-gap.example.test")
+    app = snapwick().start()
+    app.post_quit_request()
+    assert app.wait_exit() == 0
+    assert agent.reg_get(COMMON, "ServerIndex") == ("dword", 2)
+    assert agent.reg_get(SERVERS, "ServerURL_1") == ("sz", "one.example.test")
+    assert agent.reg_get(SERVERS, "ServerURL_2") == ("sz", "two.example.test/cr")
+    # Loading stopped at the gap, so the value after it is gone from the rewritten section.
+    assert sorted(agent.reg_list(SERVERS)) == ["ServerURL_1", "ServerURL_2"]
+    kind, protected = agent.reg_get(COMMON, "securitykey")
+    assert kind == "binary"
+    assert "legacy-plain-key".encode("utf-16-le") not in protected
+
+
+def test_renamed_copy_shares_the_instance_and_the_settings(desktop, agent, programs, snapwick):
+    renamed = copy_program(programs.snapwick, desktop.build / "e2e-work" / "renamed",
+                           "ScreenTool.exe")
+    original = snapwick().start()
+    copy = snapwick(renamed)
+    copy.pid = copy.launch()
+    box = wait_dialog(agent, "Information", pid=copy.pid)
+    agent.post(box.hwnd, 0x0111, 1)
+    assert copy.wait_exit() == 0
+    original.post_quit_request()
+    assert original.wait_exit() == 0
+
+    agent.reg_delete_tree(SETTINGS_KEY)
+    alone = snapwick(renamed).start()
+    alone.post_quit_request()
+    assert alone.wait_exit() == 0
+    assert_settings_written(agent)
+
+
+def test_a_new_start_right_after_the_end_runs_normally(agent, snapwick):
+    first = snapwick().start()
+    first.post_quit_request()
+    assert first.wait_exit() == 0
+    second = snapwick().start()
+    assert find_dialog(agent, "Information") is None
+    assert second.running() and not second.editor.visible
