@@ -11,16 +11,17 @@ constexpr wchar_t kTip[] = L"Korvelnet Pixquill";
 
 }  // namespace
 
+// The record uses the layout with balloon fields and the GUID but without a balloon icon, which
+// every shell since Windows XP accepts.
 #if defined(_M_IX86) || defined(__i386__)
-// The 32-bit release uses the layout with balloon fields and the GUID.
-static_assert(sizeof(NOTIFYICONDATAW) == 952);
+static_assert(NOTIFYICONDATAW_V3_SIZE == 952);
 #endif
 
 CTrayIcon::CTrayIcon() { ZeroMemory(&m_nid, sizeof(m_nid)); }
 
 void CTrayIcon::Add(HWND owner, HICON icon) {
     ZeroMemory(&m_nid, sizeof(m_nid));
-    m_nid.cbSize = sizeof(m_nid);
+    m_nid.cbSize = NOTIFYICONDATAW_V3_SIZE;
     m_nid.hWnd = owner;
     m_nid.uID = IDI_SNAPWICK;
     m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;

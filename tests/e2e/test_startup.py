@@ -4,6 +4,7 @@ import time
 
 import pytest
 
+from harness import menus
 from harness.desktop import windows_path
 from harness.snapwick import (COMMON, EDITOR_TITLE, SERVERS, SETTINGS_KEY, WM_ENDSESSION,
                               WM_QUERYENDSESSION, copy_program, dialog_texts, find_dialog,
@@ -13,12 +14,18 @@ ALREADY_RUNNING = ("The application is already running. "
                    "Please use the application tray icon to launch!")
 
 
+TRAY_MENU_ITEMS = [(32771, "About"), (0, ""), (32772, "Take a screenshot\t Ctrl+S+K"), (0, ""),
+                   (32774, "Exit")]
+
+
 def open_tray_menu(desktop, xinput):
-    agent = desktop.agent
     xinput.click(*desktop.tray_icon_position(), button=3)
-    menu = agent.wait_for(lambda: agent.find(None, "#32768") or None, what="the tray menu")
-    items = agent.menu_items(menu)
-    return menu, items
+    return menus.wait_menu(desktop.agent)
+
+
+def choose_tray_menu_item(desktop, xinput, text):
+    open_tray_menu(desktop, xinput)
+    menus.choose(desktop.agent, xinput, TRAY_MENU_ITEMS, text)
 
 
 def assert_settings_written(agent):
@@ -38,22 +45,22 @@ def test_start_shows_nothing_but_the_tray_icon(desktop, agent, xinput, snapwick)
     assert not editor.visible
     assert app.visible_windows() == []
 
-    menu, items = open_tray_menu(desktop, xinput)
-    assert [(i.command, i.text) for i in items] == [
-        (32771, "About"), (0, ""), (32772, "Take a screenshot\t Ctrl+S+K"), (0, ""),
-        (32774, "Exit")]
+    # What the icon's menu holds, from the program's own resources.
+    title, items = agent.resource_menu(windows_path(app.exe), 128)
+    assert (title, items) == ("Root", TRAY_MENU_ITEMS)
+    # A right click on the icon opens it at the mouse.
+    menu = open_tray_menu(desktop, xinput)
+    icon_x, icon_y = desktop.tray_icon_position()
+    assert menu.rect[2] >= icon_x - 2 and menu.rect[3] <= icon_y
     desktop.screenshot("tray-menu")
-    xinput.key("Escape")
-    agent.wait_for(lambda: not agent.find(None, "#32768"), what="the menu to close")
-    assert not app.editor.visible
+    menus.dismiss(agent, xinput)
+    assert not app.editor.visible and app.running()
 
 
 def test_tray_menu_exit_ends_the_program_and_removes_the_icon(desktop, agent, xinput, snapwick):
     app = snapwick().start()
     agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
-    _, items = open_tray_menu(desktop, xinput)
-    exit_item = next(i for i in items if i.text == "Exit")
-    xinput.click(*exit_item.center)
+    choose_tray_menu_item(desktop, xinput, "Exit")
     assert app.wait_exit() == 0
     assert desktop.tray_shows_only_the_agent()
     assert_settings_written(agent)
@@ -173,8 +180,7 @@ def test_editor_window_covers_the_work_area(desktop, agent, xinput, snapwick):
 def test_about_box_from_the_tray_menu(desktop, agent, xinput, snapwick):
     app = snapwick().start()
     agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
-    _, items = open_tray_menu(desktop, xinput)
-    xinput.click(*next(i for i in items if i.text == "About").center)
+    choose_tray_menu_item(desktop, xinput, "About")
     about = wait_dialog(agent, "About Snapwick", pid=app.pid)
     assert "Glimmora Tool 3.0.0.0" in dialog_texts(agent, about.hwnd)
     notice = next(w for w in agent.windows(about.hwnd) if w.control_id == 1000)

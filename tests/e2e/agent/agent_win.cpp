@@ -613,23 +613,29 @@ std::string Handle(const Words& w) {
         }
         return "ok";
     }
-    if (command == "menu_items" && need(2)) {
-        // The items of the pop-up menu shown in a menu window (class #32768).
-        DWORD_PTR menu = 0;
-        SendMessageTimeoutW(ToHwnd(w[1]), MN_GETHMENU, 0, 0, SMTO_NORMAL, 2000, &menu);
-        if (menu == 0) {
-            return "err no-menu";
+    if (command == "resource_menu" && need(3)) {
+        // The items of a menu resource of a program file: what its pop-up menus will show.
+        HMODULE module = LoadLibraryExW(Wide(w[1]).c_str(), nullptr,
+                                        LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        if (module == nullptr) {
+            return "err cannot-load";
         }
-        HMENU hmenu = reinterpret_cast<HMENU>(menu);
-        std::string reply = "ok";
-        for (int i = 0; i < GetMenuItemCount(hmenu); ++i) {
-            wchar_t text[256] = {};
-            GetMenuStringW(hmenu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
-            RECT item{};
-            GetMenuItemRect(nullptr, hmenu, static_cast<UINT>(i), &item);
-            reply += " " + Encode(Num(GetMenuItemID(hmenu, i))) + "|" + Encode(Utf8(text)) + "|" +
-                     Encode(RectText(item));
+        HMENU menu = LoadMenuW(module, MAKEINTRESOURCEW(ToNum(w[2])));
+        std::string reply = menu != nullptr ? "ok" : "err no-menu";
+        if (menu != nullptr) {
+            HMENU popup = GetSubMenu(menu, 0);
+            wchar_t title[256] = {};
+            GetMenuStringW(menu, 0, title, 256, MF_BYPOSITION);
+            reply += " " + Encode(Utf8(title));
+            for (int i = 0; popup != nullptr && i < GetMenuItemCount(popup); ++i) {
+                wchar_t text[256] = {};
+                GetMenuStringW(popup, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+                reply += " " + Encode(Num(static_cast<int>(GetMenuItemID(popup, i)))) + "|" +
+                         Encode(Utf8(text));
+            }
+            DestroyMenu(menu);
         }
+        FreeLibrary(module);
         return reply;
     }
     if (command == "cursor_pos") {

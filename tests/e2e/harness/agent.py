@@ -48,18 +48,6 @@ class WindowInfo:
                    int(fields[4]), int(fields[5]), fields[6], fields[7], rect)
 
 
-@dataclass
-class MenuItem:
-    command: int
-    text: str
-    rect: tuple
-
-    @property
-    def center(self):
-        left, top, right, bottom = self.rect
-        return (left + right) // 2, (top + bottom) // 2
-
-
 class Agent:
     def __init__(self, sock):
         self._sock = sock
@@ -127,12 +115,14 @@ class Agent:
     def set_text(self, hwnd, text):
         self.call("set_text", hwnd, text)
 
-    def menu_items(self, menu_hwnd):
+    def resource_menu(self, program, menu_id):
+        """(pop-up title, [(command, text), ...]) of a menu resource of a program file."""
+        words = self.call("resource_menu", program, menu_id)
         items = []
-        for word in self.call("menu_items", menu_hwnd):
-            command, text, rect = (_decode(f) for f in word.split("|"))
-            items.append(MenuItem(int(command), text, tuple(int(v) for v in rect.split(","))))
-        return items
+        for word in words[1:]:
+            command, text = (_decode(f) for f in word.split("|"))
+            items.append((int(command), text))
+        return _decode(words[0]), items
 
     def wait_for(self, predicate, timeout=10, interval=0.05, what="condition"):
         deadline = time.monotonic() + timeout

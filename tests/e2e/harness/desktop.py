@@ -49,6 +49,13 @@ class Desktop:
     # -- lifecycle -----------------------------------------------------------------------------
 
     def start(self):
+        try:
+            return self._start()
+        except BaseException:
+            self.stop()
+            raise
+
+    def _start(self):
         self._start_xvfb()
         self.env = dict(os.environ)
         self.env.update({
@@ -64,7 +71,9 @@ class Desktop:
         subprocess.run([WINE, "reg", "add", r"HKCU\Software\Wine\Explorer\Desktops", "/v",
                         "Default", "/d", f"{self.width}x{self.height}", "/f"],
                        env=self.env, check=True, capture_output=True)
-        subprocess.run(["wineserver", "-p"], env=self.env, check=True)
+        # Persistent wineserver: program starts cost milliseconds instead of a second. One may
+        # already run for this prefix.
+        subprocess.run(["wineserver", "-p"], env=self.env, check=False)
         port = _free_port()
         agent_exe = self.build / "win64" / "tests" / "e2e" / "e2e_agent.exe"
         self._agent_process = subprocess.Popen(
@@ -107,29 +116,31 @@ class Desktop:
         self.display = f":{number}"
 
     def _wait_for_taskbar(self, timeout=20):
-        """The agent's own tray icon makes the desktop show its taskbar; from then on the work
-        area is final, so programs under test see the same one every time."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if self.work_area()[3] < self.height:
-                return
-            time.sleep(0.1)
-        raise RuntimeError("the virtual desktop's taskbar did not appear")
+        """The agent's own tray icon makes the desktop show its taskbar; programs started from
+        then on see the final work area, the same every time."""
+        self.taskbar = self.agent.wait_for(self._find_taskbar, timeout=timeout,
+                                           what="the virtual desktop's taskbar")
 
-    # -- helpers -------------------------------------------------------------------------------
+    def _find_taskbar(self):
+        for window in self.agent.windows():
+            if window.class_name == "Shell_TrayWnd" and window.visible:
+                return window
+        return None
 
     def work_area(self):
-        return tuple(int(v) for v in self.agent.call("workarea")[0].split(","))
+        """The screen less the taskbar, as programs started after it appeared see it."""
+        return 0, 0, self.width, self.taskbar.rect[1]
 
     def tray_icon_position(self):
-        """The notification area sits at the right end of the taskbar; the newest icon is the
-        right-most one."""
-        top = self.work_area()[3]
-        return self.width - 10, (top + self.height) // 2
+        """Where the program's notification icon is: the notification area fills the right end
+        of the taskbar from the right, one 20-pixel slot per icon in the order they were added,
+        and the agent's own icon came first."""
+        top = self.taskbar.rect[1]
+        return self.width - 10 - 20, (top + self.height) // 2
 
     def tray_hash(self):
         """Fingerprint of the notification area (right end of the taskbar)."""
-        top = self.work_area()[3]
+        top = self.taskbar.rect[1]
         return self.agent.region_hash(self.width - 120, top, 120, self.height - top)
 
     def tray_shows_only_the_agent(self):

@@ -1,0 +1,173 @@
+#include "settings/registry_store_win.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "settings/app_settings.h"
+#include "win32/handles_win.h"
+
+namespace {
+
+// Each test works below a key of its own, removed afterwards.
+class RegistryStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        profile = std::wstring(L"Software\\SnapwickTests\\") +
+                  std::wstring(info->name(), info->name() + strlen(info->name()));
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, profile.c_str());
+    }
+    void TearDown() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\SnapwickTests"); }
+
+    void SetRaw(const wchar_t* section, const wchar_t* name, DWORD type, const void* data,
+                DWORD size) {
+        HKEY key = nullptr;
+        ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, (profile + L"\\" + section).c_str(), 0,
+                                    nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        ::RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size);
+        ::RegCloseKey(key);
+    }
+
+    // Type and bytes of a stored value.
+    std::pair<DWORD, std::vector<BYTE>> GetRaw(const wchar_t* section, const wchar_t* name) {
+        DWORD type = 0;
+        DWORD size = 0;
+        const std::wstring path = profile + L"\\" + section;
+        if (::RegGetValueW(HKEY_CURRENT_USER, path.c_str(), name, RRF_RT_ANY | RRF_NOEXPAND,
+                           &type, nullptr, &size) != ERROR_SUCCESS) {
+            return {REG_NONE, {}};
+        }
+        std::vector<BYTE> bytes(size);
+        ::RegGetValueW(HKEY_CURRENT_USER, path.c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &type,
+                       bytes.data(), &size);
+        bytes.resize(size);
+        return {type, bytes};
+    }
+
+    bool KeyExists(const std::wstring& path) {
+        HKEY key = nullptr;
+        if (::RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+            return false;
+        }
+        ::RegCloseKey(key);
+        return true;
+    }
+
+    std::wstring profile;
+};
+
+TEST_F(RegistryStore, NumbersAndTextsRoundTrip) {
+    CRegistryStore store(profile);
+    store.WriteInt(L"Settings\\Common", L"ServerIndex", 0xFFFFFFFF);
+    store.WriteString(L"Settings\\Servers", L"ServerURL_1", L"h\u00f6st/p\u00e4th");
+    EXPECT_EQ(store.ReadInt(L"Settings\\Common", L"ServerIndex"), 0xFFFFFFFFu);
+    EXPECT_EQ(store.ReadString(L"Settings\\Servers", L"ServerURL_1"), L"h\u00f6st/p\u00e4th");
+    EXPECT_EQ(GetRaw(L"Settings\\Common", L"ServerIndex").first, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(GetRaw(L"Settings\\Servers", L"ServerURL_1").first, static_cast<DWORD>(REG_SZ));
+}
+
+TEST_F(RegistryStore, ReadingASectionCreatesItsKeyButNoValue) {
+    CRegistryStore store(profile);
+    EXPECT_EQ(store.ReadInt(L"Settings\\Common", L"ServerIndex"), std::nullopt);
+    EXPECT_TRUE(KeyExists(profile + L"\\Settings\\Common"));
+    EXPECT_EQ(GetRaw(L"Settings\\Common", L"ServerIndex").first, static_cast<DWORD>(REG_NONE));
+}
+
+TEST_F(RegistryStore, SecretIsStoredProtectedAndReadsBack) {
+    const std::wstring key = L"k3y-\u00e9-value";
+    CRegistryStore store(profile);
+    store.WriteSecret(L"Settings\\Common", L"securitykey", key);
+    const auto [type, bytes] = GetRaw(L"Settings\\Common", L"securitykey");
+    EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
+    const std::string stored(bytes.begin(), bytes.end());
+    const std::string clear(reinterpret_cast<const char*>(key.data()), key.size() * 2);
+    EXPECT_EQ(stored.find(clear), std::string::npos) << "the key is stored in clear";
+    // Another store object (as a later run would) reads it back.
+    CRegistryStore later(profile);
+    EXPECT_TRUE(later.ReadSecret(L"Settings\\Common", L"securitykey") == key);
+}
+
+TEST_F(RegistryStore, SecretLeftInClearByAnOlderVersionIsRead) {
+    const wchar_t legacy[] = L"plain-old-key";
+    SetRaw(L"Settings\\Common", L"securitykey", REG_SZ, legacy, sizeof(legacy));
+    CRegistryStore store(profile);
+    EXPECT_TRUE(store.ReadSecret(L"Settings\\Common", L"securitykey") == legacy);
+}
+
+TEST_F(RegistryStore, BinaryJunkInTheSecretReadsAsMissing) {
+    const BYTE junk[] = {1, 2, 3, 4, 5, 6, 7};
+    SetRaw(L"Settings\\Common", L"securitykey", REG_BINARY, junk, sizeof(junk));
+    CRegistryStore store(profile);
+    EXPECT_EQ(store.ReadSecret(L"Settings\\Common", L"securitykey"), std::nullopt);
+}
+
+TEST_F(RegistryStore, ValuesOfTheWrongKindReadAsMissing) {
+    const wchar_t text[] = L"12";
+    const DWORD number = 12;
+    const BYTE shortNumber[] = {1, 2};
+    SetRaw(L"Settings\\Common", L"TextNotNumber", REG_SZ, text, sizeof(text));
+    SetRaw(L"Settings\\Common", L"ShortNumber", REG_DWORD, shortNumber, sizeof(shortNumber));
+    SetRaw(L"Settings\\Common", L"NumberNotText", REG_DWORD, &number, sizeof(number));
+    SetRaw(L"Settings\\Common", L"Expandable", REG_EXPAND_SZ, text, sizeof(text));
+    CRegistryStore store(profile);
+    EXPECT_EQ(store.ReadInt(L"Settings\\Common", L"TextNotNumber"), std::nullopt);
+    EXPECT_EQ(store.ReadInt(L"Settings\\Common", L"ShortNumber"), std::nullopt);
+    EXPECT_EQ(store.ReadString(L"Settings\\Common", L"NumberNotText"), std::nullopt);
+    EXPECT_EQ(store.ReadString(L"Settings\\Common", L"Expandable"), std::nullopt);
+    EXPECT_EQ(store.ReadSecret(L"Settings\\Common", L"NumberNotText"), std::nullopt);
+}
+
+TEST_F(RegistryStore, TextsWithoutTerminatorOrWithOddLengthAreRead) {
+    const wchar_t unterminated[] = {L'a', L'b', L'c'};
+    SetRaw(L"Settings\\Common", L"Unterminated", REG_SZ, unterminated, sizeof(unterminated));
+    const BYTE odd[] = {'x', 0, 'y', 0, 'z'};
+    SetRaw(L"Settings\\Common", L"Odd", REG_SZ, odd, sizeof(odd));
+    SetRaw(L"Settings\\Common", L"Empty", REG_SZ, nullptr, 0);
+    CRegistryStore store(profile);
+    EXPECT_EQ(store.ReadString(L"Settings\\Common", L"Unterminated"), L"abc");
+    EXPECT_EQ(store.ReadString(L"Settings\\Common", L"Odd"), L"xy");
+    EXPECT_EQ(store.ReadString(L"Settings\\Common", L"Empty"), L"");
+}
+
+TEST_F(RegistryStore, OverlongTextIsReadWhole) {
+    const std::wstring big(1 << 19, L'w');  // 1 MB of UTF-16
+    SetRaw(L"Settings\\Servers", L"ServerURL_1", REG_SZ, big.c_str(),
+           static_cast<DWORD>((big.size() + 1) * sizeof(wchar_t)));
+    CRegistryStore store(profile);
+    const auto read = store.ReadString(L"Settings\\Servers", L"ServerURL_1");
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->size(), big.size());
+}
+
+TEST_F(RegistryStore, DeleteSectionRemovesItWithEverythingBelow) {
+    CRegistryStore store(profile);
+    store.WriteString(L"Settings\\Servers", L"ServerURL_1", L"a");
+    store.WriteString(L"Settings\\Servers\\Nested", L"x", L"b");
+    store.WriteInt(L"Settings\\Common", L"ServerIndex", 1);
+    store.DeleteSection(L"Settings\\Servers");
+    EXPECT_FALSE(KeyExists(profile + L"\\Settings\\Servers"));
+    EXPECT_EQ(store.ReadInt(L"Settings\\Common", L"ServerIndex"), 1u);
+}
+
+TEST_F(RegistryStore, SettingsModelRoundTripsThroughTheRegistry) {
+    CRegistryStore store(profile);
+    CAppSettings settings({L"cr.example.test", L"built-in"});
+    settings.Load(store, L"C:\\apps\\Snapwick.exe");
+    settings.m_arrServers.push_back({L"one.test", 0});
+    settings.m_arrServers.push_back({L"two.test/x", 0});
+    settings.m_nServerIndex = 2;
+    settings.m_strSecurityKey = L"user-key";
+    settings.Save(store);
+
+    CAppSettings reloaded({L"cr.example.test", L"built-in"});
+    reloaded.Load(store, L"C:\\apps\\Snapwick.exe");
+    EXPECT_EQ(reloaded.m_arrServers, settings.m_arrServers);
+    EXPECT_EQ(reloaded.m_nServerIndex, 2);
+    EXPECT_TRUE(reloaded.m_strSecurityKey == L"user-key");
+    EXPECT_EQ(reloaded.m_strAppFolder, L"C:\\apps");
+}
+
+}  // namespace
