@@ -1,0 +1,84 @@
+// The editor window's fixed arrangement: the picture area with its two scroll bars on the left,
+// the strip with the status panel below them, and a column 200 pixels wide on the right with the
+// logo, the tool buttons, the color panel, the zoom buttons and the submit panel. All values are
+// pixels in the editor's client coordinates; divisions truncate toward zero.
+#pragma once
+
+#include <optional>
+
+#include "editor/editor_zoom.h"
+#include "editor/scroll_request.h"
+#include "ui/geometry.h"
+
+inline constexpr int kRightColumnWidth = 200;
+inline constexpr int kBottomStripHeight = 35;
+
+// The controls of the right column below the logo, one field per control.
+template <class T>
+struct EditorColumnOf {
+    T toolFrame;    // 1013
+    T pointer;      // 1022
+    T highlight;    // 1015
+    T text;         // 1016
+    T arrow;        // 1017
+    T crop;         // 1018
+    T pen;          // 1014
+    T undo;         // 1032
+    T redo;         // 1031
+    T colorFrame;   // 1020
+    T actualSize;   // 1066
+    T fitToWindow;  // 1065
+    T submitFrame;  // 1021
+
+    bool operator==(const EditorColumnOf&) const = default;
+};
+
+// Where each column control stands now; a control keeps its size unless said otherwise.
+using EditorColumnRects = EditorColumnOf<IntRect>;
+// Where each column control goes; nullopt: it stays where it is, because its new place would
+// not lie inside the primary screen.
+using EditorColumnMoves = EditorColumnOf<std::optional<IntRect>>;
+
+struct EditorLayoutInput {
+    IntSize client;  // W, H
+    IntSize screen;  // SW, SH: the primary screen, also the size of every capture
+    IntSize logo;    // 1012
+    EditorColumnRects column;
+    IntSize colorPanel;   // client size of the color panel; its frame takes this size
+    IntSize submitPanel;  // client size of the submit panel; its frame takes this size
+    int vScrollWidth = 0;
+    int hScrollHeight = 0;
+    bool fitToWindow = false;  // the editor's zoom mode
+};
+
+struct EditorLayout {
+    IntRect rightColumn;  // 1011
+    IntRect logo;         // 1012
+    IntRect bottomStrip;  // 1029
+    IntRect statusPanel;  // the status strip, in the coordinates of 1029
+    IntRect hScroll;      // 1050
+    IntRect vScroll;      // 1049
+    // 1034: its actual-size place, or in fitted mode the fitted rectangle, so that fitting
+    // survives a minimize and restore.
+    IntRect pictureArea;
+    // For the canvas panel's SetZoom: 1.0 at actual size, the fitted factors in fitted mode.
+    // Calling SetZoom also puts the panel's scroll offsets at 0, which is where both bars stand.
+    ZoomFactors zoom;
+    ScrollBarSetup vScrollBar;  // maximum SH, page the picture area's height, position 0
+    ScrollBarSetup hScrollBar;  // maximum SW, page the picture area's width, position 0
+    int gap = 0;                // G, between the column's groups
+    int smallGap = 0;           // g, between the color panel and the zoom buttons
+    EditorColumnMoves column;
+};
+
+// Runs on initialisation and on every size change. In fitted mode without room for the picture
+// (a minimized window), the picture area and zoom are those of actual size until the next
+// layout; the mode itself is not changed.
+EditorLayout ComputeEditorLayout(const EditorLayoutInput& in);
+
+// The gap between the column's groups for the room left over; a negative room gives 1.
+int ColumnGap(int clientHeight, int logoHeight, int toolFrameHeight, int actualSizeHeight,
+              int submitHeight, int colorHeight);
+
+// Inside the screen with inclusive bounds: edges from 0 to the screen's width and height.
+bool LiesOnScreen(const IntRect& rect, IntSize screen);

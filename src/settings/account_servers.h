@@ -1,0 +1,58 @@
+// The logic of the account server dialog (CDlgSettingsEx) and of handing its result back to the
+// settings: the user picks a stored server or adds one by typing its address.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "settings/app_settings.h"
+#include "ui/history_list.h"
+
+// The most servers the settings keep after the dialog; the default server always stays.
+inline constexpr size_t kMaxServers = 5;
+
+enum class AccountSaveOutcome {
+    SelectedStored,  // an entry equal to the address (ignoring case) became current
+    Added,           // a new user entry was appended and became current
+    RefusedEmpty,    // nothing but "http://" and spaces: nothing changed, the dialog stays open
+};
+
+struct AccountSaveResult {
+    AccountSaveOutcome outcome;
+    std::wstring strField;  // what the field shows afterwards
+};
+
+class CAccountServerModel {
+public:
+    // Copies the entries; an index outside the list becomes 0.
+    CAccountServerModel(const std::vector<tagServerEntry>& servers, int32_t serverIndex);
+
+    // The field's text when the dialog opens: the current entry's address.
+    std::wstring InitialFieldText() const;
+    // The drop-down list, newest entries first.
+    const CHistoryList& History() const { return m_history; }
+
+    // Every "http://" is removed from the text (the dialog draws it in front of the field), then
+    // the address is made current: a stored one if equal ignoring case, else a new entry that is
+    // also added to the history. On RefusedEmpty the UI keeps the dialog open on the field.
+    AccountSaveResult Save(std::wstring_view fieldText);
+
+    const std::vector<tagServerEntry>& Servers() const { return m_arrServers; }
+    int32_t ServerIndex() const { return m_nServerIndex; }
+
+private:
+    std::vector<tagServerEntry> m_arrServers;
+    int32_t m_nServerIndex = 0;
+    CHistoryList m_history;
+};
+
+// After the dialog, whether saved or cancelled: its list and index replace the settings' ones,
+// then the list is trimmed.
+void StoreAccountServers(const CAccountServerModel& dialog, CAppSettings& settings);
+
+// While there are more than kMaxServers entries, removes the first that is not the default
+// server. The index follows its entry, or becomes 0 (the default server) when it is removed.
+void TrimServerList(std::vector<tagServerEntry>& servers, int32_t& serverIndex);

@@ -1,0 +1,13 @@
+// The status strip's two links on a size change: "Tell someone !" keeps 40 pixels from the right
+// edge, vertically centred, and the edition caption fills the width up to 10 pixels before it.
+// Pixels in the strip's client coordinates.
+#pragma once
+
+#include "ui/geometry.h"
+
+// The link's new place, its size unchanged.
+IntRect PlaceTellSomeoneLink(IntSize stripClient, IntSize link);
+
+// The caption with its right edge 10 pixels before the link's left edge; left, top and bottom
+// unchanged.
+IntRect StretchEditionCaption(const IntRect& caption, const IntRect& link);

@@ -1,0 +1,189 @@
+#include "editor/editor_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "core/ui/geometry_print.h"
+
+namespace {
+
+constexpr IntSize kToolButton{62, 62};
+constexpr IntSize kHistoryButton{62, 31};
+constexpr IntSize kZoomButton{84, 29};
+
+IntRect At0(IntSize size) {
+    return IntRect::FromPosSize(0, 0, size);
+}
+
+// The editor of the worked example on a 1280 x 1024 screen, every column control still at the
+// origin where the dialog template left it.
+EditorLayoutInput WorkedExample() {
+    EditorLayoutInput in;
+    in.client = {1274, 962};
+    in.screen = {1280, 1024};
+    in.logo = {176, 32};
+    in.column.toolFrame = At0({178, 310});
+    for (IntRect* button : {&in.column.pointer, &in.column.highlight, &in.column.text,
+                            &in.column.arrow, &in.column.crop, &in.column.pen}) {
+        *button = At0(kToolButton);
+    }
+    in.column.undo = At0(kHistoryButton);
+    in.column.redo = At0(kHistoryButton);
+    in.column.actualSize = At0(kZoomButton);
+    in.column.fitToWindow = At0(kZoomButton);
+    in.column.colorFrame = At0({10, 10});
+    in.column.submitFrame = At0({10, 10});
+    in.colorPanel = {178, 89};
+    in.submitPanel = {178, 189};
+    in.vScrollWidth = 17;
+    in.hScrollHeight = 17;
+    return in;
+}
+
+IntRect Rect(int x, int y, IntSize size) {
+    return IntRect::FromPosSize(x, y, size);
+}
+
+TEST(EditorLayout, WorkedExampleToThePixel) {
+    const EditorLayout layout = ComputeEditorLayout(WorkedExample());
+
+    EXPECT_EQ(layout.rightColumn, Rect(1074, 0, {200, 962}));
+    EXPECT_EQ(layout.logo, Rect(1086, 30, {176, 32}));
+    EXPECT_EQ(layout.bottomStrip, Rect(0, 927, {1074, 35}));
+    EXPECT_EQ(layout.statusPanel, Rect(0, 0, {1074, 35}));
+    EXPECT_EQ(layout.hScroll, Rect(0, 910, {1074, 17}));
+    EXPECT_EQ(layout.vScroll, Rect(1057, 0, {17, 910}));
+    EXPECT_EQ(layout.pictureArea, Rect(0, 0, {1057, 910}));
+    EXPECT_EQ(layout.zoom, (ZoomFactors{1.0f, 1.0f}));
+    EXPECT_EQ(layout.vScrollBar, (ScrollBarSetup{1024, 910, 0}));
+    EXPECT_EQ(layout.hScrollBar, (ScrollBarSetup{1280, 1057, 0}));
+    EXPECT_EQ(layout.gap, 69);
+    EXPECT_EQ(layout.smallGap, 5);
+
+    EditorColumnMoves expected;
+    expected.toolFrame = Rect(1085, 131, {178, 310});
+    expected.pointer = Rect(1103, 171, kToolButton);
+    expected.highlight = Rect(1183, 171, kToolButton);
+    expected.text = Rect(1103, 243, kToolButton);
+    expected.arrow = Rect(1183, 243, kToolButton);
+    expected.crop = Rect(1103, 315, kToolButton);
+    expected.pen = Rect(1183, 315, kToolButton);
+    expected.undo = Rect(1103, 391, kHistoryButton);
+    expected.redo = Rect(1183, 391, kHistoryButton);
+    expected.colorFrame = Rect(1085, 510, {178, 89});  // takes the color panel's size
+    expected.actualSize = Rect(1088, 604, kZoomButton);
+    expected.fitToWindow = Rect(1085 + 178 - 4 - 84, 604, kZoomButton);
+    expected.submitFrame = Rect(1085, 702, {178, 189});
+    const EditorColumnMoves& got = layout.column;
+    EXPECT_EQ(got.toolFrame, expected.toolFrame);
+    EXPECT_EQ(got.pointer, expected.pointer);
+    EXPECT_EQ(got.highlight, expected.highlight);
+    EXPECT_EQ(got.text, expected.text);
+    EXPECT_EQ(got.arrow, expected.arrow);
+    EXPECT_EQ(got.crop, expected.crop);
+    EXPECT_EQ(got.pen, expected.pen);
+    EXPECT_EQ(got.undo, expected.undo);
+    EXPECT_EQ(got.redo, expected.redo);
+    EXPECT_EQ(got.colorFrame, expected.colorFrame);
+    EXPECT_EQ(got.actualSize, expected.actualSize);
+    EXPECT_EQ(got.fitToWindow, expected.fitToWindow);
+    EXPECT_EQ(got.submitFrame, expected.submitFrame);
+}
+
+TEST(EditorLayout, GapFromTheRoomLeft) {
+    // The worked example's controls take 684 pixels of height; the rest is shared by 4 gaps.
+    struct Case {
+        int clientHeight;
+        int gap;
+    } cases[] = {
+        {962, 69},     // the worked example
+        {684 + 4, 1},  //
+        {684 + 3, 0},  // less than one pixel per gap
+        {684, 0},      // no room: zero stays zero
+        {684 - 3, 0},  // -3 / 4 truncates to zero, which is not negative
+        {684 - 4, 1},  // negative: one pixel
+        {100, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clientHeight);
+        EXPECT_EQ(ColumnGap(c.clientHeight, 32, 310, 29, 189, 89), c.gap);
+    }
+}
+
+TEST(EditorLayout, NegativeGapUsesOnePixelAndTheSmallGapFollows) {
+    EditorLayoutInput in = WorkedExample();
+    in.client.cy = 600;
+    const EditorLayout layout = ComputeEditorLayout(in);
+    EXPECT_EQ(layout.gap, 1);
+    EXPECT_EQ(layout.smallGap, 1);
+    EXPECT_EQ(layout.column.toolFrame, Rect(1085, 63, {178, 310}));
+    EXPECT_EQ(layout.column.colorFrame, Rect(1085, 374, {178, 89}));
+    EXPECT_EQ(layout.column.actualSize, Rect(1088, 464, kZoomButton));
+    EXPECT_EQ(layout.column.submitFrame, Rect(1085, 494, {178, 189}));
+}
+
+TEST(EditorLayout, ColumnControlsOffTheScreenStayWhereTheyAre) {
+    // An 800 x 600 screen: everything fits down to the submit frame, which would end at 683.
+    EditorLayoutInput in = WorkedExample();
+    in.screen = {800, 600};
+    in.client = {794, 560};
+    const EditorLayout layout = ComputeEditorLayout(in);
+    EXPECT_EQ(layout.column.colorFrame, Rect(605, 374, {178, 89}));
+    EXPECT_EQ(layout.column.actualSize, Rect(608, 464, kZoomButton));
+    EXPECT_EQ(layout.column.submitFrame, std::nullopt);
+
+    // The rest of the window is laid out whatever the screen.
+    EXPECT_EQ(layout.pictureArea, Rect(0, 0, {577, 508}));
+}
+
+TEST(EditorLayout, ScreenBoundsAreInclusive) {
+    const IntSize screen{100, 50};
+    EXPECT_TRUE(LiesOnScreen({0, 0, 100, 50}, screen));
+    EXPECT_FALSE(LiesOnScreen({-1, 0, 10, 10}, screen));
+    EXPECT_FALSE(LiesOnScreen({0, -1, 10, 10}, screen));
+    EXPECT_FALSE(LiesOnScreen({90, 0, 101, 10}, screen));
+    EXPECT_FALSE(LiesOnScreen({0, 40, 10, 51}, screen));
+}
+
+TEST(EditorLayout, ButtonsLineUpWithWhereTheButtonAboveStands) {
+    // A screen so low that crop and pen (ending at 377) do not fit: they keep their old places,
+    // and undo and redo line up 14 pixels below those places.
+    EditorLayoutInput in = WorkedExample();
+    in.screen.cy = 360;
+    in.column.crop = Rect(1103, 200, kToolButton);
+    const EditorLayout layout = ComputeEditorLayout(in);
+    EXPECT_EQ(layout.column.text, Rect(1103, 243, kToolButton));
+    EXPECT_EQ(layout.column.arrow, Rect(1183, 243, kToolButton));
+    EXPECT_EQ(layout.column.crop, std::nullopt);
+    EXPECT_EQ(layout.column.pen, std::nullopt);
+    EXPECT_EQ(layout.column.undo, Rect(1103, 262 + 14, kHistoryButton));
+    EXPECT_EQ(layout.column.redo, Rect(1183, 62 + 14, kHistoryButton));  // pen at the origin
+}
+
+TEST(EditorLayout, MinimizedWindowLeavesTheColumnAlone) {
+    EditorLayoutInput in = WorkedExample();
+    in.client = {0, 0};
+    const EditorLayout layout = ComputeEditorLayout(in);
+    EXPECT_EQ(layout.column, EditorColumnMoves{});
+}
+
+TEST(EditorLayout, FittedModeKeepsThePictureFitted) {
+    EditorLayoutInput in = WorkedExample();
+    in.fitToWindow = true;
+    const EditorLayout layout = ComputeEditorLayout(in);
+    EXPECT_EQ(layout.pictureArea, Rect(0, 34, {1074, 859}));
+    EXPECT_EQ(layout.zoom, (ZoomFactors{1074.0f / 1280.0f, 859.0f / 1024.0f}));
+    // The bars are laid out (hidden) as at actual size, ready for the way back.
+    EXPECT_EQ(layout.vScroll, Rect(1057, 0, {17, 910}));
+    EXPECT_EQ(layout.hScroll, Rect(0, 910, {1074, 17}));
+}
+
+TEST(EditorLayout, FittedModeWhileMinimizedFallsBackToActualSize) {
+    EditorLayoutInput in = WorkedExample();
+    in.fitToWindow = true;
+    in.client = {0, 0};
+    const EditorLayout layout = ComputeEditorLayout(in);
+    EXPECT_EQ(layout.zoom, (ZoomFactors{1.0f, 1.0f}));
+    EXPECT_EQ(layout.pictureArea, (IntRect{0, 0, -217, -52}));
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#include "settings/account_servers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Urls = std::vector<std::wstring>;
+
+std::vector<tagServerEntry> Servers(const Urls& users) {
+    std::vector<tagServerEntry> servers{{L"cr.example.test", 1}};
+    for (const std::wstring& url : users) {
+        servers.push_back({url, 0});
+    }
+    return servers;
+}
+
+Urls UrlsOf(const std::vector<tagServerEntry>& servers) {
+    Urls urls;
+    for (const tagServerEntry& entry : servers) {
+        urls.push_back(entry.strUrl);
+    }
+    return urls;
+}
+
+TEST(AccountServerDialog, OpensOnTheCurrentEntryWithTheNewestFirst) {
+    const CAccountServerModel dialog(Servers({L"a.test", L"b.test"}), 1);
+    EXPECT_EQ(dialog.InitialFieldText(), L"a.test");
+    EXPECT_EQ(dialog.History().Entries(), (Urls{L"b.test", L"a.test", L"cr.example.test"}));
+    EXPECT_EQ(dialog.Servers(), Servers({L"a.test", L"b.test"}));
+}
+
+TEST(AccountServerDialog, IndexOutsideTheListOpensOnTheDefault) {
+    for (int32_t index : {-1, 3, 100}) {
+        const CAccountServerModel dialog(Servers({L"a.test", L"b.test"}), index);
+        EXPECT_EQ(dialog.ServerIndex(), 0) << index;
+        EXPECT_EQ(dialog.InitialFieldText(), L"cr.example.test");
+    }
+}
+
+TEST(AccountServerDialog, SchemeTypedBeforeTheAddressIsDropped) {
+    CAccountServerModel dialog(Servers({}), 0);
+    const AccountSaveResult result = dialog.Save(L"http://mine.example.test/cr");
+    EXPECT_EQ(result.outcome, AccountSaveOutcome::Added);
+    EXPECT_EQ(result.strField, L"mine.example.test/cr");
+    EXPECT_EQ(dialog.Servers(), Servers({L"mine.example.test/cr"}));
+    EXPECT_EQ(dialog.ServerIndex(), 1);
+    EXPECT_EQ(dialog.History().Entries().front(), L"mine.example.test/cr");
+}
+
+TEST(AccountServerDialog, OnlyLowerCaseSchemeIsRemovedAndEverywhere) {
+    CAccountServerModel dialog(Servers({}), 0);
+    EXPECT_EQ(dialog.Save(L"HTTP://a.test/http://b").strField, L"HTTP://a.test/b");
+}
+
+TEST(AccountServerDialog, CaseOnlyDifferenceSelectsTheStoredEntry) {
+    CAccountServerModel dialog(Servers({L"Mine.Example.test", L"other.test"}), 2);
+    const AccountSaveResult result = dialog.Save(L"mine.example.TEST");
+    EXPECT_EQ(result.outcome, AccountSaveOutcome::SelectedStored);
+    EXPECT_EQ(dialog.ServerIndex(), 1);
+    EXPECT_EQ(dialog.Servers(), Servers({L"Mine.Example.test", L"other.test"}));
+    EXPECT_EQ(dialog.History().Entries().size(), 3u);
+}
+
+TEST(AccountServerDialog, StoredEntryWithSchemeDoesNotMatchTheBareAddress) {
+    CAccountServerModel dialog(Servers({L"http://mine.test"}), 0);
+    EXPECT_EQ(dialog.Save(L"mine.test").outcome, AccountSaveOutcome::Added);
+    EXPECT_EQ(UrlsOf(dialog.Servers()),
+              (Urls{L"cr.example.test", L"http://mine.test", L"mine.test"}));
+    EXPECT_EQ(dialog.ServerIndex(), 2);
+}
+
+TEST(AccountServerDialog, EmptyAddressIsRefusedAndChangesNothing) {
+    for (const wchar_t* field : {L"", L"   ", L"http://", L" http:// "}) {
+        SCOPED_TRACE(testing::Message() << '"' << field << '"');
+        CAccountServerModel dialog(Servers({L"a.test"}), 1);
+        const AccountSaveResult result = dialog.Save(field);
+        EXPECT_EQ(result.outcome, AccountSaveOutcome::RefusedEmpty);
+        EXPECT_EQ(result.strField, field);
+        EXPECT_EQ(dialog.Servers(), Servers({L"a.test"}));
+        EXPECT_EQ(dialog.ServerIndex(), 1);
+        EXPECT_EQ(dialog.History().Entries().size(), 2u);
+    }
+}
+
+class ChooseAccountServer : public ::testing::Test {
+protected:
+    CAppSettings settings{SettingsDefaults{L"cr.example.test", L"key"}};
+
+    void Store(const Urls& users, int32_t index) {
+        settings.m_arrServers = Servers(users);
+        settings.m_nServerIndex = index;
+    }
+    CAccountServerModel Open() const {
+        return CAccountServerModel(settings.m_arrServers, settings.m_nServerIndex);
+    }
+};
+
+TEST_F(ChooseAccountServer, NewServerOnAFullListReplacesTheOldestUserServer) {
+    Store({L"u1.test", L"u2.test", L"u3.test", L"u4.test"}, 2);
+    CAccountServerModel dialog = Open();
+    dialog.Save(L"new.test");
+    StoreAccountServers(dialog, settings);
+    EXPECT_EQ(UrlsOf(settings.m_arrServers),
+              (Urls{L"cr.example.test", L"u2.test", L"u3.test", L"u4.test", L"new.test"}));
+    EXPECT_EQ(settings.m_nServerIndex, 4);
+    EXPECT_EQ(settings.m_arrServers[0].bDefault, 1);
+}
+
+TEST_F(ChooseAccountServer, CancelStillTrimsAndTheIndexFollowsItsEntry) {
+    Store({L"u1.test", L"u2.test", L"u3.test", L"u4.test", L"u5.test", L"u6.test"}, 5);
+    StoreAccountServers(Open(), settings);  // cancelled: nothing saved
+    EXPECT_EQ(UrlsOf(settings.m_arrServers),
+              (Urls{L"cr.example.test", L"u3.test", L"u4.test", L"u5.test", L"u6.test"}));
+    EXPECT_EQ(settings.m_nServerIndex, 3);
+    EXPECT_EQ(settings.GetServerUrl(), L"u5.test");
+}
+
+TEST_F(ChooseAccountServer, CancelWithAnOutOfRangeIndexStoresTheDefault) {
+    Store({L"u1.test"}, 7);
+    StoreAccountServers(Open(), settings);
+    EXPECT_EQ(settings.m_nServerIndex, 0);
+    EXPECT_EQ(settings.m_arrServers.size(), 2u);
+}
+
+TEST(TrimServerList, RemovedCurrentEntryFallsBackToTheDefault) {
+    std::vector<tagServerEntry> servers =
+        Servers({L"u1.test", L"u2.test", L"u3.test", L"u4.test", L"u5.test", L"u6.test"});
+    int32_t index = 1;
+    TrimServerList(servers, index);
+    EXPECT_EQ(servers.size(), kMaxServers);
+    EXPECT_EQ(index, 0);
+}
+
+TEST(TrimServerList, DefaultServerStaysWhereverItStands) {
+    std::vector<tagServerEntry> servers = {{L"u1.test", 0}, {L"u2.test", 0}, {L"def.test", 1},
+                                           {L"u3.test", 0}, {L"u4.test", 0}, {L"u5.test", 0},
+                                           {L"u6.test", 0}};
+    int32_t index = 2;
+    TrimServerList(servers, index);
+    EXPECT_EQ(UrlsOf(servers), (Urls{L"def.test", L"u3.test", L"u4.test", L"u5.test", L"u6.test"}));
+    EXPECT_EQ(index, 0);
+
+    // Nothing left to remove: the loop ends with more than five.
+    std::vector<tagServerEntry> defaults(7, tagServerEntry{L"def.test", 1});
+    TrimServerList(defaults, index);
+    EXPECT_EQ(defaults.size(), 7u);
+}
+
+TEST(TrimServerList, ShortListIsLeftAlone) {
+    std::vector<tagServerEntry> servers = Servers({L"u1.test", L"u2.test", L"u3.test", L"u4.test"});
+    int32_t index = 4;
+    TrimServerList(servers, index);
+    EXPECT_EQ(servers.size(), 5u);
+    EXPECT_EQ(index, 4);
+}
+
+}  // namespace
