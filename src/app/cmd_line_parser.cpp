@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/text_case.h"
+
 namespace {
 
 constexpr std::wstring_view kOptionStarters = L"-/";
@@ -9,20 +11,6 @@ constexpr std::wstring_view kKeyTerminators = L" :";
 constexpr wchar_t kQuote = L'"';
 
 }  // namespace
-
-std::wstring ToLowerAscii(std::wstring_view text) {
-    std::wstring lowered(text);
-    for (wchar_t& c : lowered) {
-        if (c >= L'A' && c <= L'Z') {
-            c = static_cast<wchar_t>(c - L'A' + L'a');
-        }
-    }
-    return lowered;
-}
-
-bool EqualsNoCaseAscii(std::wstring_view a, std::wstring_view b) {
-    return a.size() == b.size() && ToLowerAscii(a) == ToLowerAscii(b);
-}
 
 CCmdLineParser::CCmdLineParser(const wchar_t* commandLine) {
     if (commandLine != nullptr) {

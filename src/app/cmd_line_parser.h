@@ -33,7 +33,3 @@ private:
     std::wstring m_strCommandLine;
     std::map<std::wstring, std::wstring> m_values;
 };
-
-// Lower-cases the ASCII letters of a text, as the C runtime does in the "C" locale.
-std::wstring ToLowerAscii(std::wstring_view text);
-bool EqualsNoCaseAscii(std::wstring_view a, std::wstring_view b);

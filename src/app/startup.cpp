@@ -1,8 +1,10 @@
 #include "app/startup.h"
 
+#include "ui/text_case.h"
+
 bool IsExitRequested(const CCmdLineParser& parser) {
     const auto value = parser.FindValue(kExitOptionKey);
-    return value.has_value() && EqualsNoCaseAscii(*value, kExitOptionValue);
+    return value.has_value() && EqualsIgnoreCase(*value, kExitOptionValue);
 }
 
 StartupAction DecideStartup(bool onlyInstance, bool exitRequested) {

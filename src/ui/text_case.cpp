@@ -17,6 +17,14 @@ bool SameLettersIgnoreCase(std::wstring_view a, std::wstring_view b) {
 
 }  // namespace
 
+std::wstring ToLowerAscii(std::wstring_view text) {
+    std::wstring lowered(text);
+    for (wchar_t& c : lowered) {
+        c = FoldAscii(c);
+    }
+    return lowered;
+}
+
 bool EqualsIgnoreCase(std::wstring_view a, std::wstring_view b) {
     return a.size() == b.size() && SameLettersIgnoreCase(a, b);
 }

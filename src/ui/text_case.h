@@ -2,7 +2,9 @@
 // Server addresses are typed in ASCII (the server field lets no other letter through).
 #pragma once
 
+#include <string>
 #include <string_view>
 
+std::wstring ToLowerAscii(std::wstring_view text);
 bool EqualsIgnoreCase(std::wstring_view a, std::wstring_view b);
 bool StartsWithIgnoreCase(std::wstring_view text, std::wstring_view prefix);

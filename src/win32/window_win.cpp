@@ -10,6 +10,8 @@ namespace win {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 0x5357;  // one subclass of ours per window
+// The window property through which any window of ours leads back to its object.
+constexpr wchar_t kObjectProperty[] = L"Snapwick.Window";
 
 }  // namespace
 
@@ -28,6 +30,7 @@ bool Window::Subclass(HWND hwnd) {
     }
     m_hWnd = hwnd;
     m_subclassed = true;
+    ::SetPropW(hwnd, kObjectProperty, this);
     return true;
 }
 
@@ -71,6 +74,9 @@ LRESULT Window::CallPrevious(UINT message, WPARAM wParam, LPARAM lParam) noexcep
 }
 
 void Window::Detach() noexcept {
+    if (m_hWnd != nullptr) {
+        ::RemovePropW(m_hWnd, kObjectProperty);
+    }
     if (m_hWnd != nullptr && m_subclassed) {
         ::RemoveWindowSubclass(m_hWnd, &Window::SubclassProc, kSubclassId);
     }
@@ -81,12 +87,47 @@ void Window::Detach() noexcept {
     m_subclassed = false;
 }
 
+Window* Window::FromHandle(HWND hwnd) noexcept {
+    if (hwnd == nullptr) {
+        return nullptr;
+    }
+    return static_cast<Window*>(::GetPropW(hwnd, kObjectProperty));
+}
+
+namespace {
+
+// The control a parent's message is about, for the messages that are handed back to it.
+HWND ReflectionTarget(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORSCROLLBAR:
+            return reinterpret_cast<HWND>(lParam);
+        case WM_DRAWITEM:
+            return wParam != 0 ? reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem
+                               : nullptr;
+        case WM_COMMAND:
+            return reinterpret_cast<HWND>(lParam);
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
 LRESULT Window::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     const Message current{message, wParam, lParam};
     const Message* outer = std::exchange(m_current, &current);
     LRESULT result = 0;
     try {
         bool handled = PreDispatch(message, wParam, lParam, &result);
+        if (!handled) {
+            HWND target = ReflectionTarget(message, wParam, lParam);
+            Window* control = target != nullptr && target != m_hWnd ? FromHandle(target) : nullptr;
+            handled = control != nullptr && control->OnReflected(message, wParam, lParam, &result);
+        }
         if (!handled && message == WM_COMMAND) {
             const int id = LOWORD(wParam);
             const int code = HIWORD(wParam);
@@ -136,6 +177,7 @@ LRESULT CALLBACK Window::OwnClassProc(HWND hwnd, UINT message, WPARAM wParam,
             self->m_hWnd = hwnd;
             self->m_subclassed = false;
             ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+            ::SetPropW(hwnd, kObjectProperty, self);
         }
     }
     // Messages arrive before WM_NCCREATE: the pointer may still be null.

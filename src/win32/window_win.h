@@ -56,6 +56,19 @@ protected:
 
     // Called for every message before the map; returning true consumes it with *result.
     virtual bool PreDispatch(UINT, WPARAM, LPARAM, LRESULT*) { return false; }
+
+    // A message that a parent received about this control (colour requests, owner drawing,
+    // notifications) and hands back to the control first, so controls draw and colour
+    // themselves. Returning true consumes it with *result.
+    virtual bool OnReflected(UINT /*message*/, WPARAM, LPARAM, LRESULT* /*result*/) {
+        return false;
+    }
+
+public:
+    // The Window object attached to a window of this program, or null.
+    static Window* FromHandle(HWND hwnd) noexcept;
+
+protected:
     // Called once the window has received WM_NCDESTROY and the object is detached from it.
     virtual void OnFinalDetach() {}
 

@@ -6,6 +6,7 @@
 
 #include "app/cmd_line_parser.h"
 #include "app/startup.h"
+#include "ui/text_case.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Two bytes per UTF-16 unit; a zero unit ends the text as it would a C string.

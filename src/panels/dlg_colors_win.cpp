@@ -1,0 +1,27 @@
+#include "panels/dlg_colors_win.h"
+
+#include "resources/resource.h"
+
+CDlgColors::CDlgColors() : Dialog(IDD_COLORS) {
+    // Panels ignore Enter and Escape.
+    OnCommand(IDOK, [] {});
+    OnCommand(IDCANCEL, [] {});
+    for (const PaletteSwatch& swatch : kPalette) {
+        OnCommand(swatch.controlId, [this, color = swatch.color] { Choose(color); });
+    }
+}
+
+BOOL CDlgColors::OnInitDialog() {
+    for (size_t i = 0; i < kPalette.size(); ++i) {
+        m_swatches[i].SubclassDlgItem(kPalette[i].controlId, m_hWnd);
+        m_swatches[i].SetBkColor(kPalette[i].color);
+    }
+    m_well.SubclassDlgItem(IDC_COLOR_WELL, m_hWnd);
+    m_well.SetBkColor(m_crCurrent);
+    return TRUE;
+}
+
+void CDlgColors::Choose(uint32_t color) {
+    m_crCurrent = color;
+    m_well.SetBkColor(color);
+}

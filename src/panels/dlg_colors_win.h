@@ -1,0 +1,25 @@
+// The colour panel: twelve fixed swatches and a well showing the current drawing colour. It
+// raises no events: the canvas reads m_crCurrent whenever it hands the colour to an item.
+#pragma once
+
+#include <array>
+
+#include "panels/color_palette.h"
+#include "ui/color_static_win.h"
+#include "win32/dialog_win.h"
+
+class CDlgColors : public win::Dialog {
+public:
+    CDlgColors();
+
+    uint32_t m_crCurrent = kInitialDrawingColor;
+
+protected:
+    BOOL OnInitDialog() override;
+
+private:
+    void Choose(uint32_t color);
+
+    CColorStatic m_well;
+    std::array<CColorStatic, kPalette.size()> m_swatches;
+};

@@ -1,0 +1,117 @@
+#include "sharing/dlg_send_request_win.h"
+
+#include <vector>
+
+#include "resources/resource.h"
+#include "ui/messages.h"
+
+namespace {
+
+// The picture that hosts the radio buttons passes their notifications on to the panel.
+class CPanelPicture : public win::Window {
+public:
+    CPanelPicture() {
+        On(WM_COMMAND, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
+            return ::SendMessageW(::GetParent(m_hWnd), WM_COMMAND, wParam, lParam);
+        });
+    }
+};
+
+}  // namespace
+
+CDlgSendRequest::CDlgSendRequest()
+    : Dialog(IDD_SEND_REQUEST), m_picture(std::make_unique<CPanelPicture>()) {
+    OnCommand(IDOK, [] {});
+    OnCommand(IDCANCEL, [] {});
+    OnCommand(IDC_RADIO_CREATE_CR, [this] { ::EnableWindow(Item(IDC_WORK_ORDER), FALSE); });
+    OnCommand(IDC_RADIO_ADD_TO_CR, [this] { ::EnableWindow(Item(IDC_WORK_ORDER), TRUE); });
+    OnCommand(IDC_BTN_SUBMIT, [this] { SendToEditor(UM_SUBMIT); });
+    OnCommand(IDC_BTN_SAVE, [this] { SendToEditor(UM_SAVE_TO_DISK); });
+    OnCommand(IDC_BTN_EMAIL, [this] { SendToEditor(UM_SEND_EMAIL); });
+}
+
+CDlgSendRequest::~CDlgSendRequest() {
+    m_editWorkOrder.Unadvise(this);
+}
+
+BOOL CDlgSendRequest::OnInitDialog() {
+    ::CheckDlgButton(m_hWnd, IDC_RADIO_CREATE_CR, BST_CHECKED);
+
+    // The radio buttons become children of the panel's picture, so they are drawn over it
+    // with the picture showing through.
+    HWND picture = Item(IDC_PANEL_PICTURE);
+    m_picture->Subclass(picture);
+    // Keyboard navigation reaches the buttons inside the picture.
+    ::SetWindowLongPtrW(picture, GWL_EXSTYLE,
+                        ::GetWindowLongPtrW(picture, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
+    for (int id : {IDC_RADIO_CREATE_CR, IDC_RADIO_ADD_TO_CR}) {
+        ::SetParent(Item(id), picture);
+    }
+    m_radioCreate.Subclass(::GetDlgItem(picture, IDC_RADIO_CREATE_CR));
+    m_radioAdd.Subclass(::GetDlgItem(picture, IDC_RADIO_ADD_TO_CR));
+    m_editWorkOrder.SubclassDlgItem(IDC_WORK_ORDER, m_hWnd);
+
+    struct Face {
+        CButtonRgn& button;
+        int id;
+        int width;
+        int height;
+        int normal;
+        int pressed;
+    };
+    const Face faces[] = {{m_btnSubmit, IDC_BTN_SUBMIT, 140, 33, IDB_SUBMIT, IDB_SUBMIT_PRESSED},
+                          {m_btnSave, IDC_BTN_SAVE, 68, 26, IDB_SAVE, IDB_SAVE_GRAY},
+                          {m_btnEmail, IDC_BTN_EMAIL, 68, 26, IDB_EMAIL, IDB_EMAIL_GRAY}};
+    for (const Face& face : faces) {
+        face.button.SubclassDlgItem(face.id, m_hWnd);
+        ::SetWindowPos(face.button.Hwnd(), picture, 0, 0, face.width, face.height,
+                       SWP_NOMOVE | SWP_NOACTIVATE);
+        face.button.LoadBitmaps(nullptr, face.normal, face.pressed, face.normal, face.normal);
+    }
+
+    // Save under the left edge of Submit, Email under its right edge, 10 pixels below.
+    RECT submit{};
+    ::GetWindowRect(m_btnSubmit.Hwnd(), &submit);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&submit), 2);
+    ::SetWindowPos(m_btnSave.Hwnd(), nullptr, submit.left, submit.bottom + 10, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(m_btnEmail.Hwnd(), nullptr, submit.right - 68, submit.bottom + 10, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    m_editWorkOrder.Advise(this);
+    return TRUE;
+}
+
+void CDlgSendRequest::ResetSubmitPanel() {
+    HWND picture = Item(IDC_PANEL_PICTURE);
+    ::SendMessageW(::GetDlgItem(picture, IDC_RADIO_ADD_TO_CR), BM_SETCHECK, BST_UNCHECKED, 0);
+    ::SendMessageW(::GetDlgItem(picture, IDC_RADIO_CREATE_CR), BM_SETCHECK, BST_CHECKED, 0);
+    ::SetDlgItemTextW(m_hWnd, IDC_WORK_ORDER, L"");
+}
+
+bool CDlgSendRequest::IsCreateCrChecked() const {
+    HWND radio = ::GetDlgItem(Item(IDC_PANEL_PICTURE), IDC_RADIO_CREATE_CR);
+    return ::SendMessageW(radio, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+std::wstring CDlgSendRequest::WorkOrderText() const {
+    HWND edit = Item(IDC_WORK_ORDER);
+    std::vector<wchar_t> text(static_cast<size_t>(::GetWindowTextLengthW(edit)) + 1, L'\0');
+    const int length = ::GetWindowTextW(edit, text.data(), static_cast<int>(text.size()));
+    return std::wstring(text.data(), static_cast<size_t>(length > 0 ? length : 0));
+}
+
+void CDlgSendRequest::OnEditClicked() {
+    HWND picture = Item(IDC_PANEL_PICTURE);
+    ::SendMessageW(::GetDlgItem(picture, IDC_RADIO_ADD_TO_CR), BM_SETCHECK, BST_CHECKED, 0);
+    ::SendMessageW(::GetDlgItem(picture, IDC_RADIO_CREATE_CR), BM_SETCHECK, BST_UNCHECKED, 0);
+}
+
+void CDlgSendRequest::SendToEditor(UINT message) {
+    // The panel lives in the editor's placeholder frame: the editor is its parent's parent.
+    HWND frame = ::GetParent(m_hWnd);
+    HWND editor = frame != nullptr ? ::GetParent(frame) : nullptr;
+    if (editor != nullptr) {
+        ::SendMessageW(editor, message, 0, 0);
+    }
+}

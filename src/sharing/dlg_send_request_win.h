@@ -1,0 +1,41 @@
+// The submit panel: a new change request or an existing one by number, and the Submit, Save
+// and Email buttons. It does none of the work itself: it sends the editor a message for each
+// button and the editor reads the panel's controls when it builds an upload.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ui/button_rgn_win.h"
+#include "ui/edit_ex_win.h"
+#include "ui/transparent_btn_win.h"
+#include "win32/dialog_win.h"
+
+class CDlgSendRequest : public win::Dialog, public CEditExEvents {
+public:
+    CDlgSendRequest();
+    ~CDlgSendRequest() override;
+
+    // After each new capture: "Create CR" checked, the field emptied; whether the field is
+    // enabled stays as it was.
+    void ResetSubmitPanel();
+
+    bool IsCreateCrChecked() const;
+    std::wstring WorkOrderText() const;
+
+    void OnEditClicked() override;
+
+protected:
+    BOOL OnInitDialog() override;
+
+private:
+    void SendToEditor(UINT message);
+
+    std::unique_ptr<win::Window> m_picture;
+    CTransparentBtn m_radioCreate;
+    CTransparentBtn m_radioAdd;
+    CEditEx m_editWorkOrder;
+    CButtonRgn m_btnSubmit;
+    CButtonRgn m_btnSave;
+    CButtonRgn m_btnEmail;
+};

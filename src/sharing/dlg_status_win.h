@@ -1,0 +1,26 @@
+// The status strip along the bottom of the editor: the edition caption, which opens the account
+// server dialog, and the "Tell someone !" link to the service's recommendation page.
+#pragma once
+
+#include <functional>
+
+#include "ui/color_static_win.h"
+#include "win32/dialog_win.h"
+#include "win32/handles_win.h"
+
+class CDlgStatus : public win::Dialog {
+public:
+    // onEditionClicked runs when the user clicks the edition caption.
+    explicit CDlgStatus(std::function<void()> onEditionClicked);
+
+protected:
+    BOOL OnInitDialog() override;
+
+private:
+    void Layout(int width, int height);
+
+    std::function<void()> m_onEditionClicked;
+    win::UniqueBrush m_brBackground;
+    CColorStatic m_stcEdition;
+    CColorStatic m_stcTellSomeone;
+};

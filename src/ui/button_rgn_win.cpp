@@ -1,0 +1,280 @@
+#include "ui/button_rgn_win.h"
+
+#include <commctrl.h>
+
+#include <vector>
+
+#include "ui/mask_region.h"
+
+namespace {
+
+HBITMAP LoadBitmapResource(HINSTANCE instance, int id) {
+    if (id == 0) {
+        return nullptr;
+    }
+    return static_cast<HBITMAP>(
+        ::LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+}
+
+SIZE BitmapSize(HBITMAP bitmap) {
+    BITMAP info{};
+    ::GetObjectW(bitmap, sizeof(info), &info);
+    return {info.bmWidth, info.bmHeight};
+}
+
+// The mask's pixels as COLORREF values, row by row from the top.
+std::vector<uint32_t> MaskPixels(HBITMAP mask, SIZE size) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy));
+    BITMAPINFO request{};
+    request.bmiHeader.biSize = sizeof(request.bmiHeader);
+    request.bmiHeader.biWidth = size.cx;
+    request.bmiHeader.biHeight = -size.cy;
+    request.bmiHeader.biPlanes = 1;
+    request.bmiHeader.biBitCount = 32;
+    request.bmiHeader.biCompression = BI_RGB;
+    win::WindowDC screen(nullptr);
+    if (::GetDIBits(screen.get(), mask, 0, static_cast<UINT>(size.cy), pixels.data(), &request,
+                    DIB_RGB_COLORS) == 0) {
+        return {};
+    }
+    for (uint32_t& pixel : pixels) {
+        // DIB pixels are 0x00RRGGBB; a COLORREF keeps red in the low byte.
+        pixel = ((pixel & 0xFF) << 16) | (pixel & 0xFF00) | ((pixel >> 16) & 0xFF);
+    }
+    return pixels;
+}
+
+HRGN RegionFromRuns(const std::vector<IntRect>& runs) {
+    std::vector<BYTE> buffer(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
+    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+    data->rdh.dwSize = sizeof(RGNDATAHEADER);
+    data->rdh.iType = RDH_RECTANGLES;
+    data->rdh.nCount = static_cast<DWORD>(runs.size());
+    data->rdh.nRgnSize = static_cast<DWORD>(runs.size() * sizeof(RECT));
+    RECT bounds{0, 0, 0, 0};
+    auto* rects = reinterpret_cast<RECT*>(data->Buffer);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        rects[i] = {runs[i].left, runs[i].top, runs[i].right, runs[i].bottom};
+        ::UnionRect(&bounds, &bounds, &rects[i]);
+    }
+    data->rdh.rcBound = bounds;
+    return ::ExtCreateRegion(nullptr, static_cast<DWORD>(buffer.size()), data);
+}
+
+}  // namespace
+
+CButtonRgn::CButtonRgn() : m_crText(::GetSysColor(COLOR_BTNTEXT)) {
+    On(WM_ERASEBKGND, [](WPARAM, LPARAM) -> LRESULT { return TRUE; });
+    On(WM_MOUSEMOVE, [this](WPARAM, LPARAM) -> LRESULT {
+        OnMouseMove();
+        return Default();
+    });
+    On(WM_MOUSELEAVE, [this](WPARAM, LPARAM) -> LRESULT {
+        m_bHover = false;
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        return Default();
+    });
+    On(WM_LBUTTONDOWN, [this](WPARAM, LPARAM) -> LRESULT { return OnLButtonDown(); });
+    // A quick double click is two clicks.
+    On(WM_LBUTTONDBLCLK, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
+        return ::SendMessageW(m_hWnd, WM_LBUTTONDOWN, wParam, lParam);
+    });
+    On(WM_LBUTTONUP, [this](WPARAM, LPARAM) -> LRESULT {
+        m_bPressed = false;
+        return Default();
+    });
+    On(WM_KILLFOCUS, [this](WPARAM, LPARAM) -> LRESULT {
+        if (::GetCapture() == m_hWnd) {
+            ::ReleaseCapture();
+            m_bPressed = false;
+        }
+        return Default();
+    });
+    On(WM_SETCURSOR, [this](WPARAM, LPARAM) -> LRESULT {
+        if (m_hCursor == nullptr) {
+            return Default();
+        }
+        ::SetCursor(m_hCursor);
+        return TRUE;
+    });
+}
+
+void CButtonRgn::LoadBitmaps(HINSTANCE instance, int normalId, int pressedId, int hoverId,
+                             int disabledId, int maskId) {
+    if (instance == nullptr) {
+        instance = ::GetModuleHandleW(nullptr);
+    }
+    m_bmpNormal.reset(LoadBitmapResource(instance, normalId));
+    m_bmpPressed.reset(LoadBitmapResource(instance, pressedId));
+    m_bmpHover.reset(LoadBitmapResource(instance, hoverId));
+    m_bmpDisabled.reset(LoadBitmapResource(instance, disabledId != 0 ? disabledId : normalId));
+    m_bmpMask.reset(LoadBitmapResource(instance, maskId));
+    m_normalId = m_bmpNormal ? normalId : 0;
+
+    if (m_bmpMask && m_hWnd != nullptr) {
+        const SIZE size = BitmapSize(m_bmpMask.get());
+        const std::vector<uint32_t> pixels = MaskPixels(m_bmpMask.get(), size);
+        win::UniqueRgn region(RegionFromRuns(MaskRegionRuns(size.cx, size.cy, pixels)));
+        // The window owns its region from here on.
+        if (region && ::SetWindowRgn(m_hWnd, region.get(), TRUE) != 0) {
+            (void)region.release();
+        }
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+    }
+    if (m_hWnd != nullptr) {
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    }
+}
+
+void CButtonRgn::SetImage(int bitmapId) {
+    LoadBitmaps(nullptr, bitmapId, bitmapId, 0, bitmapId, 0);
+    if (m_hWnd != nullptr) {
+        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    }
+}
+
+bool CButtonRgn::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
+    if (message != WM_DRAWITEM) {
+        return false;
+    }
+    DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    *result = TRUE;
+    return true;
+}
+
+bool CButtonRgn::IsCursorOverButton() const {
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    return ::WindowFromPoint(cursor) == m_hWnd;
+}
+
+void CButtonRgn::DrawItem(const DRAWITEMSTRUCT& item) {
+    // While the button is held, the look follows whether the cursor is over it; the state
+    // change brings a new paint.
+    if (m_bPressed && ::GetCapture() == m_hWnd) {
+        const bool pushed = (::SendMessageW(m_hWnd, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+        const bool over = IsCursorOverButton();
+        if (over && !pushed) {
+            ::SendMessageW(m_hWnd, BM_SETSTATE, TRUE, 0);
+            return;
+        }
+        if (!over && pushed) {
+            ::SendMessageW(m_hWnd, BM_SETSTATE, FALSE, 0);
+            return;
+        }
+    }
+
+    HDC dc = item.hDC;
+    const RECT& rect = item.rcItem;
+    const bool disabled = (item.itemState & ODS_DISABLED) != 0;
+    HBITMAP picture = nullptr;
+    if (disabled) {
+        picture = m_bmpDisabled.get();
+    } else if (item.itemState & ODS_SELECTED) {
+        picture = m_bmpPressed.get();
+    } else if (m_bHover && m_bmpHover) {
+        picture = m_bmpHover.get();
+    } else {
+        picture = m_bmpNormal.get();
+    }
+
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (picture == nullptr) {
+        ::FillRect(dc, &rect, ::GetSysColorBrush(COLOR_BTNFACE));
+    } else {
+        win::UniqueMemoryDC image(::CreateCompatibleDC(dc));
+        win::SelectGuard selectImage(image.get(), picture);
+        if (!m_bmpMask) {
+            ::BitBlt(dc, rect.left, rect.top, width, height, image.get(), 0, 0, SRCCOPY);
+        } else {
+            // ((background XOR image) AND mask) XOR image: black mask pixels show the image,
+            // white ones keep what the parent painted.
+            win::UniqueMemoryDC mask(::CreateCompatibleDC(dc));
+            win::SelectGuard selectMask(mask.get(), m_bmpMask.get());
+            win::UniqueMemoryDC work(::CreateCompatibleDC(dc));
+            win::UniqueBitmap workBitmap(::CreateCompatibleBitmap(dc, width, height));
+            win::SelectGuard selectWork(work.get(), workBitmap.get());
+            ::BitBlt(work.get(), 0, 0, width, height, dc, rect.left, rect.top, SRCCOPY);
+            ::BitBlt(work.get(), 0, 0, width, height, image.get(), 0, 0, SRCINVERT);
+            ::BitBlt(work.get(), 0, 0, width, height, mask.get(), 0, 0, SRCAND);
+            ::BitBlt(work.get(), 0, 0, width, height, image.get(), 0, 0, SRCINVERT);
+            ::BitBlt(dc, rect.left, rect.top, width, height, work.get(), 0, 0, SRCCOPY);
+        }
+    }
+    DrawCaption(dc, rect, disabled);
+}
+
+void CButtonRgn::DrawCaption(HDC dc, const RECT& rect, bool disabled) {
+    wchar_t caption[256] = {};
+    const int length = ::GetWindowTextW(m_hWnd, caption, 256);
+    if (length <= 0) {
+        return;
+    }
+    if (!m_fontChosen) {
+        // The largest size from 9 down to 1 at which the caption is narrower than the button
+        // less 8 pixels.
+        HFONT dialogFont = reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
+        LOGFONTW font{};
+        ::GetObjectW(dialogFont != nullptr ? dialogFont : ::GetStockObject(DEFAULT_GUI_FONT),
+                     sizeof(font), &font);
+        wcscpy(font.lfFaceName, L"Arial");
+        const int available = rect.right - rect.left - 8;
+        for (m_nPointSize = 9;; --m_nPointSize) {
+            font.lfHeight = -::MulDiv(m_nPointSize, ::GetDeviceCaps(dc, LOGPIXELSY), 72);
+            m_font.reset(::CreateFontIndirectW(&font));
+            win::SelectGuard select(dc, m_font.get());
+            SIZE extent{};
+            ::GetTextExtentPoint32W(dc, caption, length, &extent);
+            if (extent.cx < available || m_nPointSize <= 1) {
+                break;
+            }
+        }
+        m_fontChosen = true;
+    }
+    win::SelectGuard select(dc, m_font.get());
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    const int x = rect.left + (rect.right - rect.left - length * metrics.tmAveCharWidth) / 2;
+    const int y = rect.top + (rect.bottom - rect.top - metrics.tmHeight) / 2;
+    ::SetBkMode(dc, TRANSPARENT);
+    const UINT options = ETO_CLIPPED;
+    if (disabled) {
+        ::SetTextColor(dc, ::GetSysColor(COLOR_3DHILIGHT));
+        ::ExtTextOutW(dc, x + 1, y + 1, options, &rect, caption, static_cast<UINT>(length), nullptr);
+        ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
+    } else {
+        ::SetTextColor(dc, m_crText);
+    }
+    ::ExtTextOutW(dc, x, y, options, &rect, caption, static_cast<UINT>(length), nullptr);
+}
+
+void CButtonRgn::OnMouseMove() {
+    if (m_bPressed && ::GetCapture() == m_hWnd) {
+        const bool over = IsCursorOverButton();
+        const bool pushed = (::SendMessageW(m_hWnd, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+        if (over != pushed) {
+            ::SendMessageW(m_hWnd, BM_SETSTATE, over ? TRUE : FALSE, 0);
+            ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        }
+        return;
+    }
+    if (!m_bHover) {
+        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, m_hWnd, 0};
+        if (::TrackMouseEvent(&track)) {
+            m_bHover = true;
+            ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        }
+    }
+}
+
+LRESULT CButtonRgn::OnLButtonDown() {
+    if (m_bHover) {
+        TRACKMOUSEEVENT cancel{sizeof(cancel), TME_LEAVE | TME_CANCEL, m_hWnd, 0};
+        if (::TrackMouseEvent(&cancel)) {
+            m_bHover = false;
+        }
+    }
+    m_bPressed = true;
+    return Default();
+}

@@ -1,0 +1,49 @@
+// The owner-drawn bitmap button used for every picture button: one bitmap per state, hover
+// tracking, an optional mask that both shapes the window and draws the image over the parent's
+// background, and an optional cursor.
+#pragma once
+
+#include "win32/handles_win.h"
+#include "win32/window_win.h"
+
+class CButtonRgn : public win::Window {
+public:
+    CButtonRgn();
+
+    // Ids of bitmap resources, 0 for none. A null instance means the program's own. Without a
+    // disabled id the normal bitmap serves for the disabled state. A mask shapes the window
+    // (magenta is outside) and sizes the button to the mask.
+    void LoadBitmaps(HINSTANCE instance, int normalId, int pressedId = 0, int hoverId = 0,
+                     int disabledId = 0, int maskId = 0);
+    // Drops all bitmaps, loads one for the normal, pressed and disabled looks and repaints.
+    void SetImage(int bitmapId);
+
+    void SetCursor(HCURSOR cursor) { m_hCursor = cursor; }
+
+    // The bitmap id the button shows in its normal look (0 for none), for inspection.
+    int NormalBitmapId() const { return m_normalId; }
+
+protected:
+    bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+private:
+    void DrawItem(const DRAWITEMSTRUCT& item);
+    void DrawCaption(HDC dc, const RECT& rect, bool disabled);
+    bool IsCursorOverButton() const;
+    void OnMouseMove();
+    LRESULT OnLButtonDown();
+
+    HCURSOR m_hCursor = nullptr;
+    bool m_bHover = false;
+    bool m_bPressed = false;
+    win::UniqueBitmap m_bmpNormal;
+    win::UniqueBitmap m_bmpPressed;
+    win::UniqueBitmap m_bmpDisabled;
+    win::UniqueBitmap m_bmpMask;
+    win::UniqueBitmap m_bmpHover;
+    COLORREF m_crText;
+    win::UniqueFont m_font;
+    int m_nPointSize = 9;
+    bool m_fontChosen = false;
+    int m_normalId = 0;
+};

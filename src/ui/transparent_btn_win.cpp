@@ -1,0 +1,14 @@
+#include "ui/transparent_btn_win.h"
+
+CTransparentBtn::CTransparentBtn() {
+    On(WM_ERASEBKGND, [](WPARAM, LPARAM) -> LRESULT { return TRUE; });
+}
+
+bool CTransparentBtn::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
+    if (message != WM_CTLCOLORSTATIC && message != WM_CTLCOLORBTN) {
+        return false;
+    }
+    ::SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+    *result = reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
+    return true;
+}

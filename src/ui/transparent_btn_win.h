@@ -1,0 +1,13 @@
+// A check or radio button without a background of its own, so the picture of the dialog behind
+// it shows through.
+#pragma once
+
+#include "win32/window_win.h"
+
+class CTransparentBtn : public win::Window {
+public:
+    CTransparentBtn();
+
+protected:
+    bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+};
