@@ -1,0 +1,93 @@
+#include "sharing/email_page.h"
+
+namespace {
+
+std::wstring TickName(std::wstring_view prefix, uint32_t tickCount, std::wstring_view extension) {
+    std::wstring name(prefix);
+    name += std::to_wstring(static_cast<int32_t>(tickCount));
+    name += extension;
+    return name;
+}
+
+bool Contains(std::wstring_view text, std::wstring_view part) {
+    return text.find(part) != std::wstring_view::npos;
+}
+
+}  // namespace
+
+std::wstring EmailPictureName(uint32_t tickCount) {
+    return TickName(L"glimmora_", tickCount, L".jpg");
+}
+
+std::wstring EmailPageName(uint32_t tickCount) {
+    return TickName(L"sendscreenshot_", tickCount, L".htm");
+}
+
+std::wstring TempFilePath(std::wstring_view tempFolder, std::wstring_view name) {
+    std::wstring path(tempFolder);
+    if (!path.empty() && path.back() != L'\\') {
+        path += L'\\';
+    }
+    path += name;
+    return path;
+}
+
+std::wstring EmailPictureUrl(std::wstring_view tempFolder, std::wstring_view pictureName) {
+    std::wstring url = L"file:///";
+    for (wchar_t c : TempFilePath(tempFolder, pictureName)) {
+        url += c == L'\\' ? L'/' : c;
+    }
+    return url;
+}
+
+std::wstring FillEmailTemplate(std::wstring_view templateText, std::wstring_view pictureUrl) {
+    const std::wstring_view placeholder = kScreenshotPlaceholder;
+    std::wstring page;
+    page.reserve(templateText.size());
+    size_t cursor = 0;
+    while (true) {
+        const size_t found = templateText.find(placeholder, cursor);
+        if (found == std::wstring_view::npos) {
+            break;
+        }
+        page += templateText.substr(cursor, found - cursor);
+        page += pictureUrl;
+        cursor = found + placeholder.size();
+    }
+    page += templateText.substr(cursor);
+    return page;
+}
+
+bool IsThunderbirdClient(std::wstring_view mailClient) {
+    return Contains(mailClient, L"Thunderbird");
+}
+
+bool IsOutlookClient(std::wstring_view mailClient) {
+    return Contains(mailClient, L"Outlook");
+}
+
+MailLibraryChoice ChooseMailLibrary(std::wstring_view mailClient,
+                                    const std::optional<std::wstring>& thunderbirdLibrary) {
+    // An empty value names no library; loading "" would only fail or pick up something else.
+    if (IsThunderbirdClient(mailClient) && thunderbirdLibrary && !thunderbirdLibrary->empty()) {
+        return {*thunderbirdLibrary, false};
+    }
+    return {kDefaultMailLibrary, true};
+}
+
+MailMessage BuildMailMessage(std::wstring_view subject, std::wstring_view filePath,
+                             std::wstring_view mailClient, const ReadTextFile& readTextFile) {
+    MailMessage message;
+    message.subject = subject;
+    if (filePath.empty()) {
+        return message;
+    }
+    if (IsThunderbirdClient(mailClient)) {
+        // Thunderbird shows an attached page as a file; as the message text it shows the page.
+        message.noteText = readTextFile(filePath).value_or(std::wstring());
+    } else {
+        const std::wstring path(filePath);
+        message.attachments.push_back({path, path, kNoPositionInText});
+    }
+    return message;
+}

@@ -1,0 +1,77 @@
+// The e-mail flow without the platform: the names of the temporary picture and page, the page
+// filled from its template with a file:/// link to the picture, and the shape of the Simple MAPI
+// message and which mail library to load for the user's default mail client.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr wchar_t kEmailTemplateName[] = L"sendscreenshot.htm";
+inline constexpr wchar_t kScreenshotPlaceholder[] = L"$$$SCREENSHOT_PATH$$$";
+inline constexpr wchar_t kDefaultMailLibrary[] = L"MAPI32.DLL";
+inline constexpr wchar_t kMailClientsKey[] = L"SOFTWARE\\Clients\\Mail";
+inline constexpr wchar_t kThunderbirdClientKey[] = L"SOFTWARE\\Clients\\Mail\\Mozilla Thunderbird";
+inline constexpr wchar_t kThunderbirdLibraryValue[] = L"DLLPath";
+inline constexpr uint32_t kNoPositionInText = 0xFFFFFFFF;
+
+// "glimmora_%d.jpg" and "sendscreenshot_%d.htm": the 32-bit tick count printed as a signed
+// number, so after about 24.8 days of uptime the names carry a minus sign (glimmora_-5.jpg).
+std::wstring EmailPictureName(uint32_t tickCount);
+std::wstring EmailPageName(uint32_t tickCount);
+
+// tempFolder + name, with a backslash between them when the folder does not end in one.
+std::wstring TempFilePath(std::wstring_view tempFolder, std::wstring_view name);
+
+// "file:///" + the folder with every backslash turned into "/" + the picture's name. Nothing else
+// is encoded: a blank in the folder stays a blank.
+std::wstring EmailPictureUrl(std::wstring_view tempFolder, std::wstring_view pictureName);
+
+// Every placeholder, exact and case-sensitive, left to right; the inserted text is not searched
+// again.
+std::wstring FillEmailTemplate(std::wstring_view templateText, std::wstring_view pictureUrl);
+
+// Default mail client names are matched case-sensitively, as they are registered.
+bool IsThunderbirdClient(std::wstring_view mailClient);
+bool IsOutlookClient(std::wstring_view mailClient);
+
+struct MailLibraryChoice {
+    std::wstring path;
+    // The system's own library: load it from the system folder only.
+    bool bSystemLibrary = true;
+
+    bool operator==(const MailLibraryChoice&) const = default;
+};
+
+// MAPI32.DLL, or for Thunderbird the library its client key names ("DLLPath"), when it names one.
+MailLibraryChoice ChooseMailLibrary(std::wstring_view mailClient,
+                                    const std::optional<std::wstring>& thunderbirdLibrary);
+
+struct MailAttachment {
+    std::wstring pathName;
+    std::wstring fileName;
+    uint32_t position = kNoPositionInText;
+
+    bool operator==(const MailAttachment&) const = default;
+};
+
+// What MapiMessage gets; every field not here is zero. No recipients: the user fills them in.
+struct MailMessage {
+    std::wstring subject;
+    std::optional<std::wstring> noteText;  // null unless the page travels as the message text
+    std::vector<MailAttachment> attachments;
+
+    bool operator==(const MailMessage&) const = default;
+};
+
+// Reads a whole text file; nothing when it cannot be opened.
+using ReadTextFile = std::function<std::optional<std::wstring>(std::wstring_view path)>;
+
+// Thunderbird gets the page's text as the message text (empty when the file cannot be read) and
+// no attachment; every other client gets the page attached under its full path. An empty path
+// gives the subject only.
+MailMessage BuildMailMessage(std::wstring_view subject, std::wstring_view filePath,
+                             std::wstring_view mailClient, const ReadTextFile& readTextFile);

@@ -1,0 +1,122 @@
+#include "sharing/email_page.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(EmailFiles, NamesCarryTheTickCountAsASignedNumber) {
+    const struct {
+        uint32_t tick;
+        const wchar_t* picture;
+        const wchar_t* page;
+    } cases[] = {
+        {0, L"glimmora_0.jpg", L"sendscreenshot_0.htm"},
+        {123456, L"glimmora_123456.jpg", L"sendscreenshot_123456.htm"},
+        {0x7FFFFFFF, L"glimmora_2147483647.jpg", L"sendscreenshot_2147483647.htm"},
+        {0x80000000, L"glimmora_-2147483648.jpg", L"sendscreenshot_-2147483648.htm"},
+        {0xFFFFFFFB, L"glimmora_-5.jpg", L"sendscreenshot_-5.htm"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EmailPictureName(c.tick), c.picture);
+        EXPECT_EQ(EmailPageName(c.tick), c.page);
+    }
+}
+
+TEST(EmailFiles, PathsAndThePictureUrl) {
+    const wchar_t temp[] = L"C:\\Users\\Ann Lee\\AppData\\Local\\Temp\\";
+    EXPECT_EQ(TempFilePath(temp, L"glimmora_5.jpg"),
+              L"C:\\Users\\Ann Lee\\AppData\\Local\\Temp\\glimmora_5.jpg");
+    EXPECT_EQ(TempFilePath(L"C:\\Temp", L"glimmora_5.jpg"), L"C:\\Temp\\glimmora_5.jpg");
+    // Only backslashes change; a blank and other characters stay as they are.
+    EXPECT_EQ(EmailPictureUrl(temp, L"glimmora_-5.jpg"),
+              L"file:///C:/Users/Ann Lee/AppData/Local/Temp/glimmora_-5.jpg");
+    EXPECT_EQ(EmailPictureUrl(L"C:\\T#1%20\u00e9\\", L"glimmora_5.jpg"),
+              L"file:///C:/T#1%20\u00e9/glimmora_5.jpg");
+}
+
+TEST(EmailTemplate, ReplacesEveryPlaceholderOnce) {
+    const wchar_t url[] = L"file:///C:/T/glimmora_5.jpg";
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"", L""},
+        {L"<p>no picture</p>", L"<p>no picture</p>"},
+        {L"<img src=\"$$$SCREENSHOT_PATH$$$\">", L"<img src=\"file:///C:/T/glimmora_5.jpg\">"},
+        {L"$$$SCREENSHOT_PATH$$$<a href=\"$$$SCREENSHOT_PATH$$$\">",
+         L"file:///C:/T/glimmora_5.jpg<a href=\"file:///C:/T/glimmora_5.jpg\">"},
+        {L"$$$SCREENSHOT_PATH$$$$$$SCREENSHOT_PATH$$$",
+         L"file:///C:/T/glimmora_5.jpgfile:///C:/T/glimmora_5.jpg"},
+        // Left to right: the first complete placeholder wins.
+        {L"$$$$SCREENSHOT_PATH$$$", L"$file:///C:/T/glimmora_5.jpg"},
+        {L"$$$SCREENSHOT_PATH$$$$", L"file:///C:/T/glimmora_5.jpg$"},
+        // Exact and case-sensitive.
+        {L"$$$screenshot_path$$$ $$SCREENSHOT_PATH$$$",
+         L"$$$screenshot_path$$$ $$SCREENSHOT_PATH$$$"},
+    };
+    for (const auto& [text, page] : cases) {
+        EXPECT_EQ(FillEmailTemplate(text, url), page) << testing::PrintToString(std::wstring(text));
+    }
+}
+
+TEST(EmailTemplate, InsertedTextIsNotSearchedAgain) {
+    EXPECT_EQ(FillEmailTemplate(L"[$$$SCREENSHOT_PATH$$$]", L"$$$SCREENSHOT_PATH$$$x"),
+              L"[$$$SCREENSHOT_PATH$$$x]");
+    // Nor does it join with the text after it into a new placeholder.
+    EXPECT_EQ(FillEmailTemplate(L"$$$SCREENSHOT_PATH$$$SCREENSHOT_PATH$$$", L"$$"),
+              L"$$SCREENSHOT_PATH$$$");
+}
+
+TEST(MailClient, NamesMatchCaseSensitively) {
+    EXPECT_TRUE(IsThunderbirdClient(L"Mozilla Thunderbird"));
+    EXPECT_FALSE(IsThunderbirdClient(L"mozilla thunderbird"));
+    EXPECT_TRUE(IsOutlookClient(L"Microsoft Outlook"));
+    EXPECT_FALSE(IsOutlookClient(L"outlook express"));
+    EXPECT_FALSE(IsOutlookClient(L""));
+}
+
+TEST(MailClient, LibraryChoice) {
+    const MailLibraryChoice system{L"MAPI32.DLL", true};
+    const std::wstring thunderbirdDll = L"C:\\Program Files\\Mozilla Thunderbird\\mozMapi32.dll";
+    EXPECT_EQ(ChooseMailLibrary(L"Mozilla Thunderbird", thunderbirdDll),
+              (MailLibraryChoice{thunderbirdDll, false}));
+    EXPECT_EQ(ChooseMailLibrary(L"Mozilla Thunderbird", std::nullopt), system);
+    EXPECT_EQ(ChooseMailLibrary(L"Mozilla Thunderbird", L""), system);
+    EXPECT_EQ(ChooseMailLibrary(L"Microsoft Outlook", thunderbirdDll), system);
+    EXPECT_EQ(ChooseMailLibrary(L"", std::nullopt), system);
+}
+
+class MailMessageShape : public ::testing::Test {
+protected:
+    std::vector<std::wstring> reads;
+    std::optional<std::wstring> fileText = L"<html>page</html>";
+    ReadTextFile read = [this](std::wstring_view path) {
+        reads.emplace_back(path);
+        return fileText;
+    };
+    const std::wstring page = L"C:\\T\\sendscreenshot_5.htm";
+};
+
+TEST_F(MailMessageShape, ThunderbirdGetsThePageAsText) {
+    EXPECT_EQ(BuildMailMessage(L"", page, L"Mozilla Thunderbird", read),
+              (MailMessage{L"", L"<html>page</html>", {}}));
+    EXPECT_EQ(reads, std::vector<std::wstring>{page});
+
+    fileText = std::nullopt;
+    EXPECT_EQ(BuildMailMessage(L"", page, L"Mozilla Thunderbird", read),
+              (MailMessage{L"", L"", {}}));
+}
+
+TEST_F(MailMessageShape, OtherClientsGetThePageAttached) {
+    for (const wchar_t* client : {L"Microsoft Outlook", L"", L"thunderbird"}) {
+        EXPECT_EQ(BuildMailMessage(L"Subject", page, client, read),
+                  (MailMessage{L"Subject", std::nullopt, {{page, page, 0xFFFFFFFF}}}));
+    }
+    EXPECT_TRUE(reads.empty());
+}
+
+TEST_F(MailMessageShape, EmptyPathGivesTheSubjectOnly) {
+    for (const wchar_t* client : {L"Mozilla Thunderbird", L"Microsoft Outlook"}) {
+        EXPECT_EQ(BuildMailMessage(L"s", L"", client, read), (MailMessage{L"s", std::nullopt, {}}));
+    }
+    EXPECT_TRUE(reads.empty());
+}
+
+}  // namespace
