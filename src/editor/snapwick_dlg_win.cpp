@@ -2,18 +2,97 @@
 
 #include "app/about_dlg_win.h"
 #include "app/tray_action.h"
+#include "canvas/arrow_item.h"
+#include "canvas/crop_item.h"
+#include "canvas/gdiplus_picture_win.h"
+#include "canvas/highlight_item.h"
+#include "canvas/pen_item.h"
+#include "canvas/pointer_item.h"
+#include "editor/capture_screen_win.h"
+#include "editor/scroll_request.h"
 #include "resources/resource.h"
+#include "sharing/email_page.h"
 #include "ui/messages.h"
+#include "ui/web_page_win.h"
 #include "win32/text_win.h"
 
 namespace {
 
 constexpr COLORREF kBackgroundColor = RGB(125, 125, 125);
+constexpr COLORREF kRightColumnColor = RGB(63, 112, 170);
+constexpr COLORREF kBottomStripColor = RGB(168, 202, 240);
 
-HICON LoadProgramIcon(int size) {
+struct ToolSpec {
+    Tool tool;
+    int buttonId;
+    int normalImage;
+    int selectedImage;
+    int menuCommand;
+};
+
+// In the order the buttons are reset when a tool is chosen.
+constexpr ToolSpec kTools[] = {
+    {Tool::Pen, IDC_BTN_PEN, IDB_PEN, IDB_PEN_SEL, ID_CTX_PEN},
+    {Tool::Highlight, IDC_BTN_HIGHLIGHT, IDB_HIGHLIGHT, IDB_HIGHLIGHT_SEL, ID_CTX_HIGHLIGHT},
+    {Tool::Arrow, IDC_BTN_ARROW, IDB_ARROW, IDB_ARROW_SEL, ID_CTX_ARROW},
+    {Tool::Text, IDC_BTN_TEXT, IDB_TEXT, IDB_TEXT_SEL, ID_CTX_TEXT},
+    {Tool::Crop, IDC_BTN_CROP, IDB_CROP, IDB_CROP_SEL, ID_CTX_CROP},
+    {Tool::Pointer, IDC_BTN_POINTER, IDB_POINTER, IDB_POINTER_SEL, ID_CTX_POINTER},
+};
+
+std::unique_ptr<CCanvasItemFactory> MakeFactory(Tool tool, CCanvasPanel* panel) {
+    switch (tool) {
+        case Tool::Pointer:
+            return std::make_unique<CPointerItemFactory>(panel);
+        case Tool::Pen:
+            return std::make_unique<CPenItemFactory>(panel);
+        case Tool::Highlight:
+            return std::make_unique<CHighlightItemFactory>(panel);
+        case Tool::Text:
+            return nullptr;
+        case Tool::Arrow:
+            return std::make_unique<CArrowItemFactory>(panel);
+        case Tool::Crop:
+            return std::make_unique<CCropItemFactory>(panel);
+    }
+    return nullptr;
+}
+
+HICON LoadProgramIcon() {
     return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr),
-                                           MAKEINTRESOURCEW(IDI_SNAPWICK), IMAGE_ICON, size, size,
+                                           MAKEINTRESOURCEW(IDI_SNAPWICK), IMAGE_ICON, 0, 0,
                                            LR_DEFAULTCOLOR));
+}
+
+IntSize ClientSize(HWND window) {
+    RECT client{};
+    ::GetClientRect(window, &client);
+    return {client.right, client.bottom};
+}
+
+void MoveControl(HWND control, const IntRect& rect) {
+    ::SetWindowPos(control, nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SetUpScrollBar(HWND bar, const ScrollBarSetup& setup) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    info.nMin = 0;
+    info.nMax = setup.max;
+    info.nPage = static_cast<UINT>(setup.page > 0 ? setup.page : 0);
+    info.nPos = setup.position;
+    info.nTrackPos = setup.position;
+    ::SetScrollInfo(bar, SB_CTL, &info, TRUE);
+}
+
+ScrollBarSetup ScrollBarState(HWND bar) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    ::GetScrollInfo(bar, SB_CTL, &info);
+    return {info.nMax, static_cast<int>(info.nPage), info.nPos};
 }
 
 }  // namespace
@@ -22,14 +101,34 @@ CSnapwickDlg::CSnapwickDlg(CAppSettings& settings, ISettingsStore& store)
     : Dialog(IDD_SNAPWICK_DIALOG),
       m_settings(settings),
       m_store(store),
-      m_hIcon(LoadProgramIcon(0)),
-      m_brBackground(::CreateSolidBrush(kBackgroundColor)) {
+      m_hIcon(LoadProgramIcon()),
+      m_brBackground(::CreateSolidBrush(kBackgroundColor)),
+      m_canvas(&m_surface, this),
+      m_dlgStatus([this] { ChooseAccountServer(); }) {
     // Enter and Escape never end the editor.
     OnCommand(IDOK, [] { ::Sleep(0); });
     OnCommand(IDCANCEL, [] { ::Sleep(0); });
+
     OnCommand(ID_TRAY_ABOUT, [this] { RunAboutBox(); });
     OnCommand(ID_TRAY_SCREENSHOT, [this] { TakeScreenshot(); });
     OnCommand(ID_TRAY_EXIT, [] { ::PostQuitMessage(0); });
+
+    OnCommand(IDC_LOGO, [] { OpenWebPage(ServiceHomePage(), SW_HIDE); });
+    for (const ToolSpec& spec : kTools) {
+        OnCommand(spec.buttonId, [this, tool = spec.tool] { SelectTool(tool); });
+        OnCommand(spec.menuCommand, [this, tool = spec.tool] { SelectTool(tool); });
+    }
+    OnCommand(IDC_BTN_UNDO, [this] { m_canvas.Undo(); });
+    OnCommand(IDC_BTN_REDO, [this] { m_canvas.Redo(); });
+    OnCommand(IDC_BTN_ACTUAL_SIZE, [this] { OnZoomButton(/*fit=*/false); });
+    OnCommand(IDC_BTN_FIT_TO_WINDOW, [this] { OnZoomButton(/*fit=*/true); });
+    OnCommand(ID_CTX_DELETE_ITEM, [this] { m_canvas.DeleteSelected(); });
+    OnCommand(ID_CTX_COPY, [this] { CopyToClipboard(); });
+    OnCommand(ID_CTX_SUBMIT, [this] { SubmitToServer(); });
+
+    On(UM_SUBMIT, win::crack::NoArgs([this] { SubmitToServer(); }));
+    On(UM_SAVE_TO_DISK, win::crack::NoArgs([this] { OnSaveToDisk(); }));
+    On(UM_SEND_EMAIL, win::crack::NoArgs([this] { OnSendEmail(); }));
 
     On(WM_SYSCOMMAND, [this](WPARAM wParam, LPARAM) -> LRESULT {
         if ((wParam & 0xFFF0) == IDM_ABOUTBOX) {
@@ -55,6 +154,18 @@ CSnapwickDlg::CSnapwickDlg(CAppSettings& settings, ISettingsStore& store)
         return reinterpret_cast<LRESULT>(m_hIcon.get());
     });
     On(WM_CTLCOLORDLG, win::crack::CtlColor([this](HDC, HWND) { return m_brBackground.get(); }));
+    On(WM_SIZE, [this](WPARAM, LPARAM) -> LRESULT {
+        const LRESULT result = Default();
+        Layout();
+        return result;
+    });
+    for (UINT message : {WM_HSCROLL, WM_VSCROLL}) {
+        On(message, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
+            OnScroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam),
+                     static_cast<short>(HIWORD(wParam)));
+            return Default();
+        });
+    }
     On(WM_CLOSE, win::crack::NoArgs([this] { ::ShowWindow(m_hWnd, SW_HIDE); }));
     On(WM_QUERYENDSESSION, win::crack::NoArgs([this] { SaveSettings(); }, TRUE));
     On(WM_ENDSESSION, [this](WPARAM, LPARAM) -> LRESULT {
@@ -104,6 +215,18 @@ INT_PTR CSnapwickDlg::DoModal(HWND owner) {
 }
 
 BOOL CSnapwickDlg::OnInitDialog() {
+    m_stcRightColumn.SubclassDlgItem(IDC_RIGHT_COLUMN, m_hWnd);
+    m_stcLogo.SubclassDlgItem(IDC_LOGO, m_hWnd);
+    m_stcBottomStrip.SubclassDlgItem(IDC_BOTTOM_STRIP, m_hWnd);
+    m_surface.SubclassDlgItem(IDC_SURFACE, m_hWnd);
+    for (const ToolSpec& spec : kTools) {
+        ToolButton(spec.tool).SubclassDlgItem(spec.buttonId, m_hWnd);
+    }
+    m_btnUndo.SubclassDlgItem(IDC_BTN_UNDO, m_hWnd);
+    m_btnRedo.SubclassDlgItem(IDC_BTN_REDO, m_hWnd);
+    m_btnActualSize.SubclassDlgItem(IDC_BTN_ACTUAL_SIZE, m_hWnd);
+    m_btnFitToWindow.SubclassDlgItem(IDC_BTN_FIT_TO_WINDOW, m_hWnd);
+
     if (HMENU systemMenu = ::GetSystemMenu(m_hWnd, FALSE)) {
         const std::wstring about = win::LoadResString(IDS_ABOUTBOX);
         if (!about.empty()) {
@@ -120,10 +243,257 @@ BOOL CSnapwickDlg::OnInitDialog() {
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
     ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, workArea.right - workArea.left,
                    workArea.bottom - workArea.top, SWP_NOACTIVATE);
+
+    StackAndSizeControls();
+
+    // The crop tool is the starting tool.
+    SetToolImages(Tool::Crop);
+    m_btnUndo.SetImage(IDB_UNDO);
+    m_btnRedo.SetImage(IDB_REDO);
+    m_btnActualSize.SetImage(IDB_ZOOM_ACTUAL_ACTIVE);
+    m_btnFitToWindow.SetImage(IDB_ZOOM_FIT);
+    m_pFactory = MakeFactory(Tool::Crop, &m_canvas);
+
+    m_stcLogo.SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+
+    // The panels live inside their placeholder frames; keyboard navigation reaches into them.
+    const std::pair<win::Dialog*, int> panels[] = {
+        {&m_dlgSubmit, IDC_SUBMIT_FRAME}, {&m_dlgColors, IDC_COLORS_FRAME},
+        {&m_dlgStatus, IDC_BOTTOM_STRIP}};
+    for (const auto& [panel, frameId] : panels) {
+        HWND frame = Item(frameId);
+        ::SetWindowLongPtrW(frame, GWL_EXSTYLE,
+                            ::GetWindowLongPtrW(frame, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
+        panel->Create(frame);
+        ::ShowWindow(panel->Hwnd(), SW_SHOW);
+    }
+
+    m_stcRightColumn.SetBkColor(kRightColumnColor);
+    m_stcBottomStrip.SetBkColor(kBottomStripColor);
+
+    m_gdiplus.Start();
+    m_canvas.Connect(&m_surface, this);
+
+    Layout();
     return TRUE;
 }
 
-void CSnapwickDlg::PreTranslateMessage(const MSG&) {}
+void CSnapwickDlg::StackAndSizeControls() {
+    struct Placement {
+        int id;
+        int after;
+        int width;  // 0: size unchanged
+        int height;
+    };
+    static constexpr Placement kPlacements[] = {
+        {IDC_LOGO, IDC_RIGHT_COLUMN, 0, 0},         {IDC_TOOL_FRAME, IDC_RIGHT_COLUMN, 0, 0},
+        {IDC_BTN_PEN, IDC_TOOL_FRAME, 62, 62},      {IDC_BTN_HIGHLIGHT, IDC_TOOL_FRAME, 62, 62},
+        {IDC_BTN_TEXT, IDC_TOOL_FRAME, 62, 62},     {IDC_BTN_CROP, IDC_TOOL_FRAME, 62, 62},
+        {IDC_BTN_ARROW, IDC_TOOL_FRAME, 62, 62},    {IDC_BTN_POINTER, IDC_TOOL_FRAME, 62, 62},
+        {IDC_BTN_UNDO, IDC_TOOL_FRAME, 62, 31},     {IDC_BTN_REDO, IDC_TOOL_FRAME, 62, 31},
+        {IDC_BTN_ACTUAL_SIZE, IDC_RIGHT_COLUMN, 84, 29},
+        {IDC_BTN_FIT_TO_WINDOW, IDC_RIGHT_COLUMN, 84, 29},
+        {IDC_COLORS_FRAME, IDC_TOOL_FRAME, 0, 0},   {IDC_SUBMIT_FRAME, IDC_TOOL_FRAME, 0, 0},
+    };
+    for (const Placement& p : kPlacements) {
+        UINT flags = SWP_NOMOVE | SWP_NOACTIVATE;
+        if (p.width == 0) {
+            flags |= SWP_NOSIZE;
+        }
+        ::SetWindowPos(Item(p.id), Item(p.after), 0, 0, p.width, p.height, flags);
+    }
+}
+
+CButtonRgn& CSnapwickDlg::ToolButton(Tool tool) {
+    switch (tool) {
+        case Tool::Pen:
+            return m_btnPen;
+        case Tool::Highlight:
+            return m_btnHighlight;
+        case Tool::Arrow:
+            return m_btnArrow;
+        case Tool::Text:
+            return m_btnText;
+        case Tool::Crop:
+            return m_btnCrop;
+        case Tool::Pointer:
+            break;
+    }
+    return m_btnPointer;
+}
+
+void CSnapwickDlg::SetToolImages(Tool selected) {
+    for (const ToolSpec& spec : kTools) {
+        ToolButton(spec.tool).SetImage(spec.normalImage);
+    }
+    for (const ToolSpec& spec : kTools) {
+        if (spec.tool == selected) {
+            ToolButton(spec.tool).SetImage(spec.selectedImage);
+        }
+    }
+}
+
+void CSnapwickDlg::SelectTool(Tool tool) {
+    SetToolImages(tool);
+    // Deleting the factory drops the item it had begun and not yet handed to the canvas.
+    m_pFactory.reset();
+    m_pFactory = MakeFactory(tool, &m_canvas);
+}
+
+void CSnapwickDlg::OnZoomButton(bool fit) {
+    m_btnFitToWindow.SetImage(fit ? IDB_ZOOM_FIT_ACTIVE : IDB_ZOOM_FIT);
+    m_btnActualSize.SetImage(fit ? IDB_ZOOM_ACTUAL : IDB_ZOOM_ACTUAL_ACTIVE);
+    if (fit) {
+        OnFitToWindow();
+    } else {
+        OnActualSize();
+    }
+}
+
+IntRect CSnapwickDlg::ControlRect(HWND control) const {
+    RECT rect{};
+    ::GetWindowRect(control, &rect);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+ZoomFrame CSnapwickDlg::CurrentZoomFrame() const {
+    return {ControlRect(Item(IDC_SCROLL_V)), ControlRect(Item(IDC_SCROLL_H)),
+            ControlRect(Item(IDC_SURFACE))};
+}
+
+void CSnapwickDlg::ApplyZoomChange(const ZoomChange& change) {
+    for (int id : {IDC_SCROLL_V, IDC_SCROLL_H}) {
+        ::ShowWindow(Item(id), change.showScrollBars ? SW_SHOW : SW_HIDE);
+        // Bars and picture never disagree: the canvas scrolls back to the origin too.
+        ::SetScrollPos(Item(id), SB_CTL, 0, TRUE);
+    }
+    ::SetWindowPos(m_surface.Hwnd(), nullptr, change.pictureArea.left, change.pictureArea.top,
+                   change.pictureArea.Width(), change.pictureArea.Height(),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    ::InvalidateRect(m_surface.Hwnd(), nullptr, TRUE);
+    m_canvas.SetZoom(change.zoom.x, change.zoom.y);
+}
+
+void CSnapwickDlg::OnFitToWindow() {
+    const IntSize screen{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    if (auto change = m_zoom.FitToWindow(CurrentZoomFrame(), screen)) {
+        ApplyZoomChange(*change);
+    }
+}
+
+void CSnapwickDlg::OnActualSize() {
+    if (auto change = m_zoom.ActualSize(CurrentZoomFrame())) {
+        ApplyZoomChange(*change);
+    }
+}
+
+void CSnapwickDlg::Layout() {
+    if (!m_surface.IsWindow() || !m_dlgColors.IsWindow() || !m_dlgSubmit.IsWindow()) {
+        return;
+    }
+    const IntRect vScroll = ControlRect(Item(IDC_SCROLL_V));
+    const IntRect hScroll = ControlRect(Item(IDC_SCROLL_H));
+    EditorLayoutInput in;
+    in.client = ClientSize(m_hWnd);
+    in.screen = {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    in.logo = ControlRect(Item(IDC_LOGO)).Size();
+    in.column = {ControlRect(Item(IDC_TOOL_FRAME)),      ControlRect(Item(IDC_BTN_POINTER)),
+                 ControlRect(Item(IDC_BTN_HIGHLIGHT)),   ControlRect(Item(IDC_BTN_TEXT)),
+                 ControlRect(Item(IDC_BTN_ARROW)),       ControlRect(Item(IDC_BTN_CROP)),
+                 ControlRect(Item(IDC_BTN_PEN)),         ControlRect(Item(IDC_BTN_UNDO)),
+                 ControlRect(Item(IDC_BTN_REDO)),        ControlRect(Item(IDC_COLORS_FRAME)),
+                 ControlRect(Item(IDC_BTN_ACTUAL_SIZE)), ControlRect(Item(IDC_BTN_FIT_TO_WINDOW)),
+                 ControlRect(Item(IDC_SUBMIT_FRAME))};
+    in.colorPanel = ClientSize(m_dlgColors.Hwnd());
+    in.submitPanel = ClientSize(m_dlgSubmit.Hwnd());
+    in.vScrollWidth = vScroll.Width();
+    in.hScrollHeight = hScroll.Height();
+    in.fitToWindow = m_zoom.IsFitToWindow();
+    const EditorLayout layout = ComputeEditorLayout(in);
+
+    MoveControl(Item(IDC_RIGHT_COLUMN), layout.rightColumn);
+    MoveControl(Item(IDC_LOGO), layout.logo);
+    MoveControl(Item(IDC_BOTTOM_STRIP), layout.bottomStrip);
+    MoveControl(m_dlgStatus.Hwnd(), layout.statusPanel);
+    MoveControl(Item(IDC_SCROLL_H), layout.hScroll);
+    MoveControl(Item(IDC_SCROLL_V), layout.vScroll);
+    MoveControl(m_surface.Hwnd(), layout.pictureArea);
+    SetUpScrollBar(Item(IDC_SCROLL_V), layout.vScrollBar);
+    SetUpScrollBar(Item(IDC_SCROLL_H), layout.hScrollBar);
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+
+    const std::pair<const std::optional<IntRect>&, int> moves[] = {
+        {layout.column.toolFrame, IDC_TOOL_FRAME},     {layout.column.pointer, IDC_BTN_POINTER},
+        {layout.column.highlight, IDC_BTN_HIGHLIGHT},  {layout.column.text, IDC_BTN_TEXT},
+        {layout.column.arrow, IDC_BTN_ARROW},          {layout.column.crop, IDC_BTN_CROP},
+        {layout.column.pen, IDC_BTN_PEN},              {layout.column.undo, IDC_BTN_UNDO},
+        {layout.column.redo, IDC_BTN_REDO},            {layout.column.colorFrame, IDC_COLORS_FRAME},
+        {layout.column.actualSize, IDC_BTN_ACTUAL_SIZE},
+        {layout.column.fitToWindow, IDC_BTN_FIT_TO_WINDOW},
+        {layout.column.submitFrame, IDC_SUBMIT_FRAME}};
+    for (const auto& [rect, id] : moves) {
+        if (rect) {
+            MoveControl(Item(id), *rect);
+        }
+    }
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    // The bars now stand at 0; the canvas starts from the origin too.
+    m_canvas.SetZoom(layout.zoom.x, layout.zoom.y);
+}
+
+void CSnapwickDlg::OnScroll(HWND bar, int requestCode, int thumbPosition) {
+    const bool horizontal = bar == Item(IDC_SCROLL_H);
+    if (!horizontal && bar != Item(IDC_SCROLL_V)) {
+        return;
+    }
+    const auto position = ScrollRequestPosition(requestCode, thumbPosition, ScrollBarState(bar));
+    if (!position) {
+        return;
+    }
+    ::SetScrollPos(bar, SB_CTL, *position, TRUE);
+    Fire(horizontal ? &CSnapwickDlgEvents::OnHScroll : &CSnapwickDlgEvents::OnVScroll, this,
+         *position);
+}
+
+void CSnapwickDlg::PreTranslateMessage(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) {
+        return;
+    }
+    if (msg.hwnd != m_hWnd && !::IsChild(m_hWnd, msg.hwnd)) {
+        return;
+    }
+    if (::GetAsyncKeyState(VK_CONTROL) == 0) {
+        return;
+    }
+    switch (msg.wParam) {
+        case 'C':
+            CopyToClipboard();
+            break;
+        case 'D':
+            m_canvas.DeleteSelected();
+            break;
+        case 'E':
+            if (IsOutlookClient(GetDefaultMailClient())) {
+                OnSendEmail();
+            }
+            break;
+        case 'O':
+            SubmitToServer();
+            break;
+        case 'S':
+            OnSaveToDisk();
+            break;
+        case 'Y':
+            OnRedo();
+            break;
+        case 'Z':
+            OnUndo();
+            break;
+        default:
+            break;
+    }
+}
 
 void CSnapwickDlg::OnTrayNotify(UINT mouseMessage) {
     switch (TrayActionFor(mouseMessage)) {
@@ -142,7 +512,22 @@ void CSnapwickDlg::OnTrayNotify(UINT mouseMessage) {
     }
 }
 
-void CSnapwickDlg::TakeScreenshot() { ShowEditor(); }
+void CSnapwickDlg::TakeScreenshot() {
+    if (::IsWindowVisible(m_hWnd)) {
+        ShowEditor();
+        return;
+    }
+    // The window is hidden, so it is not part of the picture.
+    win::UniqueBitmap bitmap = CaptureScreen();
+    auto picture = bitmap ? CGdiplusCanvasPicture::FromBitmap(std::move(bitmap)) : nullptr;
+    if (!picture) {
+        ::MessageBoxW(m_hWnd, L"Failed to capture screen", L"Error", MB_ICONERROR);
+        return;
+    }
+    m_dlgSubmit.ResetSubmitPanel();
+    m_canvas.SetImage(std::move(picture));
+    ShowEditor();
+}
 
 void CSnapwickDlg::ShowEditor() {
     ::ShowWindow(m_hWnd, SW_SHOW);
@@ -157,3 +542,10 @@ void CSnapwickDlg::RunAboutBox() {
 }
 
 void CSnapwickDlg::SaveSettings() { m_settings.Save(m_store); }
+
+void CSnapwickDlg::OnSaveToDisk() { SaveToDisk(); }
+void CSnapwickDlg::OnRedo() { m_canvas.Redo(); }
+void CSnapwickDlg::OnUndo() { m_canvas.Undo(); }
+void CSnapwickDlg::OnSendEmail() { SendByEmail(); }
+void CSnapwickDlg::OnToolBarFitToWindow() { OnFitToWindow(); }
+void CSnapwickDlg::OnToolBarActualSize() { OnActualSize(); }

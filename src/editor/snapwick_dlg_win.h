@@ -1,21 +1,39 @@
 // The editor window: Snapwick's one main window. Created hidden when the program starts, it
-// lives until the program ends; the program is reachable through its notification-area icon
-// while the window is hidden.
+// lives until the program ends; while it is hidden the program is reachable through its
+// notification-area icon. It shows the capture, hosts the tools, the colour panel, the submit
+// panel and the status strip, and routes every command of the user.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/tray_icon_win.h"
+#include "canvas/canvas_host.h"
+#include "canvas/canvas_panel.h"
+#include "canvas/drawing_static_win.h"
 #include "editor/editor_events.h"
+#include "editor/editor_layout.h"
+#include "editor/editor_zoom.h"
+#include "panels/dlg_colors_win.h"
 #include "settings/app_settings.h"
+#include "sharing/dlg_send_request_win.h"
+#include "sharing/dlg_status_win.h"
+#include "ui/button_rgn_win.h"
+#include "ui/color_static_win.h"
 #include "win32/dialog_win.h"
+#include "win32/gdiplus_session_win.h"
 #include "win32/handles_win.h"
+
+// The six tools, in the order the tool buttons are reset when one is chosen.
+enum class Tool { Pen, Highlight, Arrow, Text, Crop, Pointer };
 
 class CSnapwickDlg : public win::Dialog,
                      public CDlgZoomEvents,
                      public CDlgToolBarEvents,
-                     public CNotifier<CSnapwickDlgEvents> {
+                     public CNotifier<CSnapwickDlgEvents>,
+                     public ICanvasHost {
 public:
     CSnapwickDlg(CAppSettings& settings, ISettingsStore& store);
     ~CSnapwickDlg() override;
@@ -27,6 +45,29 @@ public:
 
     void TakeScreenshot();
     void ShowEditor();
+    void SelectTool(Tool tool);
+
+    // Zoom commands.
+    void OnFitToWindow() override;
+    void OnActualSize() override;
+
+    // Tool bar commands.
+    void OnSaveToDisk() override;
+    void OnRedo() override;
+    void OnUndo() override;
+    void OnSendEmail() override;
+    void OnToolBarFitToWindow() override;
+    void OnToolBarActualSize() override;
+
+    // What the canvas reads on every mouse event.
+    CCanvasItemFactory* GetCurrentFactory() override { return m_pFactory.get(); }
+    uint32_t GetCurrentColor() override { return m_dlgColors.m_crCurrent; }
+
+    // Ways the picture leaves the editor.
+    void SaveToDisk();
+    void CopyToClipboard();
+    void SubmitToServer();
+    void SendByEmail();
 
 protected:
     BOOL OnInitDialog() override;
@@ -35,9 +76,19 @@ private:
     // Keyboard shortcuts of the editor, seen before the message is delivered.
     void PreTranslateMessage(const MSG& msg);
     void OnTrayNotify(UINT mouseMessage);
-    void OnSysCommand(WPARAM command);
     void RunAboutBox();
     void SaveSettings();
+    void ChooseAccountServer();
+
+    void StackAndSizeControls();
+    CButtonRgn& ToolButton(Tool tool);
+    void SetToolImages(Tool selected);
+    void OnZoomButton(bool fit);
+    void Layout();
+    ZoomFrame CurrentZoomFrame() const;
+    void ApplyZoomChange(const ZoomChange& change);
+    void OnScroll(HWND bar, int requestCode, int thumbPosition);
+    IntRect ControlRect(HWND control) const;
 
     CAppSettings& m_settings;
     ISettingsStore& m_store;
@@ -45,7 +96,33 @@ private:
     win::UniqueIcon m_hIcon;
     win::UniqueBrush m_brBackground;
     CTrayIcon m_nid;
-
+    // Declared before everything that holds GDI+ objects, so it shuts down after them.
+    win::GdiplusSession m_gdiplus;
+    CDrawingStatic m_surface;
+    CCanvasPanel m_canvas;
+    std::unique_ptr<CCanvasItemFactory> m_pFactory;
     // Temporary files to delete when the window is destroyed.
     std::vector<std::wstring> m_tempFiles;
+
+    CColorStatic m_stcRightColumn;
+    CColorStatic m_stcLogo;
+    CButtonRgn m_btnPen;
+    CButtonRgn m_btnHighlight;
+    CButtonRgn m_btnText;
+    CButtonRgn m_btnCrop;
+    CButtonRgn m_btnArrow;
+    CButtonRgn m_btnPointer;
+    CButtonRgn m_btnUndo;
+    CButtonRgn m_btnRedo;
+    CButtonRgn m_btnActualSize;
+    CButtonRgn m_btnFitToWindow;
+    CColorStatic m_stcBottomStrip;
+    CEditorZoom m_zoom;
+
+    CDlgSendRequest m_dlgSubmit;
+    CDlgColors m_dlgColors;
+    CDlgStatus m_dlgStatus;
 };
+
+// The name of the default mail client of the system, empty when none is set.
+std::wstring GetDefaultMailClient();

@@ -1,0 +1,29 @@
+// The editor's picture area: a static control that draws nothing and handles no mouse input of
+// its own. It turns every paint and mouse message into an event for its listener, the canvas
+// panel, and offers the canvas what it needs of a window (invalidation, cursors, the tracking
+// painter, the context menu).
+#pragma once
+
+#include "canvas/canvas_surface.h"
+#include "canvas/drawing_surface_events.h"
+#include "win32/window_win.h"
+
+class CDrawingStatic : public win::Window,
+                       public CNotifier<CDarwingStaticEvents>,
+                       public ICanvasSurface {
+public:
+    CDrawingStatic();
+
+    void Invalidate(const Rect& rect, bool erase) override;
+    void InvalidateAll(bool erase) override;
+    void UpdateNow() override;
+    void SetCursor(CanvasCursor cursor) override;
+    std::unique_ptr<IPainter> CreateTrackingPainter() override;
+    void ShowContextMenu(Point surfacePoint) override;
+
+private:
+    template <class Slot>
+    void OnMouse(UINT message, Slot slot);
+
+    HCURSOR m_hCursor = nullptr;
+};
