@@ -29,7 +29,7 @@ bool CWideSegment::Contains(Point p) const {
     return cross * cross <= m_crossLimit;
 }
 
-CEvenOddPolygon::CEvenOddPolygon(std::span<const Point> points) : m_points(points) {
+CEvenOddPolygon::CEvenOddPolygon(std::span<const Point> points) {
     if (points.empty()) {
         return;
     }
@@ -43,16 +43,16 @@ CEvenOddPolygon::CEvenOddPolygon(std::span<const Point> points) : m_points(point
     m_rcBounds = bounds;
 }
 
-bool CEvenOddPolygon::Contains(Point p) const {
-    if (m_points.size() < 3 || p.x < m_rcBounds.left || p.x > m_rcBounds.right ||
+bool CEvenOddPolygon::Contains(std::span<const Point> points, Point p) const {
+    if (points.size() < 3 || p.x < m_rcBounds.left || p.x > m_rcBounds.right ||
         p.y < m_rcBounds.top || p.y > m_rcBounds.bottom) {
         return false;
     }
     bool inside = false;
-    const size_t count = m_points.size();
+    const size_t count = points.size();
     for (size_t i = 0, j = count - 1; i < count; j = i++) {
-        const Point& a = m_points[j];
-        const Point& b = m_points[i];
+        const Point& a = points[j];
+        const Point& b = points[i];
         // Half-open in y, so a vertex on the ray is counted once.
         if ((a.y > p.y) == (b.y > p.y)) {
             continue;

@@ -26,16 +26,16 @@ private:
 // The even-odd (alternate) fill of the closed polygon through the points: a point is inside
 // when a ray from it crosses the polygon's edges an odd number of times. Points exactly on an
 // edge count as outside, so a polygon that encloses no area (a straight stroke drawn there and
-// back) contains nothing.
+// back) contains nothing. The polygon keeps only the box around the points; the points are
+// passed again to every test, so a stale polygon can answer wrongly but never read freed memory.
 class CEvenOddPolygon {
 public:
-    // The points are borrowed and must outlive the polygon unchanged.
     explicit CEvenOddPolygon(std::span<const Point> points);
 
-    bool Contains(Point p) const;
+    // `points` must be those the polygon was made from.
+    bool Contains(std::span<const Point> points, Point p) const;
 
 private:
-    std::span<const Point> m_points;
     // The smallest box around the points, inclusive on every side: a cheap first rejection.
     Rect m_rcBounds;
 };

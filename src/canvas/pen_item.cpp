@@ -18,7 +18,7 @@ bool CPenItem::IsOnItem(int x, int y) {
     if (!m_hitBody) {
         m_hitBody.emplace(m_points);
     }
-    return m_hitBody->Contains({x, y});
+    return m_hitBody->Contains(m_points, {x, y});
 }
 
 void CPenItem::Move(int dx, int dy, int dxWnd, int dyWnd) {

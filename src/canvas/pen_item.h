@@ -35,7 +35,7 @@ public:
 private:
     void AddPoint(const Point& ptWnd, const Point& pt);
 
-    // Built on the first body test; it reads m_points, so every change of the points drops it.
+    // Built on the first body test, dropped whenever the points change.
     std::optional<CEvenOddPolygon> m_hitBody;
 };
 

@@ -28,23 +28,23 @@ TEST(EvenOddPolygon, SelfCrossingStarLeavesItsCentreOutside) {
     // A five-pointed star drawn in one stroke: the pentagon in the middle is crossed twice.
     const std::vector<Point> star{{100, 0}, {159, 181}, {5, 69}, {195, 69}, {41, 181}};
     const CEvenOddPolygon polygon(star);
-    EXPECT_FALSE(polygon.Contains({100, 100}));  // the centre
-    EXPECT_TRUE(polygon.Contains({100, 30}));    // the top point
-    EXPECT_FALSE(polygon.Contains({10, 10}));
+    EXPECT_FALSE(polygon.Contains(star, {100, 100}));  // the centre
+    EXPECT_TRUE(polygon.Contains(star, {100, 30}));    // the top point
+    EXPECT_FALSE(polygon.Contains(star, {10, 10}));
 }
 
 TEST(EvenOddPolygon, OpenStrokeIsClosedBackToItsFirstPoint) {
     const std::vector<Point> hook{{0, 0}, {100, 0}, {100, 100}};
     const CEvenOddPolygon polygon(hook);
-    EXPECT_TRUE(polygon.Contains({90, 10}));
-    EXPECT_FALSE(polygon.Contains({10, 90}));
-    EXPECT_FALSE(polygon.Contains({50, 50}));  // on the closing edge
+    EXPECT_TRUE(polygon.Contains(hook, {90, 10}));
+    EXPECT_FALSE(polygon.Contains(hook, {10, 90}));
+    EXPECT_FALSE(polygon.Contains(hook, {50, 50}));  // on the closing edge
 }
 
 TEST(EvenOddPolygon, FewerThanThreePointsEncloseNothing) {
     const std::vector<Point> two{{0, 0}, {100, 100}};
-    EXPECT_FALSE(CEvenOddPolygon(two).Contains({50, 50}));
-    EXPECT_FALSE(CEvenOddPolygon(std::span<const Point>{}).Contains({0, 0}));
+    EXPECT_FALSE(CEvenOddPolygon(two).Contains(two, {50, 50}));
+    EXPECT_FALSE(CEvenOddPolygon({}).Contains({}, {0, 0}));
 }
 
 }  // namespace

@@ -208,7 +208,7 @@ TEST(GdiplusAgreement, PenBodyMatchesTheClosedPathRegion) {
                 }
                 const bool gdiplus = region.IsVisible(x, y) != FALSE;
                 total.inside += gdiplus ? 1 : 0;
-                ASSERT_EQ(body.Contains({x, y}), gdiplus)
+                ASSERT_EQ(body.Contains(points, {x, y}), gdiplus)
                     << "stroke of " << points.size() << " points at " << x << "," << y;
                 ++total.compared;
             }
