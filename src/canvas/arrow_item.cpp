@@ -1,0 +1,52 @@
+#include "canvas/arrow_item.h"
+
+CArrowItem::CArrowItem(CCanvasPanel* pPanel) : CCanvasItem(pPanel) {
+    m_nHandleCount = 2;
+    m_bInvalidateOnDrag = true;
+}
+
+void CArrowItem::GetHandlePoint(int nHandle, Point& pt) const {
+    if (nHandle == 1) {
+        pt = m_ptStart;
+    } else if (nHandle == 2) {
+        pt = m_ptEnd;
+    }
+}
+
+CanvasCursor CArrowItem::GetHandleCursor(int /*nHandle*/) const {
+    return CanvasCursor::SizeWE;
+}
+
+bool CArrowItem::IsOnItem(int x, int y) {
+    if (!m_hitBody) {
+        m_hitBody.emplace(m_ptStart, m_ptEnd, kBodyWidth);
+    }
+    return m_hitBody->Contains({x, y});
+}
+
+void CArrowItem::Move(int dx, int dy, int dxWnd, int dyWnd) {
+    m_hitBody.reset();
+    OffsetPoints(dx, dy, dxWnd, dyWnd);
+}
+
+void CArrowItem::MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) {
+    m_hitBody.reset();
+    if (nHandle == 1) {
+        m_ptStart = {x, y};
+        m_ptStartWnd = {xWnd, yWnd};
+    } else if (nHandle == 2) {
+        m_ptEnd = {x, y};
+        m_ptEndWnd = {xWnd, yWnd};
+    }
+}
+
+void CArrowItem::Draw(IPainter& painter) {
+    const uint32_t argb = m_bTracking ? kTrackingOutlineArgb : ItemArgb();
+    painter.DrawArrow(m_ptStart, m_ptEnd, argb, kLineWidth, kHeadHeight, kHeadWidth);
+}
+
+void CArrowItem::DrawTracking(IPainter& /*painter*/) {}
+
+std::unique_ptr<CCanvasItem> CArrowItemFactory::CreateItem(CCanvasPanel* pPanel) {
+    return std::make_unique<CArrowItem>(pPanel);
+}

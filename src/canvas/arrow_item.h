@@ -1,0 +1,40 @@
+// A straight arrow from the press point to where the drag ended, head at the end.
+#pragma once
+
+#include <optional>
+
+#include "canvas/body_geometry.h"
+#include "canvas/canvas_item.h"
+
+class CArrowItem : public CCanvasItem {
+public:
+    // Drawing: a 1.75 line with a filled head 4 line widths long and wide.
+    static constexpr float kLineWidth = 1.75f;
+    static constexpr float kHeadHeight = 4.0f;
+    static constexpr float kHeadWidth = 4.0f;
+    // The body is the line widened by a pen this wide.
+    static constexpr float kBodyWidth = 7.0f;
+
+    explicit CArrowItem(CCanvasPanel* pPanel);
+
+    CanvasItemKind GetKind() const override { return CanvasItemKind::Arrow; }
+    void GetHandlePoint(int nHandle, Point& pt) const override;
+    CanvasCursor GetHandleCursor(int nHandle) const override;
+    bool IsOnItem(int x, int y) override;
+    void Move(int dx, int dy, int dxWnd, int dyWnd) override;
+    void MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) override;
+    void Draw(IPainter& painter) override;
+    void DrawTracking(IPainter& painter) override;
+
+    bool HasHitCache() const { return m_hitBody.has_value(); }
+
+private:
+    // Built on the first body test, dropped whenever the points move.
+    std::optional<CWideSegment> m_hitBody;
+};
+
+class CArrowItemFactory : public CCrossCursorFactory {
+public:
+    using CCrossCursorFactory::CCrossCursorFactory;
+    std::unique_ptr<CCanvasItem> CreateItem(CCanvasPanel* pPanel) override;
+};

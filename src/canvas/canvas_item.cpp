@@ -1,0 +1,126 @@
+#include "canvas/canvas_item.h"
+
+#include "canvas/canvas_panel.h"
+#include "canvas/view_transform.h"
+
+namespace {
+
+// How far the dragged bounds are grown before invalidating, to cover pens and handles.
+constexpr int kDragMargin = 6;
+
+}  // namespace
+
+CCanvasItem::CCanvasItem(CCanvasPanel* pPanel) : m_pPanel(pPanel) {}
+
+int CCanvasItem::GetHandleCount() const {
+    return m_nHandleCount;
+}
+
+void CCanvasItem::GetHandlePoint(int /*nHandle*/, Point& pt) const {
+    pt = {0, 0};
+}
+
+void CCanvasItem::GetHandleRect(int nHandle, Rect& rc) const {
+    Point pt{0, 0};
+    GetHandlePoint(nHandle, pt);
+    rc = {pt.x - 3, pt.y - 3, pt.x + 4, pt.y + 4};
+}
+
+CanvasCursor CCanvasItem::GetHandleCursor(int /*nHandle*/) const {
+    return CanvasCursor::None;
+}
+
+void CCanvasItem::DrawHandles(IPainter& painter) {
+    if (!m_bSelected) {
+        return;
+    }
+    for (int n = 1; n <= GetHandleCount(); ++n) {
+        Rect rc;
+        GetHandleRect(n, rc);
+        painter.FillRectangle(rc, kHandleArgb);
+    }
+}
+
+int CCanvasItem::HitTest(int x, int y) {
+    if (m_bSelected) {
+        for (int n = 1; n <= GetHandleCount(); ++n) {
+            Rect rc;
+            GetHandleRect(n, rc);
+            if (PtInRect(rc, {x, y})) {
+                return n;
+            }
+        }
+    }
+    return IsOnItem(x, y) ? kHitBody : kHitNothing;
+}
+
+bool CCanvasItem::IsOnItem(int /*x*/, int /*y*/) {
+    return false;
+}
+
+void CCanvasItem::Move(int /*dx*/, int /*dy*/, int /*dxWnd*/, int /*dyWnd*/) {}
+
+void CCanvasItem::MoveHandle(int /*x*/, int /*y*/, int /*xWnd*/, int /*yWnd*/, int /*nHandle*/) {}
+
+void CCanvasItem::BeginEdit() {}
+
+void CCanvasItem::EndEdit() {}
+
+void CCanvasItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
+    m_bTracking = true;
+    m_ptStart = pt;
+    m_ptEnd = pt;
+    m_ptStartWnd = ptWnd;
+    m_ptEndWnd = ptWnd;
+}
+
+void CCanvasItem::OnMouseMove(const Point& ptWnd, const Point& pt) {
+    if (!m_bTracking) {
+        return;
+    }
+    const Rect oldBounds = InflateRect(GetWndRect(), kDragMargin);
+    m_ptEnd = pt;
+    m_ptEndWnd = ptWnd;
+    const Rect newBounds = InflateRect(GetWndRect(), kDragMargin);
+    const Rect changed = UnionRect(oldBounds, newBounds);
+    m_pPanel->DrawItemTracking(this);
+    if (m_bInvalidateOnDrag) {
+        m_pPanel->InvalidateRect(changed, false);
+        m_pPanel->UpdateNow();
+    }
+}
+
+void CCanvasItem::OnLButtonUp(const Point& /*ptWnd*/, const Point& /*pt*/) {
+    if (!m_bTracking) {
+        return;
+    }
+    m_bTracking = false;
+    // The release point is not used: the end is where the last move left it.
+    if (m_ptStart == m_ptEnd) {
+        return;
+    }
+    m_pPanel->AddItem(this);
+    m_pPanel->InvalidateAll(true);
+    m_pPanel->UpdateNow();
+}
+
+void CCanvasItem::OnLButtonDblClk(const Point& /*ptWnd*/, const Point& /*pt*/) {}
+
+void CCanvasItem::UpdateWndCoords(float zoomX, float zoomY, int scrollX, int scrollY) {
+    const ViewTransform view(zoomX, zoomY, scrollX, scrollY);
+    m_ptStartWnd = view.ToSurface(m_ptStart);
+    m_ptEndWnd = view.ToSurface(m_ptEnd);
+}
+
+void CCanvasItem::OffsetPoints(int dx, int dy, int dxWnd, int dyWnd) {
+    m_ptStart = OffsetPoint(m_ptStart, dx, dy);
+    m_ptEnd = OffsetPoint(m_ptEnd, dx, dy);
+    m_ptStartWnd = OffsetPoint(m_ptStartWnd, dxWnd, dyWnd);
+    m_ptEndWnd = OffsetPoint(m_ptEndWnd, dxWnd, dyWnd);
+}
+
+void CCanvasItemFactory::OnMouseMove(int /*xWnd*/, int /*yWnd*/, int /*x*/, int /*y*/) {}
+
+void CCrossCursorFactory::OnMouseMove(int /*xWnd*/, int /*yWnd*/, int /*x*/, int /*y*/) {
+    m_pPanel->SetCursor(CanvasCursor::Cross);
+}

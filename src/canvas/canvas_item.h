@@ -1,0 +1,117 @@
+// The base of every annotation on the picture, and the base of the tool factories that make
+// them.
+//
+// An item keeps its two defining points twice: in picture coordinates for drawing and hit
+// testing, and in surface coordinates for invalidating the screen. The points are not ordered;
+// the item's bounds are the rectangle they span.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "canvas/canvas_surface.h"
+#include "canvas/geometry.h"
+#include "canvas/painter.h"
+
+class CCanvasPanel;
+
+// What an item is, for the panel and the pointer tool, which treat crop and pointer items apart.
+enum class CanvasItemKind { Arrow, Crop, Highlight, Pen, Pointer, Text };
+
+// Drawing constants shared by the shapes.
+inline constexpr uint32_t kTrackingOutlineArgb = 0xFFB0C4DE;  // opaque light steel blue
+inline constexpr uint32_t kWhiteVeilArgb = 0x80FFFFFF;
+inline constexpr uint32_t kCropVeilArgb = 0xDCFFFFFF;
+inline constexpr uint32_t kCropShadeArgb = 0xDC404040;
+inline constexpr uint32_t kHandleArgb = 0xFF000000;
+inline constexpr uint32_t kDefaultItemColor = 0x000000FF;  // red, as a COLORREF
+
+// HitTest answers: a handle number from 1, or one of these.
+inline constexpr int kHitBody = 0;
+inline constexpr int kHitNothing = -1;
+
+class CCanvasItem {
+public:
+    explicit CCanvasItem(CCanvasPanel* pPanel);
+    virtual ~CCanvasItem() = default;
+    CCanvasItem(const CCanvasItem&) = delete;
+    CCanvasItem& operator=(const CCanvasItem&) = delete;
+
+    virtual CanvasItemKind GetKind() const = 0;
+    bool IsCrop() const { return GetKind() == CanvasItemKind::Crop; }
+    bool IsPointer() const { return GetKind() == CanvasItemKind::Pointer; }
+
+    virtual int GetHandleCount() const;
+    // Handle numbers run from 1 to the handle count; `pt` is in picture coordinates.
+    virtual void GetHandlePoint(int nHandle, Point& pt) const;
+    // The 7 x 7 square centred on the handle point.
+    virtual void GetHandleRect(int nHandle, Rect& rc) const;
+    virtual CanvasCursor GetHandleCursor(int nHandle) const;
+    // Black squares on the handles, only while the item is selected.
+    virtual void DrawHandles(IPainter& painter);
+    // A handle number when the item is selected and a handle holds the point, else kHitBody on
+    // the body, else kHitNothing. Picture coordinates.
+    virtual int HitTest(int x, int y);
+    virtual bool IsOnItem(int x, int y);
+    virtual void Move(int dx, int dy, int dxWnd, int dyWnd);
+    virtual void MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle);
+    virtual void BeginEdit();
+    virtual void EndEdit();
+    // Draws the item in picture coordinates.
+    virtual void Draw(IPainter& painter) = 0;
+    // Feedback drawn straight onto the surface while the item is dragged, in surface
+    // coordinates.
+    virtual void DrawTracking(IPainter& painter) = 0;
+
+    // Mouse handlers receive the same mouse position as a surface and a picture point.
+    virtual void OnLButtonDown(const Point& ptWnd, const Point& pt);
+    virtual void OnLButtonUp(const Point& ptWnd, const Point& pt);
+    virtual void OnMouseMove(const Point& ptWnd, const Point& pt);
+    virtual void OnLButtonDblClk(const Point& ptWnd, const Point& pt);
+
+    Rect GetRect() const { return NormalizedRect(m_ptStart, m_ptEnd); }
+    Rect GetWndRect() const { return NormalizedRect(m_ptStartWnd, m_ptEndWnd); }
+    // Recomputes the surface points from the picture points for a new zoom or scroll.
+    void UpdateWndCoords(float zoomX, float zoomY, int scrollX, int scrollY);
+
+    // The panel and the tools read and write these directly.
+    int m_nHandleCount = 0;
+    bool m_bSelected = false;
+    bool m_bTracking = false;
+    Point m_ptStart;
+    Point m_ptEnd;
+    Point m_ptStartWnd;
+    Point m_ptEndWnd;
+    CCanvasPanel* m_pPanel;  // not owned
+    uint32_t m_crColor = kDefaultItemColor;
+    bool m_bInvalidateOnDrag = false;
+
+protected:
+    // Adds the deltas to both point pairs.
+    void OffsetPoints(int dx, int dy, int dxWnd, int dyWnd);
+    // The item's color as opaque ARGB.
+    uint32_t ItemArgb() const { return ColorRefToArgb(m_crColor); }
+};
+
+class CCanvasItemFactory {
+public:
+    explicit CCanvasItemFactory(CCanvasPanel* pPanel) : m_pPanel(pPanel) {}
+    virtual ~CCanvasItemFactory() = default;
+    CCanvasItemFactory(const CCanvasItemFactory&) = delete;
+    CCanvasItemFactory& operator=(const CCanvasItemFactory&) = delete;
+
+    // Sets the tool's cursor while the mouse moves over the surface.
+    virtual void OnMouseMove(int xWnd, int yWnd, int x, int y);
+    virtual std::unique_ptr<CCanvasItem> CreateItem(CCanvasPanel* pPanel) = 0;
+
+    CCanvasPanel* m_pPanel;  // not owned
+    // The item being drawn with this tool until the panel commits it.
+    std::unique_ptr<CCanvasItem> m_pCurrent;
+};
+
+// The factories whose tools show the cross cursor.
+class CCrossCursorFactory : public CCanvasItemFactory {
+public:
+    using CCanvasItemFactory::CCanvasItemFactory;
+    void OnMouseMove(int xWnd, int yWnd, int x, int y) override;
+};

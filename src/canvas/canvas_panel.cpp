@@ -1,0 +1,404 @@
+#include "canvas/canvas_panel.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// The picture area of a paint is grown by this much beyond the exact inverse of the update
+// rectangle: rounding the inverse can fall short of the update rectangle by up to half a
+// picture pixel, and a scaled copy reads the neighbours of its edge pixels.
+constexpr int kPaintMargin = 2;
+
+// Destroys every item, first element first. The list is emptied before any item goes, so
+// nothing an item does while it is destroyed can reach a half-destroyed list.
+void DestroyFromFront(CCanvasPanel::ItemList& list) {
+    CCanvasPanel::ItemList doomed;
+    doomed.swap(list);
+    for (auto& item : doomed) {
+        item.reset();
+    }
+}
+
+int ClampToInt(int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+CCanvasPanel::CCanvasPanel(ICanvasSurface* pSurface, ICanvasHost* pEditor)
+    : m_pSurface(pSurface), m_pEditor(pEditor) {}
+
+CCanvasPanel::~CCanvasPanel() {
+    if (m_pSurfaceEvents != nullptr) {
+        m_pSurfaceEvents->Unadvise(this);
+    }
+    if (m_pEditorEvents != nullptr) {
+        m_pEditorEvents->Unadvise(this);
+    }
+    m_pSelected = nullptr;
+    m_pCrop = nullptr;
+    DestroyFromFront(m_items);
+    DestroyFromFront(m_redo);
+}
+
+void CCanvasPanel::Connect(CNotifier<CDarwingStaticEvents>* pSurfaceEvents,
+                           CNotifier<CSnapwickDlgEvents>* pEditorEvents) {
+    if (pSurfaceEvents != nullptr) {
+        pSurfaceEvents->Advise(this);
+        m_pSurfaceEvents = pSurfaceEvents;
+    }
+    if (pEditorEvents != nullptr) {
+        pEditorEvents->Advise(this);
+        m_pEditorEvents = pEditorEvents;
+    }
+}
+
+// --- Operations of the editor ---
+
+void CCanvasPanel::SetImage(std::unique_ptr<ICanvasPicture> pPicture) {
+    m_pPicture = std::move(pPicture);
+    m_pCrop = nullptr;
+    m_pSelected = nullptr;
+    DestroyFromFront(m_items);
+    // Items undone on the old picture mean nothing on the new one.
+    DestroyFromFront(m_redo);
+    InvalidateAll(true);
+}
+
+void CCanvasPanel::SetZoom(float zoomX, float zoomY) {
+    m_fZoomX = zoomX;
+    m_fZoomY = zoomY;
+    m_nScrollX = 0;
+    m_nScrollY = 0;
+    RefreshWndCoords();
+    InvalidateAll(true);
+}
+
+void CCanvasPanel::Undo() {
+    if (m_items.empty()) {
+        return;
+    }
+    CCanvasItem* pItem = m_items.back().get();
+    m_redo.push_back(std::move(m_items.back()));
+    m_items.pop_back();
+    if (pItem == m_pSelected) {
+        pItem->m_bSelected = false;
+        m_pSelected = nullptr;
+    }
+    if (pItem->IsCrop()) {
+        m_pCrop = nullptr;
+        for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
+            if ((*it)->IsCrop()) {
+                m_pCrop = it->get();
+                break;
+            }
+        }
+    }
+    InvalidateAll(true);
+    UpdateNow();
+}
+
+void CCanvasPanel::Redo() {
+    if (m_redo.empty()) {
+        return;
+    }
+    CCanvasItem* pItem = m_redo.back().get();
+    m_items.push_back(std::move(m_redo.back()));
+    m_redo.pop_back();
+    if (pItem->IsCrop()) {
+        m_pCrop = pItem;
+    }
+    InvalidateAll(true);
+    UpdateNow();
+}
+
+void CCanvasPanel::DeleteSelected() {
+    if (m_pSelected == nullptr) {
+        return;
+    }
+    const auto it = std::find_if(m_items.begin(), m_items.end(),
+                                 [this](const auto& item) { return item.get() == m_pSelected; });
+    if (m_pSelected == m_pCrop) {
+        // An older crop does not take its place: the export is the whole picture again.
+        m_pCrop = nullptr;
+    }
+    m_pSelected = nullptr;
+    if (it != m_items.end()) {
+        std::unique_ptr<CCanvasItem> doomed = std::move(*it);
+        m_items.erase(it);
+        doomed.reset();
+    }
+    if (!m_items.empty()) {
+        SelectItem(m_items.front().get());
+    }
+    InvalidateAll(true);
+    UpdateNow();
+}
+
+// --- Composition ---
+
+bool CCanvasPanel::GetExportRect(Rect& rc) const {
+    if (!m_pPicture) {
+        return false;
+    }
+    rc = m_pCrop != nullptr ? m_pCrop->GetRect()
+                            : Rect{0, 0, m_pPicture->Width(), m_pPicture->Height()};
+    return true;
+}
+
+void CCanvasPanel::DrawExportScene(IPainter& painter) {
+    Rect rc;
+    if (!GetExportRect(rc)) {
+        return;
+    }
+    const Rect source = IntersectRect(rc, {0, 0, m_pPicture->Width(), m_pPicture->Height()});
+    if (!source.IsEmpty()) {
+        painter.DrawPicture(*m_pPicture, source, source.TopLeft());
+    }
+    for (const auto& item : m_items) {
+        if (!item->IsCrop()) {
+            item->Draw(painter);
+        }
+    }
+}
+
+ViewTransform CCanvasPanel::GetTransform() const {
+    return ViewTransform(m_fZoomX, m_fZoomY, m_nScrollX, m_nScrollY);
+}
+
+Rect CCanvasPanel::PaintArea(const Rect& update) const {
+    if (!m_pPicture) {
+        return {};
+    }
+    const ViewTransform view = GetTransform();
+    const Point a = view.ToPicture(update.TopLeft());
+    const Point b = view.ToPicture({update.right, update.bottom});
+    const int64_t left = a.x;
+    const int64_t top = a.y;
+    const int64_t right = left + std::llabs(static_cast<int64_t>(b.x) - a.x);
+    const int64_t bottom = top + std::llabs(static_cast<int64_t>(b.y) - a.y);
+    const Rect area{ClampToInt(left - kPaintMargin), ClampToInt(top - kPaintMargin),
+                    ClampToInt(right + kPaintMargin), ClampToInt(bottom + kPaintMargin)};
+    return IntersectRect(area, {0, 0, m_pPicture->Width(), m_pPicture->Height()});
+}
+
+void CCanvasPanel::Render(const Rect& update, ICanvasComposer& composer) {
+    if (!m_pPicture) {
+        return;
+    }
+    const Rect area = PaintArea(update);
+    if (area.IsEmpty()) {
+        return;
+    }
+    IPainter* painter = composer.BeginCompose(*m_pPicture, area);
+    if (painter == nullptr) {
+        return;
+    }
+    painter->DrawPicture(*m_pPicture, area, area.TopLeft());
+    DrawScreenItems(*painter);
+    composer.Present(area, GetTransform());
+}
+
+void CCanvasPanel::DrawScreenItems(IPainter& painter) {
+    for (const auto& item : m_items) {
+        if (!item->IsCrop()) {
+            item->Draw(painter);
+        }
+    }
+    // Only a shape still being dragged: a tool's item that ended without extent is not on the
+    // picture (a crop click would otherwise shade the whole picture).
+    if (CCanvasItemFactory* factory = CurrentFactory()) {
+        if (factory->m_pCurrent && factory->m_pCurrent->m_bTracking) {
+            factory->m_pCurrent->Draw(painter);
+        }
+    }
+    if (m_pCrop != nullptr) {
+        m_pCrop->Draw(painter);
+    }
+    if (m_pSelected != nullptr) {
+        m_pSelected->DrawHandles(painter);
+    }
+}
+
+// --- Operations of the items ---
+
+void CCanvasPanel::AddItem(CCanvasItem* pItem) {
+    if (pItem == nullptr || pItem->IsPointer()) {
+        return;
+    }
+    CCanvasItemFactory* factory = CurrentFactory();
+    if (factory == nullptr || factory->m_pCurrent.get() != pItem) {
+        return;
+    }
+    m_items.push_back(std::move(factory->m_pCurrent));
+    SelectItem(pItem);
+    if (pItem->IsCrop()) {
+        m_pCrop = pItem;
+    }
+    DestroyFromFront(m_redo);
+}
+
+void CCanvasPanel::DrawItemTracking(CCanvasItem* pItem) {
+    if (m_pSurface == nullptr || pItem == nullptr) {
+        return;
+    }
+    if (std::unique_ptr<IPainter> painter = m_pSurface->CreateTrackingPainter()) {
+        pItem->DrawTracking(*painter);
+    }
+}
+
+void CCanvasPanel::SelectItem(CCanvasItem* pItem) {
+    if (m_pSelected != nullptr) {
+        m_pSelected->m_bSelected = false;
+    }
+    m_pSelected = pItem;
+    if (pItem != nullptr) {
+        pItem->m_bSelected = true;
+    }
+}
+
+bool CCanvasPanel::IsCommitted(const CCanvasItem* pItem) const {
+    return std::any_of(m_items.begin(), m_items.end(),
+                       [pItem](const auto& item) { return item.get() == pItem; });
+}
+
+void CCanvasPanel::InvalidateRect(const Rect& rcWnd, bool erase) {
+    if (m_pSurface != nullptr) {
+        m_pSurface->Invalidate(rcWnd, erase);
+    }
+}
+
+void CCanvasPanel::InvalidateAll(bool erase) {
+    if (m_pSurface != nullptr) {
+        m_pSurface->InvalidateAll(erase);
+    }
+}
+
+void CCanvasPanel::UpdateNow() {
+    if (m_pSurface != nullptr) {
+        m_pSurface->UpdateNow();
+    }
+}
+
+void CCanvasPanel::SetCursor(CanvasCursor cursor) {
+    if (m_pSurface != nullptr) {
+        m_pSurface->SetCursor(cursor);
+    }
+}
+
+// --- Events ---
+
+CCanvasItemFactory* CCanvasPanel::CurrentFactory() const {
+    return m_pEditor != nullptr ? m_pEditor->GetCurrentFactory() : nullptr;
+}
+
+uint32_t CCanvasPanel::CurrentColor() const {
+    return m_pEditor != nullptr ? m_pEditor->GetCurrentColor() : kDefaultItemColor;
+}
+
+void CCanvasPanel::EndEditAll() {
+    // By index: ending an edit must not be able to invalidate the walk.
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        m_items[i]->EndEdit();
+    }
+}
+
+void CCanvasPanel::RefreshWndCoords() {
+    for (const auto& item : m_items) {
+        item->UpdateWndCoords(m_fZoomX, m_fZoomY, m_nScrollX, m_nScrollY);
+    }
+    for (const auto& item : m_redo) {
+        item->UpdateWndCoords(m_fZoomX, m_fZoomY, m_nScrollX, m_nScrollY);
+    }
+}
+
+void CCanvasPanel::OnPaint(CDrawingStatic* /*sender*/, const Rect& update,
+                           ICanvasComposer& composer) {
+    Render(update, composer);
+}
+
+void CCanvasPanel::OnLButtonDown(uint32_t /*flags*/, const Point& point) {
+    EndEditAll();
+    CCanvasItemFactory* factory = CurrentFactory();
+    if (factory == nullptr) {
+        return;
+    }
+    const Point pt = GetTransform().ToPicture(point);
+    if (!factory->m_pCurrent) {
+        factory->m_pCurrent = factory->CreateItem(factory->m_pPanel);
+        if (!factory->m_pCurrent) {
+            return;
+        }
+    }
+    CCanvasItem* pItem = factory->m_pCurrent.get();
+    pItem->m_crColor = CurrentColor();
+    pItem->OnLButtonDown(point, pt);
+}
+
+void CCanvasPanel::OnLButtonUp(uint32_t /*flags*/, const Point& point) {
+    CCanvasItemFactory* factory = CurrentFactory();
+    if (factory == nullptr) {
+        return;
+    }
+    const Point pt = GetTransform().ToPicture(point);
+    // The item may commit itself and pass to the panel during the call; it stays alive.
+    if (CCanvasItem* pItem = factory->m_pCurrent.get()) {
+        pItem->m_crColor = CurrentColor();
+        pItem->OnLButtonUp(point, pt);
+    }
+}
+
+void CCanvasPanel::OnMouseMove(uint32_t /*flags*/, const Point& point) {
+    CCanvasItemFactory* factory = CurrentFactory();
+    if (factory == nullptr) {
+        return;
+    }
+    const Point pt = GetTransform().ToPicture(point);
+    factory->OnMouseMove(point.x, point.y, pt.x, pt.y);
+    if (CCanvasItem* pItem = factory->m_pCurrent.get()) {
+        pItem->m_crColor = CurrentColor();
+        pItem->OnMouseMove(point, pt);
+    }
+}
+
+void CCanvasPanel::OnLButtonDblClk(uint32_t /*flags*/, const Point& point) {
+    EndEditAll();
+    CCanvasItemFactory* factory = CurrentFactory();
+    if (factory == nullptr) {
+        return;
+    }
+    const Point pt = GetTransform().ToPicture(point);
+    if (CCanvasItem* pItem = factory->m_pCurrent.get()) {
+        pItem->OnLButtonDblClk(point, pt);
+    }
+}
+
+void CCanvasPanel::OnRButtonUp(uint32_t /*flags*/, const Point& point) {
+    EndEditAll();
+    const Point pt = GetTransform().ToPicture(point);
+    for (const auto& item : m_items) {
+        if (item->HitTest(pt.x, pt.y) == kHitBody) {
+            SelectItem(item.get());
+            InvalidateAll(true);
+            UpdateNow();
+            break;
+        }
+    }
+    if (m_pSurface != nullptr) {
+        m_pSurface->ShowContextMenu(point);
+    }
+}
+
+void CCanvasPanel::OnHScroll(CSnapwickDlg* /*sender*/, int position) {
+    m_nScrollX = position;
+    RefreshWndCoords();
+    InvalidateAll(true);
+}
+
+void CCanvasPanel::OnVScroll(CSnapwickDlg* /*sender*/, int position) {
+    m_nScrollY = position;
+    RefreshWndCoords();
+    InvalidateAll(true);
+}

@@ -1,0 +1,121 @@
+// The model and controller of the annotation canvas: it owns the captured picture and the
+// committed items, keeps undo and redo, holds the zoom and scroll of the view, turns the
+// drawing surface's paints and mouse input into rendering and tool actions, and composes the
+// picture for export.
+//
+// Items are committed in drawing order (first = bottom). Crop items stay in that list, but only
+// the current crop (the newest one that was committed or redone and not deleted) is drawn and
+// cuts exports.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "canvas/canvas_host.h"
+#include "canvas/canvas_item.h"
+#include "canvas/canvas_picture.h"
+#include "canvas/canvas_surface.h"
+#include "canvas/drawing_surface_events.h"
+#include "canvas/view_transform.h"
+#include "editor/editor_events.h"
+
+class CCanvasPanel : public CDarwingStaticEvents, public CSnapwickDlgEvents {
+public:
+    using ItemList = std::vector<std::unique_ptr<CCanvasItem>>;
+
+    // Neither the surface nor the editor is owned; either may be null (nothing is then
+    // painted, invalidated or read).
+    CCanvasPanel(ICanvasSurface* pSurface, ICanvasHost* pEditor);
+    virtual ~CCanvasPanel();
+    CCanvasPanel(const CCanvasPanel&) = delete;
+    CCanvasPanel& operator=(const CCanvasPanel&) = delete;
+
+    // Listens to the surface's and the editor's events until the panel is destroyed.
+    void Connect(CNotifier<CDarwingStaticEvents>* pSurfaceEvents,
+                 CNotifier<CSnapwickDlgEvents>* pEditorEvents);
+
+    // Operations of the editor.
+    // A new capture: the old picture, every item and the redo history go.
+    void SetImage(std::unique_ptr<ICanvasPicture> pPicture);
+    // Sets the zoom and scrolls back to the origin.
+    void SetZoom(float zoomX, float zoomY);
+    void Undo();
+    void Redo();
+    // Deletes the selected item for good (it cannot be redone) and selects the first item.
+    void DeleteSelected();
+
+    // Composition for export: the picture rectangle the output covers (the current crop's
+    // bounds, or the whole picture), false without a picture.
+    bool GetExportRect(Rect& rc) const;
+    // Draws what the output shows onto a painter in picture coordinates: the picture's part
+    // under the export rectangle, then every committed item except crop items, in order. The
+    // caller clips to the picture and cuts the export rectangle out.
+    void DrawExportScene(IPainter& painter);
+
+    // One paint of the surface: composes the picture area under `update` and presents it.
+    void Render(const Rect& update, ICanvasComposer& composer);
+    // The picture area a paint of the surface rectangle `update` composes.
+    Rect PaintArea(const Rect& update) const;
+
+    // Operations of the items and tools.
+    // Commits the current tool's item: the panel takes it from the tool, appends and selects
+    // it, and forgets what could be redone. Pointer items and items the current tool does not
+    // hold are ignored.
+    void AddItem(CCanvasItem* pItem);
+    void DrawItemTracking(CCanvasItem* pItem);
+    // Makes the item the selected one (null: no selection), moving the selected flag.
+    void SelectItem(CCanvasItem* pItem);
+    bool IsCommitted(const CCanvasItem* pItem) const;
+    void InvalidateRect(const Rect& rcWnd, bool erase);
+    void InvalidateAll(bool erase);
+    void UpdateNow();
+    void SetCursor(CanvasCursor cursor);
+
+    const ItemList& GetItems() const { return m_items; }
+    const ItemList& GetRedo() const { return m_redo; }
+    CCanvasItem* GetSelected() const { return m_pSelected; }
+    CCanvasItem* GetCrop() const { return m_pCrop; }
+    const ICanvasPicture* GetPicture() const { return m_pPicture.get(); }
+    ICanvasSurface* GetSurface() const { return m_pSurface; }
+    ViewTransform GetTransform() const;
+    float GetZoomX() const { return m_fZoomX; }
+    float GetZoomY() const { return m_fZoomY; }
+    int GetScrollX() const { return m_nScrollX; }
+    int GetScrollY() const { return m_nScrollY; }
+
+    // Events of the drawing surface.
+    void OnPaint(CDrawingStatic* sender, const Rect& update, ICanvasComposer& composer) override;
+    void OnLButtonDown(uint32_t flags, const Point& point) override;
+    void OnLButtonUp(uint32_t flags, const Point& point) override;
+    void OnMouseMove(uint32_t flags, const Point& point) override;
+    void OnLButtonDblClk(uint32_t flags, const Point& point) override;
+    void OnRButtonUp(uint32_t flags, const Point& point) override;
+
+    // Events of the editor: the scroll bars moved.
+    void OnHScroll(CSnapwickDlg* sender, int position) override;
+    void OnVScroll(CSnapwickDlg* sender, int position) override;
+
+private:
+    CCanvasItemFactory* CurrentFactory() const;
+    uint32_t CurrentColor() const;
+    void EndEditAll();
+    void RefreshWndCoords();
+    // The items of the screen, above the picture: committed items, the shape being drawn, the
+    // current crop's shade and the selection's handles.
+    void DrawScreenItems(IPainter& painter);
+
+    CCanvasItem* m_pSelected = nullptr;  // not owned
+    CCanvasItem* m_pCrop = nullptr;      // not owned; always also in m_items
+    ItemList m_redo;                     // the last element was undone most recently
+    ItemList m_items;
+    std::unique_ptr<ICanvasPicture> m_pPicture;
+    int m_nScrollX = 0;
+    int m_nScrollY = 0;
+    float m_fZoomX = 1.0f;
+    float m_fZoomY = 1.0f;
+    ICanvasSurface* m_pSurface;  // not owned
+    ICanvasHost* m_pEditor;      // not owned
+
+    CNotifier<CDarwingStaticEvents>* m_pSurfaceEvents = nullptr;
+    CNotifier<CSnapwickDlgEvents>* m_pEditorEvents = nullptr;
+};

@@ -1,0 +1,56 @@
+// What the canvas asks of the drawing surface window, and the paint-time composition service
+// the surface hands over with every paint.
+#pragma once
+
+#include <memory>
+
+#include "canvas/geometry.h"
+#include "canvas/painter.h"
+
+class ICanvasPicture;
+class ViewTransform;
+
+// The cursors the tools show over the surface.
+enum class CanvasCursor {
+    None,      // no cursor: the pointer disappears
+    Arrow,     // IDC_ARROW
+    Cross,     // IDC_CROSS
+    SizeAll,   // IDC_SIZEALL
+    SizeNWSE,  // IDC_SIZENWSE
+    SizeNESW,  // IDC_SIZENESW
+    SizeWE,    // IDC_SIZEWE
+    SizeNS,    // IDC_SIZENS
+    Pen,       // the program's pen cursor resource
+};
+
+class ICanvasSurface {
+public:
+    // Rectangles and points are in surface (client) coordinates.
+    virtual void Invalidate(const Rect& rect, bool erase) = 0;
+    virtual void InvalidateAll(bool erase) = 0;
+    // Paints the invalid area now instead of waiting for the message loop.
+    virtual void UpdateNow() = 0;
+    virtual void SetCursor(CanvasCursor cursor) = 0;
+    // A painter straight onto the surface window: surface coordinates, no transform, no
+    // anti-aliasing. Null when the window has no device context to give.
+    virtual std::unique_ptr<IPainter> CreateTrackingPainter() = 0;
+    virtual void ShowContextMenu(Point surfacePoint) = 0;
+
+protected:
+    ~ICanvasSurface() = default;
+};
+
+// One paint of the surface. The platform owns the off-screen buffer of the picture; the panel
+// decides what is composed into it and asks for the result to be shown.
+class ICanvasComposer {
+public:
+    // Prepares the picture rectangle `area` of the off-screen buffer (cleared, clipped to
+    // `area`) and returns an anti-aliased painter on it in picture coordinates, valid until
+    // Present. Null when nothing can be composed.
+    virtual IPainter* BeginCompose(const ICanvasPicture& picture, const Rect& area) = 0;
+    // Copies the composed area onto the surface through the view transform.
+    virtual void Present(const Rect& area, const ViewTransform& view) = 0;
+
+protected:
+    ~ICanvasComposer() = default;
+};

@@ -1,0 +1,79 @@
+// The canvas painter over GDI+, and the paint-time composition and export composition built on
+// it.
+#pragma once
+
+#include <windows.h>
+// The lean Windows headers leave out the COM types GDI+ declares its API with.
+#include <objidl.h>
+
+#include <gdiplus.h>
+
+#include <memory>
+
+#include "canvas/canvas_surface.h"
+#include "canvas/painter.h"
+#include "win32/handles_win.h"
+
+class CCanvasPanel;
+
+class CGdiplusPainter final : public IPainter {
+public:
+    // Draws through a borrowed graphics, whose smoothing mode it sets.
+    CGdiplusPainter(Gdiplus::Graphics& graphics, bool antiAliased);
+    ~CGdiplusPainter() override;
+    CGdiplusPainter(const CGdiplusPainter&) = delete;
+    CGdiplusPainter& operator=(const CGdiplusPainter&) = delete;
+
+    // A painter straight onto a window's client area: client coordinates, no transform, no
+    // anti-aliasing (the tracking painter of the drawing surface). Null without a window or a
+    // DC.
+    static std::unique_ptr<IPainter> ForWindow(HWND hwnd);
+
+    bool IsAntiAliased() const override { return m_bAntiAliased; }
+    void FillRectangle(const Rect& rect, uint32_t argb) override;
+    void DrawRectangle(const Rect& rect, uint32_t argb, float width, StrokeAlignment alignment,
+                       LineJoin join) override;
+    void DrawLine(Point from, Point to, uint32_t argb, float width) override;
+    void DrawArrow(Point from, Point to, uint32_t argb, float width, float headHeight,
+                   float headWidth) override;
+    void FillClipExcept(const Rect& keep, uint32_t argb) override;
+    // Needs a CGdiplusCanvasPicture; draws nothing for any other picture.
+    void DrawPicture(const ICanvasPicture& picture, const Rect& source, Point dest) override;
+    void DrawWrappedText(std::wstring_view text, const Rect& rect, uint32_t colorRef,
+                         NativeFont font) override;
+
+private:
+    CGdiplusPainter(std::unique_ptr<win::WindowDC> dc, bool antiAliased);
+
+    std::unique_ptr<win::WindowDC> m_pWindowDC;           // only for window painters
+    std::unique_ptr<Gdiplus::Graphics> m_pOwnedGraphics;  // made on m_pWindowDC
+    Gdiplus::Graphics& m_graphics;
+    bool m_bAntiAliased;
+};
+
+// The composition service of one paint of the drawing surface: composes into the picture's
+// off-screen buffer and presents the composed area on the paint DC through the view.
+class CGdiplusComposer final : public ICanvasComposer {
+public:
+    explicit CGdiplusComposer(HDC target) : m_hTarget(target) {}
+    ~CGdiplusComposer();
+    CGdiplusComposer(const CGdiplusComposer&) = delete;
+    CGdiplusComposer& operator=(const CGdiplusComposer&) = delete;
+
+    IPainter* BeginCompose(const ICanvasPicture& picture, const Rect& area) override;
+    void Present(const Rect& area, const ViewTransform& view) override;
+
+private:
+    void EndCompose();
+
+    HDC m_hTarget;                         // borrowed
+    Gdiplus::Bitmap* m_pBuffer = nullptr;  // the picture's, borrowed
+    std::unique_ptr<Gdiplus::Graphics> m_pGraphics;
+    std::unique_ptr<CGdiplusPainter> m_pPainter;
+};
+
+// The picture that leaves the editor: the panel's picture cut to the current crop (or whole),
+// with every committed item except crops drawn on it at picture scale, anti-aliased. 32 bpp
+// ARGB; where the crop reaches beyond the picture the output is transparent. Null without a
+// picture, for an empty crop or when GDI+ fails.
+std::unique_ptr<Gdiplus::Bitmap> ComposeExportBitmap(CCanvasPanel& panel);

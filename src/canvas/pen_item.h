@@ -1,0 +1,47 @@
+// A free-hand stroke: the mouse points of one drag joined by straight lines.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "canvas/body_geometry.h"
+#include "canvas/canvas_item.h"
+
+class CPenItem : public CCanvasItem {
+public:
+    static constexpr float kLineWidth = 3.0f;
+
+    explicit CPenItem(CCanvasPanel* pPanel);
+
+    CanvasItemKind GetKind() const override { return CanvasItemKind::Pen; }
+    void GetHandlePoint(int nHandle, Point& pt) const override;
+    // A body enclosed by the stroke closed back to its first point; a stroke that encloses no
+    // area cannot be hit.
+    bool IsOnItem(int x, int y) override;
+    void Move(int dx, int dy, int dxWnd, int dyWnd) override;
+    void Draw(IPainter& painter) override;
+    // The newest segment, straight onto the surface.
+    void DrawTracking(IPainter& painter) override;
+    void OnLButtonDown(const Point& ptWnd, const Point& pt) override;
+    void OnLButtonUp(const Point& ptWnd, const Point& pt) override;
+    void OnMouseMove(const Point& ptWnd, const Point& pt) override;
+
+    bool HasHitCache() const { return m_hitBody.has_value(); }
+
+    std::vector<Point> m_points;  // picture coordinates, in drawing order
+    Point m_ptLastWnd;            // the newest mouse point, surface coordinates
+    Point m_ptPrevWnd;            // the mouse point before it
+
+private:
+    void AddPoint(const Point& ptWnd, const Point& pt);
+
+    // Built on the first body test, dropped whenever the points change.
+    std::optional<CEvenOddPolygon> m_hitBody;
+};
+
+class CPenItemFactory : public CCanvasItemFactory {
+public:
+    using CCanvasItemFactory::CCanvasItemFactory;
+    void OnMouseMove(int xWnd, int yWnd, int x, int y) override;
+    std::unique_ptr<CCanvasItem> CreateItem(CCanvasPanel* pPanel) override;
+};

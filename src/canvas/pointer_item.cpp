@@ -1,0 +1,126 @@
+#include "canvas/pointer_item.h"
+
+#include "canvas/canvas_panel.h"
+
+namespace {
+
+constexpr int kRepaintMargin = 6;
+
+}  // namespace
+
+CPointerItem::CPointerItem(CCanvasPanel* pPanel) : CCanvasItem(pPanel) {}
+
+void CPointerItem::Draw(IPainter& /*painter*/) {}
+
+void CPointerItem::DrawTracking(IPainter& /*painter*/) {}
+
+CCanvasItem* CPointerItem::FirstBodyHit(const Point& pt) const {
+    for (const auto& item : m_pPanel->GetItems()) {
+        if (item->HitTest(pt.x, pt.y) == kHitBody) {
+            return item.get();
+        }
+    }
+    return nullptr;
+}
+
+void CPointerItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
+    m_nMode = kModeNone;
+    CCanvasItem* pSelected = m_pPanel->GetSelected();
+    const int hit = pSelected != nullptr ? pSelected->HitTest(pt.x, pt.y) : kHitNothing;
+    if (hit > 0) {
+        // A handle of the selected item wins over any body below it.
+        m_nMode = kModeHandle;
+        m_pTarget = pSelected;
+        m_nHandle = hit;
+    } else if (CCanvasItem* pHit = FirstBodyHit(pt)) {
+        // An old crop rectangle lies undrawn in the list; it must not catch the press, and
+        // neither may the items below it.
+        if (!pHit->IsCrop() || pHit == m_pPanel->GetCrop()) {
+            m_nMode = kModeMove;
+            m_pPanel->SelectItem(pHit);
+            m_pPanel->InvalidateAll(true);
+            m_pPanel->UpdateNow();
+        }
+    }
+    m_ptLast = pt;
+    m_ptLastWnd = ptWnd;
+    CCanvasItem::OnLButtonDown(ptWnd, pt);
+}
+
+template <class Edit>
+void CPointerItem::EditWithRepaint(CCanvasItem& item, Edit edit) {
+    const Rect before = InflateRect(item.GetWndRect(), kRepaintMargin);
+    edit(item);
+    const Rect after = InflateRect(item.GetWndRect(), kRepaintMargin);
+    m_pPanel->InvalidateRect(before, false);
+    m_pPanel->UpdateNow();
+    m_pPanel->InvalidateRect(after, false);
+    m_pPanel->UpdateNow();
+}
+
+void CPointerItem::OnMouseMove(const Point& ptWnd, const Point& pt) {
+    if (m_bTracking) {
+        const int dx = pt.x - m_ptLast.x;
+        const int dy = pt.y - m_ptLast.y;
+        const int dxWnd = ptWnd.x - m_ptLastWnd.x;
+        const int dyWnd = ptWnd.y - m_ptLastWnd.y;
+        m_ptLast = pt;
+        m_ptLastWnd = ptWnd;
+        // The target may have been deleted or undone by a key press during the drag; only a
+        // committed item is still safe to touch.
+        if (m_nMode == kModeHandle && m_pTarget != nullptr && m_pPanel->IsCommitted(m_pTarget)) {
+            EditWithRepaint(*m_pTarget, [&](CCanvasItem& item) {
+                item.MoveHandle(pt.x, pt.y, ptWnd.x, ptWnd.y, m_nHandle);
+            });
+        } else if (m_nMode == kModeMove && m_pPanel->GetSelected() != nullptr) {
+            EditWithRepaint(*m_pPanel->GetSelected(),
+                            [&](CCanvasItem& item) { item.Move(dx, dy, dxWnd, dyWnd); });
+        }
+    }
+    CCanvasItem::OnMouseMove(ptWnd, pt);
+}
+
+void CPointerItem::OnLButtonDblClk(const Point& /*ptWnd*/, const Point& pt) {
+    CCanvasItem* pHit = FirstBodyHit(pt);
+    if (pHit == nullptr) {
+        return;
+    }
+    if (!pHit->IsCrop()) {
+        m_nMode = kModeDblClicked;
+        m_pPanel->SelectItem(pHit);
+        m_pPanel->InvalidateAll(true);
+        m_pPanel->UpdateNow();
+        pHit->BeginEdit();
+    } else if (pHit == m_pPanel->GetCrop()) {
+        m_nMode = kModeMove;
+        m_pPanel->SelectItem(pHit);
+        m_pPanel->InvalidateAll(true);
+        m_pPanel->UpdateNow();
+    }
+}
+
+void CPointerItemFactory::OnMouseMove(int /*xWnd*/, int /*yWnd*/, int x, int y) {
+    const CCanvasItem* pCrop = m_pPanel->GetCrop();
+    for (const auto& item : m_pPanel->GetItems()) {
+        if (item->IsCrop() && item.get() != pCrop) {
+            continue;
+        }
+        const int hit = item->HitTest(x, y);
+        if (hit > 0) {
+            // A pen stroke's handles have no cursor of their own and cannot be dragged; the
+            // plain arrow says so instead of hiding the mouse pointer.
+            const CanvasCursor cursor = item->GetHandleCursor(hit);
+            m_pPanel->SetCursor(cursor == CanvasCursor::None ? CanvasCursor::Arrow : cursor);
+            return;
+        }
+        if (hit == kHitBody) {
+            m_pPanel->SetCursor(CanvasCursor::SizeAll);
+            return;
+        }
+    }
+    m_pPanel->SetCursor(CanvasCursor::Arrow);
+}
+
+std::unique_ptr<CCanvasItem> CPointerItemFactory::CreateItem(CCanvasPanel* pPanel) {
+    return std::make_unique<CPointerItem>(pPanel);
+}

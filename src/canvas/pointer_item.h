@@ -1,0 +1,46 @@
+// The selection tool: selects, moves and resizes the committed items. It is an item so that the
+// panel drives it like every other tool, but it is never committed and draws nothing.
+#pragma once
+
+#include "canvas/canvas_item.h"
+
+class CPointerItem : public CCanvasItem {
+public:
+    // What the current drag does.
+    enum Mode {
+        kModeNone = 0,
+        kModeMove = 1,        // move the panel's selected item
+        kModeHandle = 2,      // drag handle m_nHandle of m_pTarget
+        kModeDblClicked = 3,  // an item was selected by a double click; dragging does nothing
+    };
+
+    explicit CPointerItem(CCanvasPanel* pPanel);
+
+    CanvasItemKind GetKind() const override { return CanvasItemKind::Pointer; }
+    void Draw(IPainter& painter) override;
+    void DrawTracking(IPainter& painter) override;
+    void OnLButtonDown(const Point& ptWnd, const Point& pt) override;
+    void OnMouseMove(const Point& ptWnd, const Point& pt) override;
+    void OnLButtonDblClk(const Point& ptWnd, const Point& pt) override;
+
+    int m_nMode = kModeNone;
+    CCanvasItem* m_pTarget = nullptr;  // not owned
+    int m_nHandle = 0;
+    Point m_ptLast;     // the previous mouse point, picture coordinates
+    Point m_ptLastWnd;  // the same in surface coordinates
+
+private:
+    // The first committed item whose body lies under the point, or null.
+    CCanvasItem* FirstBodyHit(const Point& pt) const;
+    // Runs an edit of one item and repaints what it covered before and after.
+    template <class Edit>
+    void EditWithRepaint(CCanvasItem& item, Edit edit);
+};
+
+class CPointerItemFactory : public CCanvasItemFactory {
+public:
+    using CCanvasItemFactory::CCanvasItemFactory;
+    // The cursor tells what a press would do at the point.
+    void OnMouseMove(int xWnd, int yWnd, int x, int y) override;
+    std::unique_ptr<CCanvasItem> CreateItem(CCanvasPanel* pPanel) override;
+};

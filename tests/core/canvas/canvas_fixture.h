@@ -1,0 +1,98 @@
+// A canvas panel wired to a fake surface and a fake editor, with helpers that drive it the way
+// the drawing surface does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "canvas/arrow_item.h"
+#include "canvas/canvas_panel.h"
+#include "canvas/crop_item.h"
+#include "canvas/highlight_item.h"
+#include "canvas/pen_item.h"
+#include "canvas/pointer_item.h"
+#include "canvas_fakes.h"
+
+namespace canvas_test {
+
+// An item standing in for the text item: it counts the edit calls the panel and the pointer
+// tool make.
+class CEditCountingItem : public CCanvasItem {
+public:
+    explicit CEditCountingItem(CCanvasPanel* pPanel) : CCanvasItem(pPanel) {
+        m_nHandleCount = 8;
+        m_bInvalidateOnDrag = true;
+    }
+    CanvasItemKind GetKind() const override { return CanvasItemKind::Text; }
+    bool IsOnItem(int x, int y) override { return PtInRect(GetRect(), {x, y}); }
+    void BeginEdit() override { ++beginEdits; }
+    void EndEdit() override { ++endEdits; }
+    void Draw(IPainter& /*painter*/) override {}
+    void DrawTracking(IPainter& /*painter*/) override {}
+
+    int beginEdits = 0;
+    int endEdits = 0;
+};
+
+class CEditCountingItemFactory : public CCrossCursorFactory {
+public:
+    using CCrossCursorFactory::CCrossCursorFactory;
+    std::unique_ptr<CCanvasItem> CreateItem(CCanvasPanel* pPanel) override {
+        return std::make_unique<CEditCountingItem>(pPanel);
+    }
+};
+
+class CanvasTest : public ::testing::Test {
+protected:
+    template <class TFactory>
+    void UseTool() {
+        host.factory = std::make_unique<TFactory>(&panel);
+    }
+
+    void Press(Point pt) { panel.OnLButtonDown(0, pt); }
+    void MoveTo(Point pt) { panel.OnMouseMove(0, pt); }
+    void Release(Point pt) { panel.OnLButtonUp(0, pt); }
+    // What the system delivers for a double click: press, release, double click, release.
+    void DoubleClick(Point pt) {
+        Press(pt);
+        Release(pt);
+        panel.OnLButtonDblClk(0, pt);
+        Release(pt);
+    }
+
+    // Presses, moves through the points and releases at the last one. Returns the newest
+    // committed item, or null when there is none.
+    CCanvasItem* Drag(std::initializer_list<Point> points) {
+        const Point* pt = points.begin();
+        Press(*pt);
+        for (++pt; pt != points.end(); ++pt) {
+            MoveTo(*pt);
+        }
+        Release(*(points.end() - 1));
+        return panel.GetItems().empty() ? nullptr : panel.GetItems().back().get();
+    }
+
+    // Commits a shape drawn with the given tool from one corner to the other.
+    template <class TFactory>
+    CCanvasItem* Commit(Point from, Point to) {
+        UseTool<TFactory>();
+        return Drag({from, to});
+    }
+
+    void GivePicture(int width = 400, int height = 300) {
+        panel.SetImage(std::make_unique<FakePicture>(width, height));
+    }
+
+    std::vector<std::string> Render(const Rect& update) {
+        FakeComposer composer;
+        panel.Render(update, composer);
+        return composer.drawn;
+    }
+
+    FakeSurface surface;
+    FakeHost host;
+    CCanvasPanel panel{&surface, &host};
+};
+
+}  // namespace canvas_test

@@ -1,0 +1,419 @@
+#include "canvas/canvas_panel.h"
+
+#include <gtest/gtest.h>
+
+#include "canvas_fixture.h"
+
+namespace canvas_test {
+namespace {
+
+using CanvasPanel = CanvasTest;
+
+// --- Commit ---
+
+TEST_F(CanvasPanel, PressAndReleaseWithoutMovingCommitsNothingAndTheItemIsReused) {
+    UseTool<CHighlightItemFactory>();
+    Drag({{10, 10}});
+    EXPECT_TRUE(panel.GetItems().empty());
+    CCanvasItem* pending = host.factory->m_pCurrent.get();
+    ASSERT_NE(pending, nullptr);
+    EXPECT_FALSE(pending->m_bTracking);
+    EXPECT_EQ(Drag({{20, 20}, {40, 50}}), pending);
+    EXPECT_EQ(pending->GetRect(), (Rect{20, 20, 40, 50}));
+    EXPECT_EQ(host.factory->m_pCurrent, nullptr);
+}
+
+TEST_F(CanvasPanel, DragWhoseLastMoveReturnsToTheStartCommitsNothing) {
+    UseTool<CArrowItemFactory>();
+    Press({10, 10});
+    MoveTo({50, 50});
+    MoveTo({10, 10});
+    Release({80, 80});  // the release point does not count
+    EXPECT_TRUE(panel.GetItems().empty());
+}
+
+TEST_F(CanvasPanel, CommitAppendsSelectsAndEmptiesTheRedoStack) {
+    CCanvasItem* a = Commit<CArrowItemFactory>({0, 0}, {10, 10});
+    CCanvasItem* b = Commit<CHighlightItemFactory>({0, 0}, {10, 10});
+    EXPECT_EQ(panel.GetSelected(), b);
+    EXPECT_FALSE(a->m_bSelected);
+    EXPECT_TRUE(b->m_bSelected);
+    panel.Undo();
+    ASSERT_EQ(panel.GetRedo().size(), 1u);
+    CCanvasItem* c = Commit<CArrowItemFactory>({5, 5}, {10, 20});
+    EXPECT_TRUE(panel.GetRedo().empty());  // b is gone for good
+    panel.Redo();
+    ASSERT_EQ(panel.GetItems().size(), 2u);
+    EXPECT_EQ(panel.GetItems()[0].get(), a);
+    EXPECT_EQ(panel.GetItems()[1].get(), c);
+}
+
+TEST_F(CanvasPanel, PointerItemsAndItemsNotHeldByTheToolAreNeverCommitted) {
+    UseTool<CPointerItemFactory>();
+    Press({1, 1});
+    panel.AddItem(host.factory->m_pCurrent.get());
+    EXPECT_TRUE(panel.GetItems().empty());
+    CHighlightItem stray(&panel);
+    panel.AddItem(&stray);
+    EXPECT_TRUE(panel.GetItems().empty());
+}
+
+TEST_F(CanvasPanel, ToolItemTakesTheEditorsColorOnPressMoveAndRelease) {
+    UseTool<CHighlightItemFactory>();
+    host.color = 0x00000011;
+    Press({0, 0});
+    CCanvasItem* item = host.factory->m_pCurrent.get();
+    EXPECT_EQ(item->m_crColor, 0x00000011u);
+    host.color = 0x00000022;
+    MoveTo({10, 10});
+    EXPECT_EQ(item->m_crColor, 0x00000022u);
+    host.color = 0x00000033;
+    Release({10, 10});
+    EXPECT_EQ(item->m_crColor, 0x00000033u);
+
+    // Once committed, the item keeps its color; a double click does not read the color.
+    UseTool<CPointerItemFactory>();
+    host.color = 0x00000044;
+    Press({0, 0});
+    const int reads = host.colorReads;
+    panel.OnLButtonDblClk(0, {0, 0});
+    EXPECT_EQ(host.colorReads, reads);
+    EXPECT_EQ(item->m_crColor, 0x00000033u);
+}
+
+TEST_F(CanvasPanel, WithoutAToolMouseInputDoesNothing) {
+    Press({10, 10});
+    MoveTo({50, 50});
+    Release({50, 50});
+    EXPECT_TRUE(panel.GetItems().empty());
+    EXPECT_TRUE(surface.log.empty());
+}
+
+// --- Undo, redo, delete ---
+
+TEST_F(CanvasPanel, UndoAndRedoOnEmptyListsDoNothing) {
+    panel.Undo();
+    panel.Redo();
+    panel.DeleteSelected();
+    EXPECT_TRUE(panel.GetItems().empty());
+    EXPECT_TRUE(surface.log.empty());
+}
+
+TEST_F(CanvasPanel, UndoingTheSelectedItemLeavesNoSelectionAndRedoBringsItBackUnselected) {
+    CCanvasItem* a = Commit<CArrowItemFactory>({0, 0}, {10, 10});
+    surface.log.clear();
+    panel.Undo();
+    EXPECT_EQ(panel.GetSelected(), nullptr);
+    EXPECT_FALSE(a->m_bSelected);
+    EXPECT_TRUE(panel.GetItems().empty());
+    EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase", "update"}));
+    panel.Redo();
+    ASSERT_EQ(panel.GetItems().size(), 1u);
+    EXPECT_EQ(panel.GetItems()[0].get(), a);
+    EXPECT_FALSE(a->m_bSelected);
+    EXPECT_EQ(panel.GetSelected(), nullptr);
+}
+
+TEST_F(CanvasPanel, UndoAndRedoMoveTheCurrentCropAlongThreeCrops) {
+    CCanvasItem* c1 = Commit<CCropItemFactory>({0, 0}, {10, 10});
+    CCanvasItem* c2 = Commit<CCropItemFactory>({0, 0}, {20, 20});
+    Commit<CArrowItemFactory>({0, 0}, {5, 5});
+    CCanvasItem* c3 = Commit<CCropItemFactory>({0, 0}, {30, 30});
+    EXPECT_EQ(panel.GetCrop(), c3);
+    panel.Undo();
+    EXPECT_EQ(panel.GetCrop(), c2);
+    panel.Redo();
+    EXPECT_EQ(panel.GetCrop(), c3);
+    panel.Undo();
+    panel.Undo();  // the arrow
+    panel.Undo();
+    EXPECT_EQ(panel.GetCrop(), c1);
+    panel.Undo();
+    EXPECT_EQ(panel.GetCrop(), nullptr);
+    panel.Redo();
+    EXPECT_EQ(panel.GetCrop(), c1);
+}
+
+TEST_F(CanvasPanel, DeleteSelectsTheFirstItemAndCannotBeRedone) {
+    GivePicture(400, 300);
+    CCanvasItem* oldCrop = Commit<CCropItemFactory>({0, 0}, {10, 10});
+    CCanvasItem* crop = Commit<CCropItemFactory>({0, 0}, {20, 20});
+    Commit<CHighlightItemFactory>({0, 0}, {9, 9});
+    panel.Undo();  // something to redo
+    panel.SelectItem(crop);
+    surface.log.clear();
+
+    panel.DeleteSelected();
+    EXPECT_EQ(panel.GetItems().size(), 1u);
+    // An older crop does not become current; the first item is selected, handles and all.
+    EXPECT_EQ(panel.GetCrop(), nullptr);
+    EXPECT_EQ(panel.GetSelected(), oldCrop);
+    EXPECT_TRUE(oldCrop->m_bSelected);
+    EXPECT_EQ(panel.GetRedo().size(), 1u);  // the redo stack is left as it was
+    EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase", "update"}));
+    Rect rc;
+    ASSERT_TRUE(panel.GetExportRect(rc));
+    EXPECT_EQ(rc, (Rect{0, 0, 400, 300}));
+    std::vector<std::string> drawn = Render({0, 0, 400, 300});
+    EXPECT_EQ(drawn.size(), 9u);  // the picture and the old crop's eight handles, no shade
+}
+
+TEST_F(CanvasPanel, DeletingTheOnlyItemLeavesNoSelection) {
+    Commit<CArrowItemFactory>({0, 0}, {5, 5});
+    panel.DeleteSelected();
+    EXPECT_TRUE(panel.GetItems().empty());
+    EXPECT_EQ(panel.GetSelected(), nullptr);
+}
+
+TEST_F(CanvasPanel, NewPictureDiscardsItemsSelectionCropAndRedo) {
+    Commit<CCropItemFactory>({0, 0}, {10, 10});
+    Commit<CArrowItemFactory>({0, 0}, {5, 5});
+    panel.Undo();
+    surface.log.clear();
+    GivePicture(640, 480);
+    EXPECT_TRUE(panel.GetItems().empty());
+    EXPECT_TRUE(panel.GetRedo().empty());
+    EXPECT_EQ(panel.GetSelected(), nullptr);
+    EXPECT_EQ(panel.GetCrop(), nullptr);
+    EXPECT_EQ(panel.GetPicture()->Width(), 640);
+    EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase"}));
+}
+
+// --- Zoom and scroll ---
+
+TEST_F(CanvasPanel, PressReachesTheToolInPictureCoordinatesThroughZoomAndScroll) {
+    panel.SetZoom(2.0f, 2.0f);
+    panel.OnHScroll(nullptr, 100);
+    UseTool<CArrowItemFactory>();
+    Press({300, 50});
+    const CCanvasItem& item = *host.factory->m_pCurrent;
+    EXPECT_EQ(item.m_ptStart, (Point{200, 25}));
+    EXPECT_EQ(item.m_ptStartWnd, (Point{300, 50}));
+}
+
+TEST_F(CanvasPanel, ZoomAndScrollUpdateSurfacePointsOfCommittedAndUndoneItems) {
+    CCanvasItem* kept = Commit<CArrowItemFactory>({10, 10}, {110, 20});
+    CCanvasItem* undone = Commit<CHighlightItemFactory>({50, 60}, {70, 80});
+    panel.Undo();
+    surface.log.clear();
+
+    panel.SetZoom(2.0f, 0.5f);
+    EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase"}));
+    EXPECT_EQ(kept->m_ptEndWnd, (Point{220, 10}));
+    EXPECT_EQ(undone->m_ptStartWnd, (Point{100, 30}));
+
+    panel.OnHScroll(nullptr, 100);
+    panel.OnVScroll(nullptr, 7);
+    EXPECT_EQ(panel.GetScrollX(), 100);
+    EXPECT_EQ(panel.GetScrollY(), 7);
+    EXPECT_EQ(kept->m_ptStartWnd, (Point{-80, -2}));
+    EXPECT_EQ(undone->GetWndRect(), (Rect{0, 23, 40, 33}));
+
+    // A new zoom scrolls back to the origin.
+    panel.SetZoom(1.0f, 1.0f);
+    EXPECT_EQ(panel.GetScrollX(), 0);
+    EXPECT_EQ(undone->GetWndRect(), (Rect{50, 60, 70, 80}));
+
+    // Redone after the change, the item invalidates at its new place while it is dragged.
+    panel.OnHScroll(nullptr, 10);
+    panel.Redo();
+    UseTool<CPointerItemFactory>();
+    surface.log.clear();
+    Press({40, 70});  // picture (50, 70): the frame's left band
+    MoveTo({41, 70});
+    EXPECT_EQ(surface.log[2], "invalidate 34,54,66,86");
+}
+
+// --- Rendering ---
+
+TEST_F(CanvasPanel, RenderDrawsPictureItemsToolItemCropAndHandlesInThatOrder) {
+    GivePicture(400, 300);
+    host.color = 0x000000FF;
+    Commit<CHighlightItemFactory>({10, 10}, {20, 20});
+    Commit<CCropItemFactory>({0, 0}, {300, 300});  // an old crop: never drawn
+    Commit<CArrowItemFactory>({30, 30}, {60, 30});
+    Commit<CCropItemFactory>({5, 5}, {100, 100});
+    UseTool<CPenItemFactory>();
+    Press({40, 40});
+    MoveTo({50, 50});
+
+    FakeComposer composer;
+    panel.Render({0, 0, 400, 300}, composer);
+    const std::vector<std::string> expected = {
+        "picture 0,0,400,300 @0,0",
+        "rect 10,10,20,20 FFFF0000 w3 inset",
+        "arrow 30,30-60,30 FFFF0000 w1.75 head4x4",
+        "line 40,40-50,50 FFFF0000 w3",
+        "shade-except 5,5,100,100 DC404040",
+        "fill 2,2,9,9 FF000000",
+        "fill 49,2,56,9 FF000000",
+        "fill 97,2,104,9 FF000000",
+        "fill 97,49,104,56 FF000000",
+        "fill 97,97,104,104 FF000000",
+        "fill 49,97,56,104 FF000000",
+        "fill 2,97,9,104 FF000000",
+        "fill 2,49,9,56 FF000000",
+    };
+    EXPECT_EQ(composer.drawn, expected);
+    EXPECT_EQ(composer.begun, (std::vector<Rect>{{0, 0, 400, 300}}));
+    EXPECT_EQ(composer.presented, (std::vector<Rect>{{0, 0, 400, 300}}));
+}
+
+TEST_F(CanvasPanel, ToolItemThatEndedWithoutExtentIsNotDrawn) {
+    GivePicture(400, 300);
+    UseTool<CCropItemFactory>();
+    Drag({{50, 50}});  // a click with the crop tool
+    EXPECT_EQ(Render({0, 0, 400, 300}), (std::vector<std::string>{"picture 0,0,400,300 @0,0"}));
+}
+
+TEST_F(CanvasPanel, WithoutAPictureNothingIsComposed) {
+    Commit<CArrowItemFactory>({0, 0}, {5, 5});
+    FakeComposer composer;
+    panel.Render({0, 0, 100, 100}, composer);
+    EXPECT_TRUE(composer.begun.empty());
+    EXPECT_TRUE(composer.presented.empty());
+}
+
+TEST_F(CanvasPanel, PaintComposesOnlyThePictureAreaUnderTheUpdateRectangle) {
+    GivePicture(3840, 2160);
+    struct Case {
+        float zoom;
+        int scrollX, scrollY;
+        Rect update;
+        Rect area;
+    };
+    const Case cases[] = {
+        // Grown by two picture pixels for rounding and the scaled copy, cut to the picture.
+        {1.0f, 0, 0, {100, 200, 140, 230}, {98, 198, 142, 232}},
+        {1.0f, 0, 0, {0, 0, 10, 10}, {0, 0, 12, 12}},
+        {1.0f, 0, 0, {3830, 2150, 3900, 2200}, {3828, 2148, 3840, 2160}},
+        {2.0f, 100, 50, {300, 50, 340, 90}, {198, 48, 222, 72}},
+        {0.5f, 0, 0, {10, 10, 11, 11}, {18, 18, 24, 24}},
+        {1.0f, 0, 0, {5000, 0, 5100, 10}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        panel.SetZoom(c.zoom, c.zoom);
+        panel.OnHScroll(nullptr, c.scrollX);
+        panel.OnVScroll(nullptr, c.scrollY);
+        EXPECT_EQ(panel.PaintArea(c.update), c.area) << Str(c.update);
+        FakeComposer composer;
+        panel.Render(c.update, composer);
+        if (c.area.IsEmpty()) {
+            EXPECT_TRUE(composer.begun.empty());
+        } else {
+            ASSERT_EQ(composer.begun.size(), 1u);
+            EXPECT_EQ(composer.begun[0], c.area);
+            EXPECT_EQ(composer.drawn[0], "picture " + Str(c.area) + " @" + Str(c.area.TopLeft()));
+            EXPECT_EQ(composer.views[0].ZoomX(), c.zoom);
+            EXPECT_EQ(composer.views[0].ScrollX(), c.scrollX);
+        }
+    }
+}
+
+// --- Composition for export ---
+
+TEST_F(CanvasPanel, ExportCoversTheCurrentCropOrTheWholePicture) {
+    Rect rc;
+    EXPECT_FALSE(panel.GetExportRect(rc));  // no picture: nothing to export
+    GivePicture(400, 300);
+    ASSERT_TRUE(panel.GetExportRect(rc));
+    EXPECT_EQ(rc, (Rect{0, 0, 400, 300}));
+
+    Commit<CCropItemFactory>({100, 50}, {300, 250});
+    ASSERT_TRUE(panel.GetExportRect(rc));
+    EXPECT_EQ(rc, (Rect{100, 50, 300, 250}));
+
+    Commit<CCropItemFactory>({300, 250}, {100, 50});  // drawn the other way
+    ASSERT_TRUE(panel.GetExportRect(rc));
+    EXPECT_EQ(rc, (Rect{100, 50, 300, 250}));
+
+    Commit<CCropItemFactory>({350, 250}, {450, 350});  // beyond the picture keeps its size
+    ASSERT_TRUE(panel.GetExportRect(rc));
+    EXPECT_EQ(rc, (Rect{350, 250, 450, 350}));
+
+    panel.DeleteSelected();  // the current crop; older crops remain
+    ASSERT_TRUE(panel.GetExportRect(rc));
+    EXPECT_EQ(rc, (Rect{0, 0, 400, 300}));
+}
+
+TEST_F(CanvasPanel, ExportSceneHoldsPictureAndCommittedItemsOnly) {
+    GivePicture(400, 300);
+    host.color = 0x0000FF00;
+    Commit<CArrowItemFactory>({10, 10}, {50, 10});
+    Commit<CCropItemFactory>({350, 250}, {450, 350});
+    Commit<CHighlightItemFactory>({20, 20}, {40, 40});
+    UseTool<CPenItemFactory>();
+    Press({1, 1});
+    MoveTo({2, 2});  // a stroke still being drawn
+
+    std::vector<std::string> drawn;
+    RecordingPainter painter(drawn);
+    panel.DrawExportScene(painter);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"picture 350,250,400,300 @350,250",
+                                               "arrow 10,10-50,10 FF00FF00 w1.75 head4x4",
+                                               "rect 20,20,40,40 FF00FF00 w3 inset"}));
+}
+
+// --- Editing and the context menu ---
+
+TEST_F(CanvasPanel, PressDoubleClickAndRightReleaseEndEditingOfEveryItem) {
+    UseTool<CEditCountingItemFactory>();
+    auto* a = static_cast<CEditCountingItem*>(Drag({{0, 0}, {10, 10}}));
+    auto* b = static_cast<CEditCountingItem*>(Drag({{20, 20}, {30, 30}}));
+    EXPECT_EQ(a->endEdits, 1);  // by the press that began b
+    EXPECT_EQ(b->endEdits, 0);
+    host.factory.reset();  // even without a tool
+    Press({100, 100});
+    panel.OnLButtonDblClk(0, {100, 100});
+    panel.OnRButtonUp(0, {100, 100});
+    EXPECT_EQ(a->endEdits, 4);
+    EXPECT_EQ(b->endEdits, 3);
+}
+
+TEST_F(CanvasPanel, RightClickSelectsTheBodyUnderTheMouseAndOpensTheMenu) {
+    CCanvasItem* frame = Commit<CHighlightItemFactory>({10, 10}, {110, 110});
+    CCanvasItem* arrow = Commit<CArrowItemFactory>({200, 200}, {300, 200});
+    panel.SetZoom(2.0f, 2.0f);
+    surface.log.clear();
+    panel.OnRButtonUp(0, {24, 100});  // picture (12, 50): the frame's band
+    EXPECT_EQ(panel.GetSelected(), frame);
+    EXPECT_FALSE(arrow->m_bSelected);
+    EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase", "update"}));
+    EXPECT_EQ(surface.menus, (std::vector<Point>{{24, 100}}));
+
+    // Empty space keeps the selection and still opens the menu.
+    surface.log.clear();
+    panel.OnRButtonUp(0, {1000, 1000});
+    EXPECT_EQ(panel.GetSelected(), frame);
+    EXPECT_TRUE(surface.log.empty());
+    EXPECT_EQ(surface.menus.size(), 2u);
+
+    // A handle of the selection is not a body: the walk goes on to the line below it.
+    CCanvasItem* line = Commit<CArrowItemFactory>({0, 120}, {400, 120});  // picture y 60
+    panel.SelectItem(frame);
+    panel.OnRButtonUp(0, {20, 120});  // picture (10, 60): the frame's handle 8
+    EXPECT_EQ(panel.GetSelected(), line);
+}
+
+TEST_F(CanvasPanel, ListensToTheSurfaceAndTheEditorUntilDestroyed) {
+    CNotifier<CDarwingStaticEvents> surfaceEvents;
+    CNotifier<CSnapwickDlgEvents> editorEvents;
+    {
+        CCanvasPanel connected(&surface, &host);
+        connected.Connect(&surfaceEvents, &editorEvents);
+        editorEvents.Fire(&CSnapwickDlgEvents::OnHScroll, nullptr, 42);
+        EXPECT_EQ(connected.GetScrollX(), 42);
+        connected.SetImage(std::make_unique<FakePicture>(50, 50));
+        FakeComposer composer;
+        surfaceEvents.Fire(&CDarwingStaticEvents::OnPaint, nullptr, Rect{0, 0, 10, 10}, composer);
+        EXPECT_EQ(composer.presented.size(), 1u);
+    }
+    // Gone from both lists: firing reaches nobody.
+    editorEvents.Fire(&CSnapwickDlgEvents::OnHScroll, nullptr, 1);
+    FakeComposer composer;
+    surfaceEvents.Fire(&CDarwingStaticEvents::OnPaint, nullptr, Rect{0, 0, 10, 10}, composer);
+    EXPECT_TRUE(composer.begun.empty());
+}
+
+}  // namespace
+}  // namespace canvas_test

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "canvas/eight_handles.h"
+#include "canvas_fixture.h"
+
+namespace canvas_test {
+namespace {
+
+class PointerTool : public CanvasTest {
+protected:
+    CPointerItem& Pointer() { return static_cast<CPointerItem&>(*host.factory->m_pCurrent); }
+};
+
+TEST_F(PointerTool, PressOnEmptySpaceKeepsTheSelectionAndTheDragMovesNothing) {
+    CCanvasItem* highlight = Commit<CHighlightItemFactory>({10, 10}, {60, 60});
+    UseTool<CPointerItemFactory>();
+    Drag({{200, 200}, {250, 260}});
+    EXPECT_EQ(panel.GetSelected(), highlight);
+    EXPECT_TRUE(highlight->m_bSelected);
+    EXPECT_EQ(highlight->GetRect(), (Rect{10, 10, 60, 60}));
+    EXPECT_EQ(Pointer().m_nMode, CPointerItem::kModeNone);
+    EXPECT_TRUE(panel.GetItems().size() == 1);  // the pointer is never committed
+}
+
+TEST_F(PointerTool, PressOnABodySelectsItAndTheDragMovesIt) {
+    CCanvasItem* first = Commit<CHighlightItemFactory>({10, 10}, {60, 60});
+    CCanvasItem* second = Commit<CArrowItemFactory>({100, 100}, {200, 100});
+    UseTool<CPointerItemFactory>();
+    surface.log.clear();
+    Press({12, 30});
+    EXPECT_EQ(panel.GetSelected(), first);
+    EXPECT_TRUE(first->m_bSelected);
+    EXPECT_FALSE(second->m_bSelected);
+    EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase", "update"}));
+    surface.log.clear();
+    MoveTo({22, 35});
+    EXPECT_EQ(first->GetRect(), (Rect{20, 15, 70, 65}));
+    EXPECT_EQ(first->GetWndRect(), (Rect{20, 15, 70, 65}));
+    EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate 4,4,66,66", "update",
+                                                     "invalidate 14,9,76,71", "update"}));
+    Release({22, 35});
+    EXPECT_EQ(panel.GetItems().size(), 2u);
+}
+
+TEST_F(PointerTool, PressOnAHandleOfTheSelectionResizesItOverAnotherItemsBody) {
+    CCanvasItem* below = Commit<CHighlightItemFactory>({0, 0}, {200, 200});
+    CCanvasItem* selected = Commit<CHighlightItemFactory>({5, 30}, {100, 130});
+    ASSERT_EQ(below->HitTest(5, 30), kHitBody);  // the handle lies on the other frame
+    UseTool<CPointerItemFactory>();
+    Drag({{5, 30}, {20, 40}});
+    EXPECT_EQ(selected->GetRect(), (Rect{20, 40, 100, 130}));
+    EXPECT_EQ(below->GetRect(), (Rect{0, 0, 200, 200}));
+    EXPECT_EQ(panel.GetSelected(), selected);
+}
+
+TEST_F(PointerTool, PressWhoseFirstBodyHitIsAnOldCropSelectsNothing) {
+    Commit<CCropItemFactory>({0, 0}, {100, 100});  // becomes an old crop
+    CCanvasItem* frame = Commit<CHighlightItemFactory>({0, 0}, {100, 100});
+    CCanvasItem* crop = Commit<CCropItemFactory>({300, 200}, {390, 290});
+    ASSERT_EQ(panel.GetCrop(), crop);
+    UseTool<CPointerItemFactory>();
+    Drag({{5, 50}, {30, 60}});  // on both the old crop's band and the frame's
+    EXPECT_EQ(panel.GetSelected(), crop);
+    EXPECT_FALSE(frame->m_bSelected);
+    EXPECT_EQ(frame->GetRect(), (Rect{0, 0, 100, 100}));
+    EXPECT_EQ(Pointer().m_nMode, CPointerItem::kModeNone);
+
+    // The current crop itself can be picked and moved.
+    Drag({{302, 250}, {312, 250}});
+    EXPECT_EQ(panel.GetSelected(), crop);
+    EXPECT_EQ(crop->GetRect(), (Rect{310, 200, 400, 290}));
+}
+
+TEST_F(PointerTool, WhereItemsOverlapTheFirstCommittedWins) {
+    CCanvasItem* first = Commit<CHighlightItemFactory>({0, 0}, {100, 100});
+    Commit<CHighlightItemFactory>({0, 0}, {50, 50});
+    UseTool<CPointerItemFactory>();
+    Drag({{3, 30}, {3, 30}});
+    EXPECT_EQ(panel.GetSelected(), first);
+}
+
+TEST_F(PointerTool, DeletingOrUndoingTheDraggedItemMidDragLeavesTheDragHarmless) {
+    CCanvasItem* frame = Commit<CHighlightItemFactory>({10, 10}, {60, 60});
+    UseTool<CPointerItemFactory>();
+    Press({10, 10});  // handle 1
+    ASSERT_EQ(Pointer().m_nMode, CPointerItem::kModeHandle);
+    panel.DeleteSelected();  // a key press while the mouse is still down
+    MoveTo({30, 30});        // must not touch the deleted item
+    Release({30, 30});
+    EXPECT_TRUE(panel.GetItems().empty());
+
+    frame = Commit<CHighlightItemFactory>({10, 10}, {60, 60});
+    UseTool<CPointerItemFactory>();
+    Press({10, 10});
+    panel.Undo();
+    MoveTo({30, 30});
+    EXPECT_EQ(frame->GetRect(), (Rect{10, 10, 60, 60}));
+}
+
+TEST_F(PointerTool, DoubleClickSelectsAndOpensEditingOfANonCropItem) {
+    UseTool<CEditCountingItemFactory>();
+    auto* text = static_cast<CEditCountingItem*>(Drag({{10, 10}, {80, 40}}));
+    CCanvasItem* frame = Commit<CHighlightItemFactory>({100, 100}, {200, 200});
+    UseTool<CPointerItemFactory>();
+    ASSERT_EQ(panel.GetSelected(), frame);
+    DoubleClick({40, 20});
+    EXPECT_EQ(panel.GetSelected(), text);
+    EXPECT_EQ(text->beginEdits, 1);
+    EXPECT_EQ(Pointer().m_nMode, CPointerItem::kModeDblClicked);
+
+    DoubleClick({102, 150});
+    EXPECT_EQ(panel.GetSelected(), frame);
+    EXPECT_EQ(text->beginEdits, 1);
+
+    DoubleClick({300, 280});  // nothing there
+    EXPECT_EQ(panel.GetSelected(), frame);
+}
+
+TEST_F(PointerTool, DoubleClickOnTheCurrentCropSelectsItButNotOnAnOldOne) {
+    CCanvasItem* old = Commit<CCropItemFactory>({0, 0}, {100, 100});
+    CCanvasItem* crop = Commit<CCropItemFactory>({200, 0}, {300, 100});
+    CCanvasItem* frame = Commit<CHighlightItemFactory>({0, 150}, {100, 250});
+    UseTool<CPointerItemFactory>();
+    DoubleClick({5, 50});
+    EXPECT_EQ(panel.GetSelected(), frame);
+    EXPECT_FALSE(old->m_bSelected);
+    DoubleClick({205, 50});
+    EXPECT_EQ(panel.GetSelected(), crop);
+    EXPECT_EQ(Pointer().m_nMode, CPointerItem::kModeMove);
+}
+
+TEST_F(PointerTool, CursorTellsWhatAPressWouldDo) {
+    Commit<CCropItemFactory>({300, 0}, {400, 100});  // old crop: ignored
+    CCanvasItem* frame = Commit<CHighlightItemFactory>({10, 10}, {110, 110});
+    CCanvasItem* pen = Commit<CPenItemFactory>({200, 200}, {250, 200});
+    Commit<CCropItemFactory>({0, 250}, {100, 300});
+    panel.SelectItem(frame);
+    UseTool<CPointerItemFactory>();
+    struct Case {
+        Point at;
+        CanvasCursor cursor;
+    };
+    const Case cases[] = {
+        {{10, 10}, CanvasCursor::SizeNWSE}, {{60, 110}, CanvasCursor::SizeNS},
+        {{110, 60}, CanvasCursor::SizeWE},  {{15, 60}, CanvasCursor::SizeAll},
+        {{60, 60}, CanvasCursor::Arrow},    {{305, 50}, CanvasCursor::Arrow},
+        {{5, 255}, CanvasCursor::SizeAll},
+    };
+    for (const Case& c : cases) {
+        surface.cursor = CanvasCursor::None;
+        MoveTo(c.at);
+        EXPECT_EQ(surface.cursor, c.cursor) << Str(c.at);
+    }
+    // A pen stroke's handles cannot be dragged; the plain arrow rather than no cursor at all.
+    panel.SelectItem(pen);
+    MoveTo({250, 200});
+    EXPECT_EQ(surface.cursor, CanvasCursor::Arrow);
+}
+
+}  // namespace
+}  // namespace canvas_test

@@ -1,0 +1,158 @@
+// A paint of the drawing surface end to end: the panel composes through the GDI+ composer into
+// the picture's buffer and presents the update area on a device context.
+#include <gtest/gtest.h>
+
+#include "canvas/arrow_item.h"
+#include "canvas/canvas_panel.h"
+#include "canvas/crop_item.h"
+#include "canvas/gdiplus_painter_win.h"
+#include "canvas/highlight_item.h"
+#include "core/canvas/canvas_fakes.h"
+#include "gdiplus_support.h"
+
+namespace canvas_win_test {
+namespace {
+
+using canvas_test::FakeHost;
+using canvas_test::FakeSurface;
+
+constexpr uint32_t kScreenFill = 0x00123456;  // what the background erase left
+
+// 8 x 8 blocks of distinct colors, so a pixel's block can be told after scaling.
+uint32_t BlockColor(int x, int y) {
+    const int bx = x / 8;
+    const int by = y / 8;
+    return static_cast<uint32_t>(((bx * 37) & 0xFF) << 16 | ((by * 53) & 0xFF) << 8 |
+                                 ((bx + by) * 11 & 0xFF));
+}
+
+class CanvasRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(EnsureGdiplus());
+        auto picture = MakePicture(320, 240, BlockColor);
+        ASSERT_NE(picture, nullptr);
+        panel.SetImage(std::move(picture));
+    }
+
+    template <class TFactory>
+    CCanvasItem* Commit(Point from, Point to) {
+        host.factory = std::make_unique<TFactory>(&panel);
+        panel.OnLButtonDown(0, from);
+        panel.OnMouseMove(0, to);
+        panel.OnLButtonUp(0, to);
+        return panel.GetItems().back().get();
+    }
+
+    // Paints the update rectangle as the surface's WM_PAINT would: clipped to it.
+    void Paint(MemoryTarget& target, const Rect& update) {
+        win::UniqueRgn clip(::CreateRectRgn(update.left, update.top, update.right, update.bottom));
+        ::SelectClipRgn(target.Dc(), clip.get());
+        {
+            CGdiplusComposer composer(target.Dc());
+            panel.OnPaint(nullptr, update, composer);
+        }
+        ::SelectClipRgn(target.Dc(), nullptr);
+    }
+
+    FakeSurface surface;
+    FakeHost host;
+    CCanvasPanel panel{&surface, &host};
+};
+
+TEST_F(CanvasRender, ActualSizeShowsThePicturePixelsInTheUpdateAreaOnly) {
+    MemoryTarget target(400, 300, kScreenFill);
+    Paint(target, {50, 40, 130, 90});
+    for (int y = 30; y < 100; ++y) {
+        for (int x = 40; x < 140; ++x) {
+            const bool inside = x >= 50 && x < 130 && y >= 40 && y < 90;
+            ASSERT_EQ(target.At(x, y), inside ? BlockColor(x, y) : kScreenFill) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(CanvasRender, ZoomAndScrollPlaceEachPicturePixelAtZoomTimesPointMinusScroll) {
+    panel.SetZoom(2.0f, 2.0f);
+    panel.OnHScroll(nullptr, 100);
+    panel.OnVScroll(nullptr, 20);
+    MemoryTarget target(400, 300, kScreenFill);
+    Paint(target, {0, 0, 400, 300});
+    // Away from block edges the scaled copy shows the block's own color.
+    for (int py = 12; py < 150; py += 8) {
+        for (int px = 52; px < 250; px += 8) {
+            const int sx = 2 * px - 100;
+            const int sy = 2 * py - 20;
+            if (sx < 0 || sy < 0 || sx >= 400 || sy >= 300) {
+                continue;
+            }
+            ASSERT_EQ(target.At(sx, sy), BlockColor(px, py)) << px << "," << py;
+        }
+    }
+    // The surface beyond the zoomed picture keeps the background.
+    panel.OnHScroll(nullptr, 400);
+    MemoryTarget wide(400, 300, kScreenFill);
+    Paint(wide, {0, 0, 400, 300});
+    EXPECT_EQ(wide.At(250, 100), kScreenFill);  // picture x = 325: past its right edge
+    EXPECT_EQ(wide.At(100, 100), BlockColor(250, 60));
+}
+
+TEST_F(CanvasRender, CurrentCropShadesOnlyItsOutsideAndCoversOtherItems) {
+    host.color = 0x000000FF;
+    Commit<CArrowItemFactory>({10, 200}, {300, 200});
+    Commit<CCropItemFactory>({0, 0}, {40, 40});  // an old crop: no shade of its own
+    CCanvasItem* crop = Commit<CCropItemFactory>({250, 180}, {60, 50});
+    panel.SelectItem(nullptr);
+    ASSERT_EQ(panel.GetCrop(), crop);
+    MemoryTarget target(320, 240, kScreenFill);
+    Paint(target, {0, 0, 320, 240});
+    for (int y = 2; y < 238; y += 3) {
+        for (int x = 2; x < 318; x += 3) {
+            const uint32_t actual = target.At(x, y);
+            if (x >= 60 && x < 250 && y >= 50 && y < 180) {
+                ASSERT_EQ(actual, BlockColor(x, y)) << "inside, " << x << "," << y;
+                continue;
+            }
+            if (y >= 195 && y <= 205) {
+                // The arrow, shaded too.
+                if (x > 20 && x < 280 && y == 200) {
+                    ASSERT_TRUE(Near(actual, 0x5A3737, 20)) << HexColor(actual);
+                }
+                continue;
+            }
+            // Outside: 220/255 of dark gray over the picture.
+            uint32_t expected = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int value = (0x40 * 220 + Channel(BlockColor(x, y), shift) * 35 + 127) / 255;
+                expected |= static_cast<uint32_t>(value) << shift;
+            }
+            ASSERT_TRUE(Near(actual, expected, 3))
+                << "outside, " << x << "," << y << ": " << HexColor(actual);
+        }
+    }
+}
+
+TEST_F(CanvasRender, ReusedBufferShowsNothingOfAnEarlierPaint) {
+    host.color = 0x000000FF;
+    Commit<CHighlightItemFactory>({100, 100}, {200, 160});
+    MemoryTarget first(320, 240, kScreenFill);
+    Paint(first, {0, 0, 320, 240});
+    ASSERT_EQ(first.At(101, 115), 0xFF0000u);
+
+    panel.Undo();
+    MemoryTarget second(320, 240, kScreenFill);
+    Paint(second, {90, 90, 210, 170});
+    EXPECT_EQ(second.At(101, 115), BlockColor(101, 115));
+    EXPECT_EQ(second.At(198, 115), BlockColor(198, 115));
+}
+
+TEST_F(CanvasRender, SelectedItemShowsHandlesOnScreen) {
+    CCanvasItem* frame = Commit<CHighlightItemFactory>({100, 100}, {200, 160});
+    ASSERT_TRUE(frame->m_bSelected);
+    MemoryTarget target(320, 240, kScreenFill);
+    Paint(target, {0, 0, 320, 240});
+    EXPECT_EQ(target.At(150, 100), 0u);  // handle 2
+    EXPECT_EQ(target.At(202, 130), 0u);  // handle 4
+}
+
+}  // namespace
+}  // namespace canvas_win_test

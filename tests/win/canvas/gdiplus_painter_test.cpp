@@ -1,0 +1,250 @@
+// Pixels of the GDI+ painter for each kind of item. Windows anti-aliases the edges and Wine
+// does not, so the checks look at pixels at least one pixel away from every edge.
+#include "canvas/gdiplus_painter_win.h"
+
+#include <gtest/gtest.h>
+
+#include "canvas/arrow_item.h"
+#include "canvas/canvas_panel.h"
+#include "canvas/crop_item.h"
+#include "canvas/highlight_item.h"
+#include "canvas/pen_item.h"
+#include "gdiplus_support.h"
+
+namespace canvas_win_test {
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kGray = 0xFF808080;
+constexpr uint32_t kRedRef = 0x000000FF;  // COLORREF
+constexpr uint32_t kRed = 0xFFFF0000;
+
+// The color of `over` (ARGB) composited onto an opaque `under`.
+uint32_t Blend(uint32_t over, uint32_t under) {
+    const int alpha = Channel(over, 24);
+    uint32_t result = 0xFF000000;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int value =
+            (Channel(over, shift) * alpha + Channel(under, shift) * (255 - alpha) + 127) / 255;
+        result |= static_cast<uint32_t>(value) << shift;
+    }
+    return result;
+}
+
+class GdiplusPainter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(EnsureGdiplus());
+        bitmap = std::make_unique<Gdiplus::Bitmap>(200, 150, PixelFormat32bppARGB);
+        graphics = std::make_unique<Gdiplus::Graphics>(bitmap.get());
+        graphics->Clear(Gdiplus::Color(kBackground));
+        painter = std::make_unique<CGdiplusPainter>(*graphics, true);
+    }
+    void TearDown() override {
+        painter.reset();
+        graphics.reset();
+        bitmap.reset();
+    }
+
+    uint32_t At(int x, int y) {
+        graphics->Flush(Gdiplus::FlushIntentionSync);
+        return PixelAt(*bitmap, x, y);
+    }
+
+    // Checks every pixel of the rectangle against the expectation.
+    void ExpectArea(const Rect& area, uint32_t expected, int tolerance, const char* what) {
+        for (int y = area.top; y < area.bottom; ++y) {
+            for (int x = area.left; x < area.right; ++x) {
+                const uint32_t actual = At(x, y);
+                ASSERT_TRUE(Near(actual, expected, tolerance))
+                    << what << " at " << x << "," << y << ": " << HexColor(actual);
+            }
+        }
+    }
+
+    static constexpr uint32_t kBackground = kWhite;
+    CCanvasPanel panel{nullptr, nullptr};
+    std::unique_ptr<Gdiplus::Bitmap> bitmap;
+    std::unique_ptr<Gdiplus::Graphics> graphics;
+    std::unique_ptr<CGdiplusPainter> painter;
+};
+
+TEST_F(GdiplusPainter, ArrowHasItsHeadAtTheEndPoint) {
+    CArrowItem arrow(&panel);
+    arrow.m_ptStart = {10, 10};
+    arrow.m_ptEnd = {110, 10};
+    arrow.m_crColor = kRedRef;
+    arrow.Draw(*painter);
+    EXPECT_TRUE(Near(At(60, 10), kRed, 40)) << HexColor(At(60, 10));
+    // The line alone is under two pixels wide; the head, 7 wide, spreads beside the end.
+    EXPECT_EQ(At(60, 8), kWhite);
+    EXPECT_EQ(At(60, 12), kWhite);
+    EXPECT_TRUE(Near(At(104, 8), kRed, 40)) << HexColor(At(104, 8));
+    EXPECT_TRUE(Near(At(104, 12), kRed, 40)) << HexColor(At(104, 12));
+    EXPECT_TRUE(Near(At(105, 10), kRed, 40));
+    // Nothing beyond the end point, nothing wide at the start.
+    ExpectArea({112, 4, 120, 17}, kWhite, 0, "past the tip");
+    ExpectArea({2, 4, 9, 17}, kWhite, 0, "before the start");
+    EXPECT_EQ(At(14, 7), kWhite);
+}
+
+TEST_F(GdiplusPainter, HighlightFrameLiesInsideItsBounds) {
+    CHighlightItem frame(&panel);
+    frame.m_ptStart = {80, 70};  // drawn from bottom-right
+    frame.m_ptEnd = {20, 30};
+    frame.m_crColor = kRedRef;
+    frame.Draw(*painter);
+    // Three pixels along the inside of (20, 30, 80, 70); the middle one of each side is full.
+    ExpectArea({21, 31, 79, 32}, kRed, 40, "top");
+    ExpectArea({21, 68, 79, 69}, kRed, 40, "bottom");
+    ExpectArea({21, 31, 22, 69}, kRed, 40, "left");
+    ExpectArea({78, 31, 79, 69}, kRed, 40, "right");
+    // Outside the bounds and in the middle, untouched.
+    ExpectArea({10, 20, 19, 80}, kWhite, 0, "left of the bounds");
+    ExpectArea({81, 20, 90, 80}, kWhite, 0, "right of the bounds");
+    ExpectArea({10, 20, 90, 29}, kWhite, 0, "above the bounds");
+    ExpectArea({10, 71, 90, 80}, kWhite, 0, "below the bounds");
+    ExpectArea({24, 34, 76, 66}, kWhite, 0, "inside the frame");
+}
+
+TEST_F(GdiplusPainter, TrackingShapesShowAVeilAndAThinOutline) {
+    CHighlightItem highlight(&panel);
+    highlight.m_ptStart = {20, 30};
+    highlight.m_ptEnd = {80, 70};
+    highlight.m_bTracking = true;
+    graphics->Clear(Gdiplus::Color(kGray));
+    highlight.Draw(*painter);
+    ExpectArea({24, 34, 76, 66}, Blend(kWhiteVeilArgb, kGray), 2, "white veil");
+    EXPECT_TRUE(Near(At(20, 50), kTrackingOutlineArgb, 60)) << HexColor(At(20, 50));
+    ExpectArea({10, 20, 19, 80}, kGray, 0, "outside");
+
+    CCropItem crop(&panel);
+    crop.m_ptStart = {100, 30};
+    crop.m_ptEnd = {160, 70};
+    crop.m_bTracking = true;
+    crop.Draw(*painter);
+    ExpectArea({104, 34, 156, 66}, Blend(kCropVeilArgb, kGray), 2, "crop veil");
+    ExpectArea({161, 20, 170, 80}, kGray, 0, "outside");
+}
+
+TEST_F(GdiplusPainter, CropShadeCoversTheClipOutsideTheCropOnly) {
+    graphics->Clear(Gdiplus::Color(kGray));
+    graphics->SetClip(Gdiplus::Rect(10, 10, 180, 130));
+    CCropItem crop(&panel);
+    crop.m_ptStart = {150, 110};
+    crop.m_ptEnd = {50, 40};
+    crop.Draw(*painter);
+    const uint32_t shaded = Blend(kCropShadeArgb, kGray);
+    ExpectArea({10, 10, 190, 40}, shaded, 2, "above the crop");
+    ExpectArea({10, 40, 50, 110}, shaded, 2, "left of the crop");
+    ExpectArea({150, 40, 190, 110}, shaded, 2, "right of the crop");
+    ExpectArea({10, 110, 190, 140}, shaded, 2, "below the crop");
+    ExpectArea({50, 40, 150, 110}, kGray, 0, "inside the crop");
+    ExpectArea({0, 0, 200, 10}, kGray, 0, "outside the clip");
+    ExpectArea({190, 0, 200, 150}, kGray, 0, "outside the clip");
+}
+
+TEST_F(GdiplusPainter, PenStrokeIsThreePixelsWide) {
+    CPenItem pen(&panel);
+    pen.m_points = {{20, 100}, {100, 100}, {100, 140}};
+    pen.m_crColor = kRedRef;
+    pen.Draw(*painter);
+    ExpectArea({22, 100, 98, 101}, kRed, 40, "horizontal segment");
+    ExpectArea({100, 102, 101, 138}, kRed, 40, "vertical segment");
+    ExpectArea({22, 97, 98, 98}, kWhite, 0, "above the stroke");
+    ExpectArea({22, 103, 98, 104}, kWhite, 0, "below the stroke");
+    ExpectArea({103, 102, 110, 138}, kWhite, 0, "right of the stroke");
+}
+
+TEST_F(GdiplusPainter, SelectedItemsHandlesAreBlackSevenPixelSquares) {
+    CCropItem crop(&panel);
+    crop.m_ptStart = {50, 40};
+    crop.m_ptEnd = {150, 110};
+    crop.DrawHandles(*painter);
+    EXPECT_EQ(At(50, 40), kWhite);  // not selected: nothing
+    crop.m_bSelected = true;
+    crop.DrawHandles(*painter);
+    ExpectArea({48, 38, 53, 43}, 0xFF000000, 10, "handle 1");
+    ExpectArea({148, 73, 153, 78}, 0xFF000000, 10, "handle 4");  // (150, 75)
+    ExpectArea({44, 34, 46, 47}, kWhite, 0, "left of handle 1");
+    ExpectArea({55, 34, 57, 47}, kWhite, 0, "right of handle 1");
+}
+
+TEST_F(GdiplusPainter, InsetOutlineNarrowerThanThePenFillsItsRectangle) {
+    painter->DrawRectangle({40, 40, 42, 60}, kRed, 3.0f, StrokeAlignment::Inset, LineJoin::Miter);
+    ExpectArea({41, 41, 42, 59}, kRed, 40, "the narrow rectangle");
+    ExpectArea({43, 40, 50, 60}, kWhite, 0, "beside it");
+}
+
+TEST_F(GdiplusPainter, PictureIsCopiedPixelForPixel) {
+    auto picture = MakePicture(60, 40, [](int x, int y) {
+        return static_cast<uint32_t>((x * 4) << 16 | (y * 6) << 8 | ((x + y) & 0xFF));
+    });
+    ASSERT_NE(picture, nullptr);
+    painter->DrawPicture(*picture, {10, 5, 50, 35}, {100, 100});
+    for (int y = 5; y < 35; ++y) {
+        for (int x = 10; x < 50; ++x) {
+            const uint32_t expected =
+                0xFF000000u | static_cast<uint32_t>((x * 4) << 16 | (y * 6) << 8 | (x + y));
+            ASSERT_EQ(At(90 + x, 95 + y), expected) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(At(99, 100), kWhite);
+    EXPECT_EQ(At(140, 100), kWhite);
+}
+
+TEST_F(GdiplusPainter, WrappedTextStaysInsideItsRectangle) {
+    HFONT font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    painter->DrawWrappedText(L"Snapwick wraps words inside the box", {20, 20, 80, 120}, 0x000000FF,
+                             font);
+    int marked = 0;
+    for (int y = 0; y < 150; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const bool changed = (At(x, y) & 0x00FFFFFF) != 0x00FFFFFF;
+            if (x >= 20 && x < 80 && y >= 20 && y < 120) {
+                marked += changed ? 1 : 0;
+            } else {
+                ASSERT_FALSE(changed) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(marked, 50);
+}
+
+TEST(GdiplusWindowPainter, DrawsWithoutAntiAliasingOnAWindowOnly) {
+    ASSERT_TRUE(EnsureGdiplus());
+    EXPECT_EQ(CGdiplusPainter::ForWindow(nullptr), nullptr);
+    HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                                    nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    {
+        auto painter = CGdiplusPainter::ForWindow(window);
+        ASSERT_NE(painter, nullptr);
+        EXPECT_FALSE(painter->IsAntiAliased());
+        painter->DrawLine({1, 1}, {40, 40}, 0xFF0000FF, 3.0f);
+    }
+    ::DestroyWindow(window);
+}
+
+TEST(GdiplusCanvasPicture, KeepsThePixelsOfADeviceDependentBitmap) {
+    ASSERT_TRUE(EnsureGdiplus());
+    win::WindowDC screen(nullptr);
+    win::UniqueBitmap ddb(::CreateCompatibleBitmap(screen.get(), 30, 20));
+    {
+        win::UniqueMemoryDC dc(::CreateCompatibleDC(screen.get()));
+        win::SelectGuard select(dc.get(), ddb.get());
+        win::UniqueBrush brush(::CreateSolidBrush(RGB(10, 200, 30)));
+        const RECT all{0, 0, 30, 20};
+        ::FillRect(dc.get(), &all, brush.get());
+    }
+    auto picture = CGdiplusCanvasPicture::FromBitmap(std::move(ddb));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Width(), 30);
+    EXPECT_EQ(picture->Height(), 20);
+    EXPECT_NE(picture->GetBitmap(), nullptr);
+    EXPECT_EQ(PixelAt(*picture->GetImage(), 29, 19), 0xFF0AC81Eu);
+    EXPECT_EQ(CGdiplusCanvasPicture::FromBitmap(win::UniqueBitmap()), nullptr);
+}
+
+}  // namespace
+}  // namespace canvas_win_test
