@@ -1,42 +1,11 @@
 #include "canvas/drawing_static_win.h"
 
+#include "canvas/canvas_cursor_win.h"
 #include "canvas/gdiplus_painter_win.h"
 #include "resources/resource.h"
 #include "win32/handles_win.h"
 
 namespace {
-
-HCURSOR LoadCanvasCursor(CanvasCursor cursor) {
-    const wchar_t* system = nullptr;
-    switch (cursor) {
-        case CanvasCursor::None:
-            return nullptr;
-        case CanvasCursor::Pen:
-            return ::LoadCursorW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDCUR_PEN));
-        case CanvasCursor::Arrow:
-            system = IDC_ARROW;
-            break;
-        case CanvasCursor::Cross:
-            system = IDC_CROSS;
-            break;
-        case CanvasCursor::SizeAll:
-            system = IDC_SIZEALL;
-            break;
-        case CanvasCursor::SizeNWSE:
-            system = IDC_SIZENWSE;
-            break;
-        case CanvasCursor::SizeNESW:
-            system = IDC_SIZENESW;
-            break;
-        case CanvasCursor::SizeWE:
-            system = IDC_SIZEWE;
-            break;
-        case CanvasCursor::SizeNS:
-            system = IDC_SIZENS;
-            break;
-    }
-    return ::LoadCursorW(nullptr, system);
-}
 
 Point PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
@@ -95,7 +64,7 @@ void CDrawingStatic::InvalidateAll(bool erase) { ::InvalidateRect(m_hWnd, nullpt
 void CDrawingStatic::UpdateNow() { ::UpdateWindow(m_hWnd); }
 
 void CDrawingStatic::SetCursor(CanvasCursor cursor) {
-    m_hCursor = LoadCanvasCursor(cursor);
+    m_hCursor = LoadCanvasCursor(cursor, ::GetModuleHandleW(nullptr));
     ::SetCursor(m_hCursor);
 }
 

@@ -271,7 +271,7 @@ BOOL CSnapwickDlg::OnInitDialog() {
     m_stcRightColumn.SetBkColor(kRightColumnColor);
     m_stcBottomStrip.SetBkColor(kBottomStripColor);
 
-    m_gdiplus.Start();
+    m_gdiplus.emplace();
     m_canvas.Connect(&m_surface, this);
 
     Layout();

@@ -22,6 +22,7 @@
 #include "sharing/dlg_status_win.h"
 #include "ui/button_rgn_win.h"
 #include "ui/color_static_win.h"
+#include "win32/com_win.h"
 #include "win32/dialog_win.h"
 #include "win32/gdiplus_session_win.h"
 #include "win32/handles_win.h"
@@ -96,8 +97,10 @@ private:
     win::UniqueIcon m_hIcon;
     win::UniqueBrush m_brBackground;
     CTrayIcon m_nid;
-    // Declared before everything that holds GDI+ objects, so it shuts down after them.
-    win::GdiplusSession m_gdiplus;
+    win::ComApartment m_com;
+    // Started when the window is initialised; declared before everything that holds GDI+
+    // objects, so it shuts down after them.
+    std::optional<win::GdiplusSession> m_gdiplus;
     CDrawingStatic m_surface;
     CCanvasPanel m_canvas;
     std::unique_ptr<CCanvasItemFactory> m_pFactory;
