@@ -1,0 +1,85 @@
+#include "canvas/canvas_export_win.h"
+
+#include <gdiplus.h>
+
+#include <memory>
+#include <vector>
+
+#include "canvas/canvas_panel.h"
+#include "canvas/gdiplus_painter_win.h"
+
+namespace {
+
+// The JPEG encoder and its one parameter, quality 90.
+struct JpegEncoder {
+    CLSID clsid{};
+    LONG quality = kJpegQuality;
+    Gdiplus::EncoderParameters parameters{};
+
+    bool Find() {
+        if (GetEncoderClsid(L"image/jpeg", &clsid) < 0) {
+            return false;
+        }
+        parameters.Count = 1;
+        parameters.Parameter[0].Guid = Gdiplus::EncoderQuality;
+        parameters.Parameter[0].Type = Gdiplus::EncoderParameterValueTypeLong;
+        parameters.Parameter[0].NumberOfValues = 1;
+        parameters.Parameter[0].Value = &quality;
+        return true;
+    }
+};
+
+}  // namespace
+
+int GetEncoderClsid(const wchar_t* mimeType, CLSID* clsid) {
+    UINT count = 0;
+    UINT size = 0;
+    if (Gdiplus::GetImageEncodersSize(&count, &size) != Gdiplus::Ok || size == 0) {
+        return -1;
+    }
+    std::vector<BYTE> buffer(size);
+    auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+    if (Gdiplus::GetImageEncoders(count, size, encoders) != Gdiplus::Ok) {
+        return -1;
+    }
+    for (UINT i = 0; i < count; ++i) {
+        if (encoders[i].MimeType != nullptr && wcscmp(encoders[i].MimeType, mimeType) == 0) {
+            *clsid = encoders[i].Clsid;
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool SaveToStream(CCanvasPanel& panel, IStream* stream) {
+    std::unique_ptr<Gdiplus::Bitmap> output = ComposeExportBitmap(panel);
+    JpegEncoder encoder;
+    if (!output || stream == nullptr || !encoder.Find()) {
+        return false;
+    }
+    return output->Save(stream, &encoder.clsid, &encoder.parameters) == Gdiplus::Ok;
+}
+
+bool SaveToFile(CCanvasPanel& panel, const std::wstring& path) {
+    std::unique_ptr<Gdiplus::Bitmap> output = ComposeExportBitmap(panel);
+    JpegEncoder encoder;
+    if (!output || !encoder.Find()) {
+        return false;
+    }
+    return output->Save(path.c_str(), &encoder.clsid, &encoder.parameters) == Gdiplus::Ok;
+}
+
+win::UniqueBitmap CreateComposedBitmap(CCanvasPanel& panel) {
+    std::unique_ptr<Gdiplus::Bitmap> output = ComposeExportBitmap(panel);
+    if (!output) {
+        return {};
+    }
+    HBITMAP dib = nullptr;
+    if (output->GetHBITMAP(Gdiplus::Color(0xFF000000), &dib) != Gdiplus::Ok || dib == nullptr) {
+        return {};
+    }
+    win::UniqueBitmap section(dib);
+    // A plain copy: a bitmap compatible with the display, as the clipboard's users expect.
+    return win::UniqueBitmap(
+        static_cast<HBITMAP>(::CopyImage(section.get(), IMAGE_BITMAP, 0, 0, 0)));
+}

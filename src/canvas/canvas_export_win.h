@@ -1,0 +1,30 @@
+// The composed picture leaves the editor: as JPEG into a stream or a file, or as a bitmap.
+#pragma once
+
+#include <windows.h>
+#include <objidl.h>
+
+#include <string>
+
+#include "win32/handles_win.h"
+
+class CCanvasPanel;
+
+// The quality every JPEG of the program is written with.
+inline constexpr LONG kJpegQuality = 90;
+
+// Index of the first installed image encoder whose MIME type is exactly mimeType, with its
+// CLSID copied out; -1 when there is none.
+int GetEncoderClsid(const wchar_t* mimeType, CLSID* clsid);
+
+// Writes the composed picture as JPEG at the stream's position. False when nothing could be
+// written (no picture, an empty crop, no JPEG encoder, a failing encoder).
+bool SaveToStream(CCanvasPanel& panel, IStream* stream);
+
+// Creates or overwrites the file with the composed picture as JPEG. False when the file could
+// not be written; the caller tells the user.
+bool SaveToFile(CCanvasPanel& panel, const std::wstring& path);
+
+// The composed picture as a bitmap compatible with the display, opaque black where the picture
+// has no pixels; null without a picture or for an empty crop.
+win::UniqueBitmap CreateComposedBitmap(CCanvasPanel& panel);
