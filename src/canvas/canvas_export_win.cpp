@@ -1,35 +1,19 @@
 #include "canvas/canvas_export_win.h"
 
-#include <gdiplus.h>
-
 #include <memory>
 #include <vector>
 
 #include "canvas/canvas_panel.h"
 #include "canvas/gdiplus_painter_win.h"
 
-namespace {
-
-// The JPEG encoder and its one parameter, quality 90.
-struct JpegEncoder {
-    CLSID clsid{};
-    LONG quality = kJpegQuality;
-    Gdiplus::EncoderParameters parameters{};
-
-    bool Find() {
-        if (GetEncoderClsid(L"image/jpeg", &clsid) < 0) {
-            return false;
-        }
-        parameters.Count = 1;
-        parameters.Parameter[0].Guid = Gdiplus::EncoderQuality;
-        parameters.Parameter[0].Type = Gdiplus::EncoderParameterValueTypeLong;
-        parameters.Parameter[0].NumberOfValues = 1;
-        parameters.Parameter[0].Value = &quality;
-        return true;
-    }
-};
-
-}  // namespace
+JpegEncoder::JpegEncoder() {
+    m_found = GetEncoderClsid(L"image/jpeg", &m_clsid) >= 0;
+    m_parameters.Count = 1;
+    m_parameters.Parameter[0].Guid = Gdiplus::EncoderQuality;
+    m_parameters.Parameter[0].Type = Gdiplus::EncoderParameterValueTypeLong;
+    m_parameters.Parameter[0].NumberOfValues = 1;
+    m_parameters.Parameter[0].Value = &m_quality;
+}
 
 int GetEncoderClsid(const wchar_t* mimeType, CLSID* clsid) {
     UINT count = 0;
@@ -53,20 +37,20 @@ int GetEncoderClsid(const wchar_t* mimeType, CLSID* clsid) {
 
 bool SaveToStream(CCanvasPanel& panel, IStream* stream) {
     std::unique_ptr<Gdiplus::Bitmap> output = ComposeExportBitmap(panel);
-    JpegEncoder encoder;
-    if (!output || stream == nullptr || !encoder.Find()) {
+    const JpegEncoder encoder;
+    if (!output || stream == nullptr || !encoder.Found()) {
         return false;
     }
-    return output->Save(stream, &encoder.clsid, &encoder.parameters) == Gdiplus::Ok;
+    return output->Save(stream, &encoder.Clsid(), &encoder.Parameters()) == Gdiplus::Ok;
 }
 
 bool SaveToFile(CCanvasPanel& panel, const std::wstring& path) {
     std::unique_ptr<Gdiplus::Bitmap> output = ComposeExportBitmap(panel);
-    JpegEncoder encoder;
-    if (!output || !encoder.Find()) {
+    const JpegEncoder encoder;
+    if (!output || !encoder.Found()) {
         return false;
     }
-    return output->Save(path.c_str(), &encoder.clsid, &encoder.parameters) == Gdiplus::Ok;
+    return output->Save(path.c_str(), &encoder.Clsid(), &encoder.Parameters()) == Gdiplus::Ok;
 }
 
 win::UniqueBitmap CreateComposedBitmap(CCanvasPanel& panel) {

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <objidl.h>
 
+#include <gdiplus.h>
+
 #include <string>
 
 #include "win32/handles_win.h"
@@ -12,6 +14,24 @@ class CCanvasPanel;
 
 // The quality every JPEG of the program is written with.
 inline constexpr LONG kJpegQuality = 90;
+
+// The JPEG encoder and the one parameter every JPEG is written with: quality, one long value.
+class JpegEncoder {
+public:
+    JpegEncoder();
+    JpegEncoder(const JpegEncoder&) = delete;
+    JpegEncoder& operator=(const JpegEncoder&) = delete;
+
+    bool Found() const { return m_found; }
+    const CLSID& Clsid() const { return m_clsid; }
+    const Gdiplus::EncoderParameters& Parameters() const { return m_parameters; }
+
+private:
+    bool m_found = false;
+    CLSID m_clsid{};
+    LONG m_quality = kJpegQuality;
+    Gdiplus::EncoderParameters m_parameters{};
+};
 
 // Index of the first installed image encoder whose MIME type is exactly mimeType, with its
 // CLSID copied out; -1 when there is none.

@@ -123,7 +123,7 @@ std::string RectText(const RECT& r) {
     return Num(r.left) + "," + Num(r.top) + "," + Num(r.right) + "," + Num(r.bottom);
 }
 
-// One window as a word: hwnd,pid,visible,enabled,id,style,class,title,rect (fields encoded
+// One window as a word: hwnd,pid,visible,enabled,id,style,class,title,rect,parent (fields encoded
 // again so the commas stay separators).
 std::string Describe(HWND hwnd) {
     DWORD pid = 0;
@@ -139,7 +139,8 @@ std::string Describe(HWND hwnd) {
                                       0xFFFFFFFFLL),
                                   Utf8(ClassName(hwnd)),
                                   Utf8(WindowText(hwnd)),
-                                  RectText(rect)};
+                                  RectText(rect),
+                                  HwndText(GetAncestor(hwnd, GA_PARENT))};
     std::string word;
     for (const auto& field : fields) {
         if (!word.empty()) {
@@ -483,6 +484,66 @@ void AddOwnTrayIcon() {
     CloseHandle(ready);
 }
 
+// A plain top-most window filled with one colour: a known pattern on the screen that a capture
+// must show. Each marker runs on a thread of its own with its own message loop.
+struct MarkerSpec {
+    RECT rect;
+    COLORREF color;
+    HWND window = nullptr;
+    HANDLE ready = nullptr;
+};
+
+LRESULT CALLBACK MarkerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+DWORD WINAPI MarkerThread(LPVOID param) {
+    auto* spec = static_cast<MarkerSpec*>(param);
+    static ATOM atom = 0;
+    if (atom == 0) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = MarkerProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"E2EMarker";
+        atom = RegisterClassW(&wc);
+    }
+    HBRUSH brush = CreateSolidBrush(spec->color);
+    HWND window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+                                  L"E2EMarker", L"e2e marker", WS_POPUP, spec->rect.left,
+                                  spec->rect.top, spec->rect.right - spec->rect.left,
+                                  spec->rect.bottom - spec->rect.top, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    SetClassLongPtrW(window, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush));
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    UpdateWindow(window);
+    spec->window = window;
+    SetEvent(spec->ready);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        DispatchMessageW(&msg);
+    }
+    DeleteObject(brush);
+    return 0;
+}
+
+std::string Marker(const Words& w) {
+    MarkerSpec spec;
+    const long long x = ToNum(w[1]), y = ToNum(w[2]);
+    spec.rect = {static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + ToNum(w[3])),
+                 static_cast<LONG>(y + ToNum(w[4]))};
+    const unsigned rgb = static_cast<unsigned>(std::strtoul(w[5].c_str(), nullptr, 16));
+    spec.color = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    spec.ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    CloseHandle(CreateThread(nullptr, 0, MarkerThread, &spec, 0, nullptr));
+    WaitForSingleObject(spec.ready, 10000);
+    CloseHandle(spec.ready);
+    return "ok " + HwndText(spec.window);
+}
+
 std::string Handle(const Words& w) {
     const std::string& command = w[0];
     auto need = [&](size_t count) { return w.size() >= count; };
@@ -583,6 +644,9 @@ std::string Handle(const Words& w) {
             reply += std::string(" ") + color;
         }
         return reply;
+    }
+    if (command == "marker" && need(6)) {
+        return Marker(w);
     }
     if (command == "region_hash" && need(5)) {
         // A fingerprint of a screen rectangle, to tell whether it changed.

@@ -34,6 +34,7 @@ class WindowInfo:
     class_name: str
     title: str
     rect: tuple  # left, top, right, bottom in screen coordinates
+    parent: int
 
     @property
     def center(self):
@@ -45,7 +46,7 @@ class WindowInfo:
         fields = [_decode(f) for f in word.split("|")]
         rect = tuple(int(v) for v in fields[8].split(","))
         return cls(int(fields[0]), int(fields[1]), fields[2] == "1", fields[3] == "1",
-                   int(fields[4]), int(fields[5]), fields[6], fields[7], rect)
+                   int(fields[4]), int(fields[5]), fields[6], fields[7], rect, int(fields[9]))
 
 
 class Agent:
@@ -191,6 +192,11 @@ class Agent:
         """Colours (0xRRGGBB, or None outside the screen) of screen points."""
         words = self.call("pixels", *[f"{x},{y}" for x, y in points])
         return [None if w == "none" else int(w, 16) for w in words]
+
+    def marker(self, left, top, width, height, rgb):
+        """Shows a top-most window of one colour (0xRRGGBB); returns its handle. Close it with
+        post(hwnd, WM_CLOSE)."""
+        return int(self.call("marker", left, top, width, height, f"{rgb:06x}")[0])
 
     def region_hash(self, left, top, width, height):
         return int(self.call("region_hash", left, top, width, height)[0])

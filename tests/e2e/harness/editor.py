@@ -1,0 +1,111 @@
+"""The editor window's controls, found by their ids, and its picture area's coordinates."""
+
+import time
+
+from .agent import WindowInfo
+
+# Control ids of the editor window and its panels.
+SURFACE = 1034
+SCROLL_V, SCROLL_H = 1049, 1050
+TOOL_BUTTONS = {"pointer": 1022, "pen": 1014, "highlight": 1015, "text": 1016, "arrow": 1017,
+                "crop": 1018}
+UNDO, REDO = 1032, 1031
+ACTUAL_SIZE, FIT_TO_WINDOW = 1066, 1065
+SWATCHES = {"red": 1035, "burgundy": 1036, "orange": 1037, "amber": 1046, "yellow": 1038,
+            "black": 1039, "lime": 1040, "green": 1041, "sky blue": 1042, "blue": 1043,
+            "indigo": 1044, "white": 1045}
+COLORS = {"red": 0xFF000A, "burgundy": 0x99002F, "orange": 0xFF7E00, "amber": 0xFFC20E,
+          "yellow": 0xFFF200, "black": 0x000000, "lime": 0xA8E71D, "green": 0x097800,
+          "sky blue": 0x00B7F0, "blue": 0x0020EA, "indigo": 0x2E3699, "white": 0xFFFFFF}
+COLOR_WELL = 1026
+LOGO = 1012
+SBM_GETPOS = 0x00E1
+WM_CLOSE = 0x0010
+
+
+class Editor:
+    """Looks at and clicks on the editor of a running Snapwick (harness.snapwick.Snapwick)."""
+
+    def __init__(self, app, xinput):
+        self.app = app
+        self.agent = app.agent
+        self.xinput = xinput
+
+    @property
+    def hwnd(self):
+        return self.app.editor.hwnd
+
+    def control(self, control_id, parent=None) -> WindowInfo:
+        """A direct child of the editor (or of parent) by its id."""
+        parent = parent or self.hwnd
+        for window in self.agent.windows(parent):
+            if window.control_id == control_id and window.parent == parent:
+                return window
+        raise LookupError(f"no control {control_id}")
+
+    def panel_control(self, control_id):
+        """A control of one of the editor's panels (the colour panel, the submit panel...)."""
+        editor = self.hwnd
+        for window in self.agent.windows(editor):
+            if window.control_id == control_id and window.parent != editor:
+                return window
+        raise LookupError(f"no panel control {control_id}")
+
+    # -- the picture area ----------------------------------------------------------------------
+
+    def surface_origin(self):
+        origin, _ = self.agent.client_origin(self.control(SURFACE).hwnd)
+        return origin
+
+    def surface_size(self):
+        _, rect = self.agent.client_origin(self.control(SURFACE).hwnd)
+        return rect[2], rect[3]
+
+    def to_screen(self, point):
+        """A surface client point as a screen point."""
+        x0, y0 = self.surface_origin()
+        return x0 + point[0], y0 + point[1]
+
+    def pixels(self, surface_points):
+        return self.agent.pixels([self.to_screen(p) for p in surface_points])
+
+    def drag(self, start, end, steps=8):
+        """A drag on the picture area, in surface coordinates."""
+        self.xinput.drag(self.to_screen(start), self.to_screen(end), steps=steps)
+        time.sleep(0.2)
+
+    def click(self, point, button=1):
+        self.xinput.click(*self.to_screen(point), button=button)
+        time.sleep(0.2)
+
+    # -- the right column ----------------------------------------------------------------------
+
+    def choose_tool(self, name):
+        self.xinput.click(*self.control(TOOL_BUTTONS[name]).center)
+        time.sleep(0.2)
+
+    def choose_color(self, name):
+        self.xinput.click(*self.panel_control(SWATCHES[name]).center)
+        time.sleep(0.2)
+
+    def click_control(self, control_id):
+        self.xinput.click(*self.control(control_id).center)
+        time.sleep(0.3)
+
+    def control_hash(self, control_id):
+        left, top, right, bottom = self.control(control_id).rect
+        return self.agent.region_hash(left, top, right - left, bottom - top)
+
+    def scroll_position(self, bar_id):
+        return self.agent.send(self.control(bar_id).hwnd, SBM_GETPOS)
+
+
+def show_marker(agent, rect, rgb):
+    """A coloured window on the screen, to find again in a capture."""
+    left, top, right, bottom = rect
+    return agent.marker(left, top, right - left, bottom - top, rgb)
+
+
+def close_marker(agent, hwnd):
+    agent.post(hwnd, WM_CLOSE)
+    agent.wait_for(lambda: agent.describe(hwnd) is None, what="the marker to close")

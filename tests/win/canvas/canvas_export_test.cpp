@@ -1,0 +1,217 @@
+// The picture leaving the editor as JPEG and as a bitmap handle.
+#include "canvas/canvas_export_win.h"
+
+#include <gtest/gtest.h>
+
+#include <shlwapi.h>
+
+#include <string>
+#include <vector>
+
+#include "canvas/arrow_item.h"
+#include "canvas/canvas_panel.h"
+#include "canvas/crop_item.h"
+#include "canvas/highlight_item.h"
+#include "core/canvas/canvas_fakes.h"
+#include "gdiplus_support.h"
+
+namespace canvas_win_test {
+namespace {
+
+using canvas_test::FakeHost;
+using canvas_test::FakeSurface;
+
+// Flat colour areas survive JPEG compression within a few levels.
+bool Near(uint32_t argb, uint32_t rgb, int tolerance = 24) {
+    for (int shift : {0, 8, 16}) {
+        const int a = static_cast<int>((argb >> shift) & 0xFF);
+        const int b = static_cast<int>((rgb >> shift) & 0xFF);
+        if (std::abs(a - b) > tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Jpeg {
+    std::vector<BYTE> bytes;
+
+    std::unique_ptr<Gdiplus::Bitmap> Decode() const {
+        IStream* stream = ::SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size()));
+        std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromStream(stream));
+        stream->Release();
+        return bitmap;
+    }
+};
+
+class CanvasExport : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(EnsureGdiplus()); }
+
+    // A picture of four flat quarters, so positions survive compression.
+    void GivePicture(int width = 400, int height = 300) {
+        panel.SetImage(MakePicture(width, height, [=](int x, int y) -> uint32_t {
+            return x < width / 2 ? (y < height / 2 ? 0xC0C0C0 : 0x404040)
+                                 : (y < height / 2 ? 0x2060A0 : 0xA06020);
+        }));
+    }
+
+    template <class TFactory>
+    void Commit(Point from, Point to, uint32_t colorRef) {
+        host.color = colorRef;
+        host.factory = std::make_unique<TFactory>(&panel);
+        panel.OnLButtonDown(0, from);
+        panel.OnMouseMove(0, to);
+        panel.OnLButtonUp(0, to);
+    }
+
+    Jpeg ToStream() {
+        IStream* stream = ::SHCreateMemStream(nullptr, 0);
+        Jpeg jpeg;
+        if (SaveToStream(panel, stream)) {
+            STATSTG stat{};
+            stream->Stat(&stat, STATFLAG_NONAME);
+            jpeg.bytes.resize(static_cast<size_t>(stat.cbSize.QuadPart));
+            const LARGE_INTEGER start{};
+            stream->Seek(start, STREAM_SEEK_SET, nullptr);
+            ULONG read = 0;
+            stream->Read(jpeg.bytes.data(), static_cast<ULONG>(jpeg.bytes.size()), &read);
+        }
+        stream->Release();
+        return jpeg;
+    }
+
+    FakeSurface surface;
+    FakeHost host;
+    CCanvasPanel panel{&surface, &host};
+};
+
+TEST_F(CanvasExport, EncoderIsFoundByItsExactMimeType) {
+    CLSID clsid{};
+    EXPECT_GE(GetEncoderClsid(L"image/jpeg", &clsid), 0);
+    EXPECT_EQ(GetEncoderClsid(L"image/JPEG", &clsid), -1);
+    EXPECT_EQ(GetEncoderClsid(L"image/jpe", &clsid), -1);
+    EXPECT_EQ(GetEncoderClsid(L"", &clsid), -1);
+}
+
+TEST_F(CanvasExport, JpegIsWrittenWithQualityNinetyAsOneLongValue) {
+    const JpegEncoder encoder;
+    ASSERT_TRUE(encoder.Found());
+    const Gdiplus::EncoderParameters& parameters = encoder.Parameters();
+    ASSERT_EQ(parameters.Count, 1u);
+    EXPECT_EQ(memcmp(&parameters.Parameter[0].Guid, &Gdiplus::EncoderQuality, sizeof(GUID)), 0);
+    EXPECT_EQ(parameters.Parameter[0].Type,
+              static_cast<ULONG>(Gdiplus::EncoderParameterValueTypeLong));
+    EXPECT_EQ(parameters.Parameter[0].NumberOfValues, 1u);
+    EXPECT_EQ(*static_cast<const LONG*>(parameters.Parameter[0].Value), 90);
+}
+
+TEST_F(CanvasExport, WithoutAPictureNothingIsWritten) {
+    EXPECT_TRUE(ToStream().bytes.empty());
+    EXPECT_FALSE(CreateComposedBitmap(panel));
+}
+
+TEST_F(CanvasExport, OutputSizeFollowsTheCurrentCrop) {
+    GivePicture();
+    auto whole = ToStream().Decode();
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->GetWidth(), 400u);
+    EXPECT_EQ(whole->GetHeight(), 300u);
+
+    Commit<CCropItemFactory>({100, 50}, {300, 250}, 0);
+    auto cropped = ToStream().Decode();
+    ASSERT_NE(cropped, nullptr);
+    EXPECT_EQ(cropped->GetWidth(), 200u);
+    EXPECT_EQ(cropped->GetHeight(), 200u);
+    // The output's corner is the picture's (100, 50): the top-left quarter.
+    EXPECT_TRUE(Near(PixelAt(*cropped, 20, 20), 0xC0C0C0));
+    EXPECT_TRUE(Near(PixelAt(*cropped, 180, 180), 0xA06020));
+
+    // Drawn from bottom-right to top-left: the same picture.
+    panel.Undo();
+    Commit<CCropItemFactory>({300, 250}, {100, 50}, 0);
+    auto reversed = ToStream().Decode();
+    ASSERT_NE(reversed, nullptr);
+    EXPECT_EQ(reversed->GetWidth(), 200u);
+    EXPECT_TRUE(Near(PixelAt(*reversed, 20, 20), 0xC0C0C0));
+}
+
+TEST_F(CanvasExport, CropBeyondThePictureIsBlackOutsideAndCutsAnnotations) {
+    GivePicture();
+    Commit<CArrowItemFactory>({300, 280}, {500, 280}, 0x00FFFFFF);  // white, runs off the picture
+    Commit<CCropItemFactory>({350, 250}, {450, 350}, 0);
+    auto output = ToStream().Decode();
+    ASSERT_NE(output, nullptr);
+    ASSERT_EQ(output->GetWidth(), 100u);
+    ASSERT_EQ(output->GetHeight(), 100u);
+    EXPECT_TRUE(Near(PixelAt(*output, 20, 10), 0xA06020));
+    EXPECT_TRUE(Near(PixelAt(*output, 30, 30), 0xFFFFFF));  // the arrow inside the picture
+    EXPECT_TRUE(Near(PixelAt(*output, 80, 30), 0x000000));  // the arrow's run past the edge
+    EXPECT_TRUE(Near(PixelAt(*output, 30, 80), 0x000000));
+
+    auto bitmap = CreateComposedBitmap(panel);
+    ASSERT_TRUE(bitmap);
+    BITMAP info{};
+    ::GetObjectW(bitmap.get(), sizeof(info), &info);
+    EXPECT_EQ(info.bmWidth, 100);
+    EXPECT_EQ(info.bmHeight, 100);
+    win::UniqueMemoryDC dc(::CreateCompatibleDC(nullptr));
+    win::SelectGuard select(dc.get(), bitmap.get());
+    EXPECT_EQ(::GetPixel(dc.get(), 80, 30), RGB(0, 0, 0));
+    EXPECT_EQ(::GetPixel(dc.get(), 30, 30), RGB(255, 255, 255));
+}
+
+TEST_F(CanvasExport, DeletingTheCurrentCropGivesTheWholePictureAgain) {
+    GivePicture();
+    Commit<CCropItemFactory>({10, 10}, {50, 50}, 0);
+    Commit<CCropItemFactory>({100, 50}, {300, 250}, 0);
+    panel.DeleteSelected();  // the newest crop, which was selected on commit
+    auto output = ToStream().Decode();
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->GetWidth(), 400u);
+    EXPECT_EQ(output->GetHeight(), 300u);
+}
+
+TEST_F(CanvasExport, TwoExportsInARowAreTheSameBytes) {
+    GivePicture();
+    Commit<CHighlightItemFactory>({20, 20}, {120, 80}, 0x000000FF);
+    const Jpeg first = ToStream();
+    const Jpeg second = ToStream();
+    ASSERT_FALSE(first.bytes.empty());
+    EXPECT_EQ(first.bytes, second.bytes);
+}
+
+TEST_F(CanvasExport, AnnotationAppearsAtItsPlaceInTheDecodedOutput) {
+    GivePicture();
+    Commit<CHighlightItemFactory>({20, 20}, {180, 120}, 0x000000FF);  // red frame
+    auto output = ToStream().Decode();
+    ASSERT_NE(output, nullptr);
+    EXPECT_TRUE(Near(PixelAt(*output, 60, 21), 0xFF0000, 60));
+    EXPECT_TRUE(Near(PixelAt(*output, 100, 70), 0xC0C0C0));
+    // The selection's handle at the frame's top-left corner is not in the output.
+    EXPECT_FALSE(Near(PixelAt(*output, 17, 17), 0x000000, 60));
+}
+
+TEST_F(CanvasExport, EmptyCropOrUnwritablePathSavesNothingAndSaysSo) {
+    GivePicture();
+    wchar_t folder[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, folder);
+    const std::wstring path = std::wstring(folder) + L"snapwick-export-test.jpg";
+    ::DeleteFileW(path.c_str());
+
+    EXPECT_TRUE(SaveToFile(panel, path));
+    EXPECT_TRUE(::PathFileExistsW(path.c_str()));
+    ::DeleteFileW(path.c_str());
+
+    EXPECT_FALSE(SaveToFile(panel, std::wstring(folder) + L"no-such-folder\\x.jpg"));
+
+    // A crop whose width is zero: a zero-height drag still commits when it moves sideways.
+    Commit<CCropItemFactory>({100, 50}, {200, 50}, 0);
+    EXPECT_FALSE(SaveToFile(panel, path));
+    EXPECT_FALSE(::PathFileExistsW(path.c_str()));
+    EXPECT_TRUE(ToStream().bytes.empty());
+    EXPECT_FALSE(CreateComposedBitmap(panel));
+}
+
+}  // namespace
+}  // namespace canvas_win_test
