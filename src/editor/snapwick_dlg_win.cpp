@@ -21,6 +21,10 @@ namespace {
 constexpr COLORREF kBackgroundColor = RGB(125, 125, 125);
 constexpr COLORREF kRightColumnColor = RGB(63, 112, 170);
 constexpr COLORREF kBottomStripColor = RGB(168, 202, 240);
+// The system-wide shortcut that takes a screenshot, as the tray menu's hint promises.
+constexpr int kScreenshotHotKeyId = 1;
+constexpr UINT kScreenshotHotKeyModifiers = MOD_CONTROL | MOD_SHIFT | MOD_NOREPEAT;
+constexpr UINT kScreenshotHotKey = 'K';
 
 struct ToolSpec {
     Tool tool;
@@ -179,7 +183,14 @@ CSnapwickDlg::CSnapwickDlg(CAppSettings& settings, ISettingsStore& store)
         return 0;
     });
     On(CTrayIcon::TaskbarCreatedMessage(), win::crack::NoArgs([this] { m_nid.Restore(); }));
+    On(WM_HOTKEY, [this](WPARAM wParam, LPARAM) -> LRESULT {
+        if (wParam == kScreenshotHotKeyId) {
+            OnTrayNotify(WM_LBUTTONDOWN);
+        }
+        return 0;
+    });
     On(WM_DESTROY, [this](WPARAM, LPARAM) -> LRESULT {
+        ::UnregisterHotKey(m_hWnd, kScreenshotHotKeyId);
         m_nid.Remove();
         while (!m_tempFiles.empty()) {
             ::DeleteFileW(m_tempFiles.front().c_str());
@@ -238,6 +249,8 @@ BOOL CSnapwickDlg::OnInitDialog() {
     ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon.get()));
 
     m_nid.Add(m_hWnd, m_hIcon.get());
+    // When another program holds the combination, Snapwick runs without it and says nothing.
+    ::RegisterHotKey(m_hWnd, kScreenshotHotKeyId, kScreenshotHotKeyModifiers, kScreenshotHotKey);
 
     RECT workArea{};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);

@@ -201,5 +201,9 @@ class Agent:
     def region_hash(self, left, top, width, height):
         return int(self.call("region_hash", left, top, width, height)[0])
 
+    def environment(self, name):
+        """An environment variable as programs inside the desktop see it."""
+        return _decode(self.call("env", name)[0])
+
     def temp_dir(self):
         return _decode(self.call("temp_dir")[0])

@@ -1,0 +1,103 @@
+"""The installer and the uninstaller, run silently as an administrator's script would, and
+the system-wide shortcut."""
+
+import time
+
+import pytest
+
+from harness.desktop import windows_path
+from harness.snapwick import COMMON, EDITOR_TITLE, SERVERS, SETTINGS_KEY, Snapwick
+
+RUN_KEY = r"Software\Microsoft\Windows\CurrentVersion\Run"
+UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Snapwick"
+INSTALLED_FILES = ["Snapwick.exe", "Haltrix.exe", "sendscreenshot.htm", "Uninstall.exe"]
+
+
+def prefix_path(desktop, windows):
+    """The Linux path of a file on drive C: of the Wine prefix."""
+    assert windows[1:3] == ":\\" and windows[0].upper() == "C", windows
+    return desktop.prefix / "drive_c" / windows[3:].replace("\\", "/")
+
+
+@pytest.fixture
+def installation(desktop, agent, clean_settings):
+    installer = (desktop.build / "win64" / "installer" /
+                 "Snapwick-3.0.0-x86_64-setup.exe")
+    assert installer.exists(), "the installer is built with the win64 programs"
+    windows_folder = agent.environment("LOCALAPPDATA") + r"\Programs\Snapwick"
+    folder = prefix_path(desktop, windows_folder)
+    roaming = agent.environment("APPDATA")
+    shortcut = prefix_path(desktop, roaming + r"\Microsoft\Windows\Start Menu\Programs\Snapwick.lnk")
+
+    def run_installer():
+        pid = agent.spawn(f'"{windows_path(installer)}" /S')
+        assert agent.wait(pid, 120) == 0
+
+    yield {"run": run_installer, "folder": folder, "windows_folder": windows_folder,
+           "shortcut": shortcut}
+    # Whatever the test left: the programs, the uninstaller's entries.
+    for window in agent.windows():
+        if window.title == EDITOR_TITLE:
+            agent.terminate(window.pid)
+    if folder.exists():
+        for name in INSTALLED_FILES:
+            (folder / name).unlink(missing_ok=True)
+        folder.rmdir()
+    shortcut.unlink(missing_ok=True)
+    agent.reg_delete_value(RUN_KEY, "Snapwick")
+    agent.reg_delete_tree(UNINSTALL_KEY)
+
+
+def running_editors(agent):
+    return [w for w in agent.windows() if w.title == EDITOR_TITLE]
+
+
+def test_install_run_update_and_uninstall(desktop, agent, installation):
+    installation["run"]()
+    folder = installation["folder"]
+    assert sorted(p.name for p in folder.iterdir()) == sorted(INSTALLED_FILES)
+    assert installation["shortcut"].exists()
+    kind, command = agent.reg_get(RUN_KEY, "Snapwick")
+    assert (kind, command) == ("sz", f'"{installation["windows_folder"]}\\Snapwick.exe"')
+    assert agent.reg_get(UNINSTALL_KEY, "DisplayName") == ("sz", "Snapwick")
+    assert agent.reg_get(UNINSTALL_KEY, "DisplayVersion") == ("sz", "3.0.0")
+    assert agent.reg_get(UNINSTALL_KEY, "Publisher") == ("sz", "Korvelnet")
+    assert agent.reg_get(UNINSTALL_KEY, "UninstallString")[1].endswith('Uninstall.exe"')
+    assert agent.reg_get(UNINSTALL_KEY, "QuietUninstallString")[1].endswith('Uninstall.exe" /S')
+    assert "$$$SCREENSHOT_PATH$$$" in (folder / "sendscreenshot.htm").read_text(errors="replace")
+
+    # The installed program starts the way the Run key starts it and reads its settings.
+    agent.reg_set(SERVERS, "ServerURL_1", "sz", "mine.example.test/cr")
+    agent.reg_set(COMMON, "ServerIndex", "dword", 1)
+    first = Snapwick(desktop, folder / "Snapwick.exe")
+    first.pid = agent.spawn(command)
+    agent.wait_for(lambda: first.editor_window(), timeout=20, what="the installed Snapwick")
+
+    # Installing over the running program ends it with Haltrix and starts the new one.
+    installation["run"]()
+    assert first.wait_exit(10) == 0
+    editors = agent.wait_for(lambda: running_editors(agent), timeout=20,
+                             what="the new Snapwick")
+    assert len(editors) == 1 and editors[0].pid != first.pid
+    # The first one saved what it had loaded before it ended.
+    assert agent.reg_get(SERVERS, "ServerURL_1") == ("sz", "mine.example.test/cr")
+    assert agent.reg_get(COMMON, "ServerIndex") == ("dword", 1)
+
+    # The uninstaller ends it, removes everything it installed and keeps the settings.
+    pid = agent.spawn(f'"{windows_path(folder / "Uninstall.exe")}" /S')
+    agent.wait(pid, 60)
+    agent.wait_for(lambda: not folder.exists(), timeout=60, what="the files to go")
+    assert not running_editors(agent)
+    assert not installation["shortcut"].exists()
+    assert agent.reg_get(RUN_KEY, "Snapwick") is None
+    assert agent.reg_get(UNINSTALL_KEY, "DisplayName") is None
+    assert agent.reg_get(SERVERS, "ServerURL_1") == ("sz", "mine.example.test/cr")
+
+
+def test_system_wide_shortcut_takes_a_screenshot_while_hidden(desktop, agent, xinput, snapwick):
+    app = snapwick().start()
+    agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
+    assert not app.editor.visible
+    xinput.key("ctrl+shift+k")
+    app.wait_visible()
+    assert app.editor.visible
