@@ -20,23 +20,35 @@ std::vector<tagServerEntry> Servers(const Urls& users) {
     return servers;
 }
 
+// The dialog of the running test and what the test does inside its modal loop.
+CDlgSettingsEx* g_running = nullptr;
+std::function<void(HWND)> g_pending;
+
+void CALLBACK ActOnDialog(HWND, UINT, UINT_PTR id, DWORD) {
+    // The dialog shows itself once its loop has nothing else to do.
+    if (g_running->Hwnd() == nullptr || !::IsWindowVisible(g_running->Hwnd())) {
+        return;
+    }
+    ::KillTimer(nullptr, id);
+    auto act = std::move(g_pending);
+    g_pending = nullptr;
+    HWND dialog = g_running->Hwnd();
+    act(dialog);
+    // A dialog the test left open would hold the run forever.
+    if (::IsWindowVisible(dialog)) {
+        ADD_FAILURE() << "the test left the dialog open";
+        ::EndDialog(dialog, -2);
+    }
+}
+
 // Runs the dialog modally; once it is shown, `act` gets its window, inside the dialog's own loop.
 INT_PTR RunModal(CDlgSettingsEx& dialog, std::function<void(HWND)> act) {
-    static std::function<void(HWND)> pending;
-    static CDlgSettingsEx* running = nullptr;
-    pending = std::move(act);
-    running = &dialog;
-    ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
-        // The dialog shows itself once its loop has nothing else to do.
-        if (running->Hwnd() == nullptr || !::IsWindowVisible(running->Hwnd())) {
-            return;
-        }
-        ::KillTimer(nullptr, id);
-        auto script = std::move(pending);
-        pending = nullptr;
-        script(running->Hwnd());
-    });
-    return dialog.DoModal(nullptr);
+    g_running = &dialog;
+    g_pending = std::move(act);
+    ::SetTimer(nullptr, 0, 20, &ActOnDialog);
+    const INT_PTR code = dialog.DoModal(nullptr);
+    g_running = nullptr;
+    return code;
 }
 
 std::wstring Text(HWND window) {
