@@ -30,13 +30,18 @@ CDlgStatus::CDlgStatus(std::function<void()> onEditionClicked)
     });
     OnCommand(IDC_TELL_SOMEONE, [] { OpenWebPage(ServiceRecommendationPage(), SW_HIDE); });
     // The whole strip shows its colour, behind the controls too.
-    for (UINT message : {WM_CTLCOLORDLG, WM_CTLCOLORSTATIC, WM_CTLCOLORBTN}) {
+    for (UINT message : {WM_CTLCOLORDLG, WM_CTLCOLORSTATIC, WM_CTLCOLORBTN, WM_CTLCOLOREDIT,
+                         WM_CTLCOLORLISTBOX, WM_CTLCOLORSCROLLBAR, WM_CTLCOLORMSGBOX}) {
         On(message, [this](WPARAM, LPARAM) -> LRESULT {
             Default();
             return reinterpret_cast<LRESULT>(m_brBackground.get());
         });
     }
-    On(WM_SIZE, win::crack::Size([this](UINT, int width, int height) { Layout(width, height); }));
+    On(WM_SIZE, [this](WPARAM, LPARAM lParam) -> LRESULT {
+        const LRESULT result = Default();
+        Layout(LOWORD(lParam), HIWORD(lParam));
+        return result;
+    });
 }
 
 BOOL CDlgStatus::OnInitDialog() {

@@ -1,13 +1,27 @@
 import pytest
 
-from harness.desktop import Desktop
+from harness.browser import FakeBrowser
+from harness.desktop import Desktop, build_dir
 from harness.snapwick import SETTINGS_ROOT, Programs, Snapwick
 from harness.xinput import XInput
 
 
 @pytest.fixture(scope="session")
-def desktop():
-    d = Desktop().start()
+def fake_browser_session():
+    return FakeBrowser(build_dir() / "e2e-browser")
+
+
+@pytest.fixture
+def fake_browser(fake_browser_session):
+    """What the programs opened in the browser during the test."""
+    fake_browser_session.clear()
+    return fake_browser_session
+
+
+@pytest.fixture(scope="session")
+def desktop(fake_browser_session):
+    # Pages the programs open go to the fake browser, never to a real one.
+    d = Desktop(extra_path=[fake_browser_session.bin]).start()
     yield d
     d.stop()
 

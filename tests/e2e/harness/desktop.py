@@ -33,11 +33,13 @@ def _free_port() -> int:
 
 
 class Desktop:
-    def __init__(self, width=1280, height=1024, prefix=None):
+    def __init__(self, width=1280, height=1024, prefix=None, extra_path=()):
         self.width = width
         self.height = height
         self.build = build_dir()
         self.prefix = Path(prefix) if prefix else self.build / "wine" / "prefix"
+        # Folders searched before the PATH by every Unix program the desktop's processes start.
+        self.extra_path = [str(p) for p in extra_path]
         self.artifacts = self.build / "e2e-artifacts"
         self.artifacts.mkdir(parents=True, exist_ok=True)
         self.display = None
@@ -66,6 +68,8 @@ class Desktop:
             "WINEDLLOVERRIDES": "winemenubuilder.exe=d",
             "SNAPWICK_DESKTOP_SIZE": f"{self.width}x{self.height}",
         })
+        if self.extra_path:
+            self.env["PATH"] = os.pathsep.join(self.extra_path + [self.env.get("PATH", "")])
         subprocess.run([str(ROOT / "tools/wine/prepare-prefix")], env=self.env, check=True)
         # The desktop's size is a setting of the prefix; every program joins that desktop.
         subprocess.run([WINE, "reg", "add", r"HKCU\Software\Wine\Explorer\Desktops", "/v",

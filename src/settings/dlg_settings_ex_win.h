@@ -1,0 +1,32 @@
+// The account server dialog: the offer of a personal edition of the service, and the field in
+// which the user enters the address of an own server and makes it the upload server.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "settings/account_servers.h"
+#include "ui/button_rgn_win.h"
+#include "ui/history_combo_win.h"
+#include "win32/dialog_win.h"
+
+class CDlgSettingsEx : public win::Dialog {
+public:
+    // Works on its own copy of the servers; an index outside the list opens on the default.
+    CDlgSettingsEx(const std::vector<tagServerEntry>& servers, int32_t serverIndex);
+
+    // The servers and the current one as the dialog leaves them (unchanged after Cancel).
+    const CAccountServerModel& Result() const { return m_model; }
+
+protected:
+    BOOL OnInitDialog() override;
+
+private:
+    void OnSave();
+
+    CButtonRgn m_btnMoreInfo;
+    CButtonRgn m_btnSave;
+    CAccountServerModel m_model;
+    CHistoryCombo m_cboServer;
+    CButtonRgn m_btnCancel;
+};

@@ -1,0 +1,95 @@
+#include "ui/history_combo_win.h"
+
+#include <optional>
+
+CHistoryCombo::CFilterEdit::CFilterEdit(CHistoryCompletion& completion) {
+    On(WM_KEYDOWN, [this, &completion](WPARAM wParam, LPARAM) -> LRESULT {
+        completion.OnKeyDown(static_cast<uint32_t>(wParam));
+        return Default();
+    });
+    // Only what can be part of a server address gets through; pasting is not filtered.
+    On(WM_CHAR, [this](WPARAM wParam, LPARAM) -> LRESULT {
+        if (!HistoryCharPasses(static_cast<wchar_t>(wParam))) {
+            return 0;
+        }
+        return Default();
+    });
+}
+
+CHistoryCombo::CHistoryCombo() : m_edit(m_completion) {}
+
+bool CHistoryCombo::Attach(HWND combo) {
+    if (!Subclass(combo)) {
+        return false;
+    }
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    if (!::GetComboBoxInfo(combo, &info) || info.hwndItem == nullptr ||
+        info.hwndItem == info.hwndCombo) {
+        return false;  // a drop-down list without a field: nothing to filter
+    }
+    return m_edit.Subclass(info.hwndItem);
+}
+
+int CHistoryCombo::AddToHistory(std::wstring_view text) {
+    const int index = m_history.AddToHistory(text);
+    FillList();
+    m_bChangingField = true;
+    ::SendMessageW(m_hWnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    m_bChangingField = false;
+    return index;
+}
+
+void CHistoryCombo::FillList() {
+    m_bChangingField = true;
+    ::SendMessageW(m_hWnd, CB_RESETCONTENT, 0, 0);
+    for (const std::wstring& entry : m_history.Entries()) {
+        ::SendMessageW(m_hWnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+    }
+    m_bChangingField = false;
+}
+
+void CHistoryCombo::SetFieldText(const std::wstring& text) {
+    m_bChangingField = true;
+    ::SetWindowTextW(m_hWnd, text.c_str());
+    m_bChangingField = false;
+}
+
+std::wstring CHistoryCombo::FieldText() const {
+    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(m_hWnd)) + 1, L'\0');
+    text.resize(
+        static_cast<size_t>(::GetWindowTextW(m_hWnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+bool CHistoryCombo::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT*) {
+    if (message == WM_COMMAND && HIWORD(wParam) == CBN_EDITUPDATE) {
+        Complete();
+    }
+    return false;  // the parent may still want the notification
+}
+
+void CHistoryCombo::Complete() {
+    if (m_bChangingField || !m_completion.ShouldComplete()) {
+        return;
+    }
+    const std::wstring typed = FieldText();
+    DWORD start = 0;
+    DWORD end = 0;
+    std::optional<EditSelection> selection;
+    if (::SendMessageW(m_hWnd, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
+                       reinterpret_cast<LPARAM>(&end)) != CB_ERR) {
+        selection = EditSelection{static_cast<int>(start), static_cast<int>(end)};
+    }
+    const CompletionResult result = CompleteFromHistory(m_history.Entries(), typed, selection);
+
+    m_bChangingField = true;
+    if (result.entry) {
+        ::SendMessageW(m_hWnd, CB_SETCURSEL, static_cast<WPARAM>(*result.entry), 0);
+    } else if (FieldText() != result.text) {
+        ::SetWindowTextW(m_hWnd, result.text.c_str());
+    }
+    ::SendMessageW(m_hWnd, CB_SETEDITSEL, 0,
+                   MAKELPARAM(result.selection.start, result.selection.end));
+    m_bChangingField = false;
+}
