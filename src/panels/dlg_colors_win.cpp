@@ -1,6 +1,7 @@
 #include "panels/dlg_colors_win.h"
 
 #include "resources/resource.h"
+#include "ui/picture_panel_win.h"
 
 CDlgColors::CDlgColors() : Dialog(IDD_COLORS) {
     // Panels ignore Enter and Escape.
@@ -18,6 +19,7 @@ BOOL CDlgColors::OnInitDialog() {
     }
     m_well.SubclassDlgItem(IDC_COLOR_WELL, m_hWnd);
     m_well.SetBkColor(m_crCurrent);
+    FitPanelToPicture(m_hWnd, ::GetDlgItem(m_hWnd, IDC_COLOR_PANEL_PICTURE));
     return TRUE;
 }
 

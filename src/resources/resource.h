@@ -114,6 +114,7 @@
 #define IDC_BTN_EMAIL 1059
 
 // Controls of the colour panel
+#define IDC_COLOR_PANEL_PICTURE 1048
 #define IDC_COLOR_WELL 1026
 #define IDC_SWATCH_RED 1035
 #define IDC_SWATCH_BURGUNDY 1036

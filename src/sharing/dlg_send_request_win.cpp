@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "resources/resource.h"
+#include "ui/picture_panel_win.h"
 #include "ui/messages.h"
 
 namespace {
@@ -79,6 +80,7 @@ BOOL CDlgSendRequest::OnInitDialog() {
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     m_editWorkOrder.Advise(this);
+    FitPanelToPicture(m_hWnd, picture);
     return TRUE;
 }
 
