@@ -87,22 +87,21 @@ bool IsFullPath(std::wstring_view path) {
     if (path.size() >= 3 && isSeparator(path[0]) && isSeparator(path[1])) {
         return !isSeparator(path[2]);
     }
-    const bool driveLetter =
-        path.size() >= 3 && ((path[0] >= L'A' && path[0] <= L'Z') ||
-                             (path[0] >= L'a' && path[0] <= L'z'));
+    const bool driveLetter = path.size() >= 3 && ((path[0] >= L'A' && path[0] <= L'Z') ||
+                                                  (path[0] >= L'a' && path[0] <= L'z'));
     return driveLetter && path[1] == L':' && isSeparator(path[2]);
 }
 
 std::optional<MailLibraryChoice> ChooseMailLibrary(
     std::wstring_view mailClient, const std::optional<std::wstring>& thunderbirdLibrary) {
-    // An empty value names no library; loading "" would only fail or pick up something else.
-    if (IsThunderbirdClient(mailClient) && thunderbirdLibrary && !thunderbirdLibrary->empty()) {
-        if (!IsFullPath(*thunderbirdLibrary)) {
-            return std::nullopt;
-        }
-        return MailLibraryChoice{*thunderbirdLibrary, false};
+    if (!IsThunderbirdClient(mailClient) || !thunderbirdLibrary) {
+        return MailLibraryChoice{kDefaultMailLibrary, true};
     }
-    return MailLibraryChoice{kDefaultMailLibrary, true};
+    // An empty value is no library either: it cannot be loaded, so nothing is sent.
+    if (!IsFullPath(*thunderbirdLibrary)) {
+        return std::nullopt;
+    }
+    return MailLibraryChoice{*thunderbirdLibrary, false};
 }
 
 MailMessage BuildMailMessage(std::wstring_view subject, std::wstring_view filePath,

@@ -62,9 +62,10 @@ struct MailLibraryChoice {
 // current drive) and "C:x.dll" (the drive's current folder) depend on where the program stands.
 bool IsFullPath(std::wstring_view path);
 
-// MAPI32.DLL, or for Thunderbird the library its client key names ("DLLPath"), when it names one.
-// Nothing when that library is not a full path: a relative name would be looked for in the
-// program's and the current folder, where anyone could have put a file of that name.
+// MAPI32.DLL, or for Thunderbird the library its client key names ("DLLPath") when the value is
+// there. Nothing when that value is not a full path: an empty one cannot be loaded, and a relative
+// name would be looked for in the program's and the current folder, where anyone could have put a
+// file of that name.
 std::optional<MailLibraryChoice> ChooseMailLibrary(
     std::wstring_view mailClient, const std::optional<std::wstring>& thunderbirdLibrary);
 

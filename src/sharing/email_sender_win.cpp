@@ -104,9 +104,9 @@ void CEmailSender::SendMail(const std::wstring& strSubject, const std::wstring& 
     if (sendMail == nullptr) {
         return;
     }
-    const MailMessage message =
-        BuildMailMessage(strSubject, strFilePath, client,
-                         [](std::wstring_view path) { return ReadAnsiTextFile(std::wstring(path)); });
+    const MailMessage message = BuildMailMessage(
+        strSubject, strFilePath, client,
+        [](std::wstring_view path) { return ReadAnsiTextFile(std::wstring(path)); });
     // A cancelled compose window or a mail program that is not set up is not an error to report.
     (void)SendMapiMessage(sendMail, m_ulUIParam, message);
 }

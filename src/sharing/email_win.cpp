@@ -23,7 +23,8 @@ void CSnapwickDlg::SendByEmail() {
     const std::wstring templateText =
         ReadAnsiTextFile(m_settings.m_strAppFolder + L"\\" + kEmailTemplateName)
             .value_or(std::wstring());
-    const std::wstring page = BuildEmailPage(templateText, EmailPictureUrl(tempFolder, pictureName));
+    const std::wstring page =
+        BuildEmailPage(templateText, EmailPictureUrl(tempFolder, pictureName));
     (void)WriteAnsiTextFile(pagePath, page);
 
     // Recorded before the mail library runs: it may keep this thread in its compose window

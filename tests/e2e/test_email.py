@@ -270,11 +270,27 @@ def test_thunderbird_library_named_without_a_full_path_is_not_loaded(
     assert mail_files(folder) & files == set()
 
 
-def test_missing_template_sends_an_empty_page(
+# Template bytes beside the program (None: no file) and the page they give, before the picture's
+# URL takes the placeholder's place.
+BAD_TEMPLATES = {
+    "missing": (None, b""),
+    "empty": (b"", b""),
+    # The text ends at the first zero byte.
+    "binary": (b"<p>$$$SCREENSHOT_PATH$$$</p>\x00" + bytes(range(256)) * 256,
+               b"<p>$$$SCREENSHOT_PATH$$$</p>"),
+    # More than the 16 MiB the program reads: no page rather than a program out of memory.
+    "huge": (b"a" * (16 << 20) + PLACEHOLDER, b""),
+}
+
+
+@pytest.mark.parametrize("kind", BAD_TEMPLATES)
+def test_bad_template_still_sends_a_page(
         desktop, agent, xinput, snapwick, programs, mail_settings, system_recorder, record, work,
-        default_temp_folder):
-    exe = copy_program(programs.snapwick, work / "no template", "Snapwick.exe")
-    assert not (exe.parent / "sendscreenshot.htm").exists()
+        default_temp_folder, kind):
+    template, expected = BAD_TEMPLATES[kind]
+    exe = copy_program(programs.snapwick, work / "program", "Snapwick.exe")
+    if template is not None:
+        (exe.parent / "sendscreenshot.htm").write_bytes(template)
     mail_settings.set_clients(user="Microsoft Outlook")
     windows_folder, folder = default_temp_folder
     before = mail_files(folder)
@@ -285,7 +301,7 @@ def test_missing_template_sends_an_empty_page(
     calls = record.wait_calls(1)
     picture, page = one_mail(wait_new_files(folder, before, 2))
     assert_page_attached(calls[0], windows_folder + page)
-    assert (folder / page).read_bytes() == b""
+    assert (folder / page).read_bytes() == expected_page(expected, windows_folder, picture)
     assert_is_the_capture(desktop, folder / picture)
 
     quit_and_wait(app)

@@ -103,7 +103,7 @@ TEST(MailClient, LibraryChoice) {
     EXPECT_EQ(ChooseMailLibrary(L"Mozilla Thunderbird", thunderbirdDll),
               (MailLibraryChoice{thunderbirdDll, false}));
     EXPECT_EQ(ChooseMailLibrary(L"Mozilla Thunderbird", std::nullopt), system);
-    EXPECT_EQ(ChooseMailLibrary(L"Mozilla Thunderbird", L""), system);
+    EXPECT_EQ(ChooseMailLibrary(L"Mozilla Thunderbird", L""), std::nullopt);
     EXPECT_EQ(ChooseMailLibrary(L"Microsoft Outlook", thunderbirdDll), system);
     EXPECT_EQ(ChooseMailLibrary(L"", std::nullopt), system);
     // The other clients never look at Thunderbird's setting, whatever it holds.
@@ -124,7 +124,7 @@ TEST(MailClient, ThunderbirdLibraryMustBeAFullPath) {
         {L"mail\\mozMapi32.dll", false},
         {L"..\\mozMapi32.dll", false},
         {L"\\mozMapi32.dll", false},  // the root of whatever drive is current
-        {L"C:mozMapi32.dll", false},   // the current folder of drive C:
+        {L"C:mozMapi32.dll", false},  // the current folder of drive C:
         {L"%ProgramFiles%\\Mozilla Thunderbird\\mozMapi32.dll", false},  // never expanded
         {L"1:\\x.dll", false},
         {L"\\\\\\x.dll", false},

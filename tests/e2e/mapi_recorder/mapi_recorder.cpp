@@ -49,11 +49,17 @@ std::string Quoted(const std::string& text) {
 }
 
 // A text the caller may leave null: null stays null in the record, "" stays "".
-std::string Text(const char* text) { return text == nullptr ? "null" : Quoted(FromAnsi(text)); }
+std::string Text(const char* text) {
+    return text == nullptr ? "null" : Quoted(FromAnsi(text));
+}
 
-std::string Number(ULONG_PTR value) { return std::to_string(static_cast<unsigned long long>(value)); }
+std::string Number(ULONG_PTR value) {
+    return std::to_string(static_cast<unsigned long long>(value));
+}
 
-std::string Pointer(const void* pointer) { return pointer == nullptr ? "null" : "\"set\""; }
+std::string Pointer(const void* pointer) {
+    return pointer == nullptr ? "null" : "\"set\"";
+}
 
 std::string Record(LHANDLE session, ULONG_PTR uiParam, const MapiMessage* message, FLAGS flags,
                    ULONG reserved) {

@@ -27,7 +27,9 @@ std::wstring ExeFolder() {
 }
 
 // The recording mail library of the end-to-end tests, built beside this program.
-std::wstring RecorderPath() { return ExeFolder() + L"\\e2e\\mapi_recorder.dll"; }
+std::wstring RecorderPath() {
+    return ExeFolder() + L"\\e2e\\mapi_recorder.dll";
+}
 
 std::string ReadBytes(const std::wstring& path) {
     std::ifstream in(std::filesystem::path(path), std::ios::binary);
