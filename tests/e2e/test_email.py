@@ -29,10 +29,12 @@ MAIL_FILE = re.compile(r"glimmora_-?\d+\.jpg|sendscreenshot_-?\d+\.htm")
 
 @pytest.fixture
 def work(desktop, request):
+    """A folder of the test's own, removed afterwards."""
     folder = desktop.build / "e2e-work" / "email" / re.sub(r"\W", "_", request.node.name)
     shutil.rmtree(folder, ignore_errors=True)
     folder.mkdir(parents=True)
-    return folder
+    yield folder
+    shutil.rmtree(folder, ignore_errors=True)
 
 
 @pytest.fixture
@@ -69,9 +71,14 @@ def temp_folder(agent, work):
 
 @pytest.fixture
 def default_temp_folder(desktop, agent):
-    """The prefix's own temporary folder: (Windows, Linux) path."""
+    """The prefix's own temporary folder: (Windows, Linux) path. Mail files that a failed test
+    left there are removed afterwards."""
     folder = agent.temp_dir()
-    return folder, linux_path(desktop, folder)
+    linux_folder = linux_path(desktop, folder)
+    before = mail_files(linux_folder)
+    yield folder, linux_folder
+    for name in mail_files(linux_folder) - before:
+        (linux_folder / name).unlink(missing_ok=True)
 
 
 # -- helpers ------------------------------------------------------------------------------------
