@@ -58,6 +58,22 @@ std::wstring FillEmailTemplate(std::wstring_view templateText, std::wstring_view
     return page;
 }
 
+std::wstring BuildEmailPage(std::wstring_view templateText, std::wstring_view pictureUrl,
+                            size_t maxLength) {
+    const std::wstring_view placeholder = kScreenshotPlaceholder;
+    size_t count = 0;
+    for (size_t found = templateText.find(placeholder); found != std::wstring_view::npos;
+         found = templateText.find(placeholder, found + placeholder.size())) {
+        ++count;
+    }
+    // Length without the placeholders, then room for each picture URL, without overflow.
+    const size_t rest = templateText.size() - count * placeholder.size();
+    if (rest > maxLength || (count != 0 && pictureUrl.size() > (maxLength - rest) / count)) {
+        return {};
+    }
+    return FillEmailTemplate(templateText, pictureUrl);
+}
+
 bool IsThunderbirdClient(std::wstring_view mailClient) {
     return Contains(mailClient, L"Thunderbird");
 }
@@ -66,13 +82,26 @@ bool IsOutlookClient(std::wstring_view mailClient) {
     return Contains(mailClient, L"Outlook");
 }
 
-MailLibraryChoice ChooseMailLibrary(std::wstring_view mailClient,
-                                    const std::optional<std::wstring>& thunderbirdLibrary) {
-    // An empty value names no library; loading "" would only fail or pick up something else.
-    if (IsThunderbirdClient(mailClient) && thunderbirdLibrary && !thunderbirdLibrary->empty()) {
-        return {*thunderbirdLibrary, false};
+bool IsFullPath(std::wstring_view path) {
+    const auto isSeparator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+    if (path.size() >= 3 && isSeparator(path[0]) && isSeparator(path[1])) {
+        return !isSeparator(path[2]);
     }
-    return {kDefaultMailLibrary, true};
+    const bool driveLetter = path.size() >= 3 && ((path[0] >= L'A' && path[0] <= L'Z') ||
+                                                  (path[0] >= L'a' && path[0] <= L'z'));
+    return driveLetter && path[1] == L':' && isSeparator(path[2]);
+}
+
+std::optional<MailLibraryChoice> ChooseMailLibrary(
+    std::wstring_view mailClient, const std::optional<std::wstring>& thunderbirdLibrary) {
+    if (!IsThunderbirdClient(mailClient) || !thunderbirdLibrary) {
+        return MailLibraryChoice{kDefaultMailLibrary, true};
+    }
+    // An empty value is no library either: it cannot be loaded, so nothing is sent.
+    if (!IsFullPath(*thunderbirdLibrary)) {
+        return std::nullopt;
+    }
+    return MailLibraryChoice{*thunderbirdLibrary, false};
 }
 
 MailMessage BuildMailMessage(std::wstring_view subject, std::wstring_view filePath,

@@ -34,6 +34,17 @@ std::wstring EmailPictureUrl(std::wstring_view tempFolder, std::wstring_view pic
 // again.
 std::wstring FillEmailTemplate(std::wstring_view templateText, std::wstring_view pictureUrl);
 
+// The longest page the program builds, in characters. A real template is a few kilobytes; a
+// template that would fill a bigger page (a huge file, or a great many placeholders each
+// replaced by a long temporary path) is not mailed, rather than running the program out of
+// memory.
+inline constexpr size_t kMaxEmailPageLength = size_t{4} << 20;
+
+// The filled page, or an empty page (as for a missing template) when the filled page would be
+// longer than maxLength characters.
+std::wstring BuildEmailPage(std::wstring_view templateText, std::wstring_view pictureUrl,
+                            size_t maxLength = kMaxEmailPageLength);
+
 // Default mail client names are matched case-sensitively, as they are registered.
 bool IsThunderbirdClient(std::wstring_view mailClient);
 bool IsOutlookClient(std::wstring_view mailClient);
@@ -46,9 +57,17 @@ struct MailLibraryChoice {
     bool operator==(const MailLibraryChoice&) const = default;
 };
 
-// MAPI32.DLL, or for Thunderbird the library its client key names ("DLLPath"), when it names one.
-MailLibraryChoice ChooseMailLibrary(std::wstring_view mailClient,
-                                    const std::optional<std::wstring>& thunderbirdLibrary);
+// A path that names one file wherever the program runs: a drive and a root ("C:\x", "C:/x") or a
+// network share ("\\server\share\x", "\\?\C:\x"). "x.dll", "dir\x.dll", "\x.dll" (the
+// current drive) and "C:x.dll" (the drive's current folder) depend on where the program stands.
+bool IsFullPath(std::wstring_view path);
+
+// MAPI32.DLL, or for Thunderbird the library its client key names ("DLLPath") when the value is
+// there. Nothing when that value is not a full path: an empty one cannot be loaded, and a relative
+// name would be looked for in the program's and the current folder, where anyone could have put a
+// file of that name.
+std::optional<MailLibraryChoice> ChooseMailLibrary(
+    std::wstring_view mailClient, const std::optional<std::wstring>& thunderbirdLibrary);
 
 struct MailAttachment {
     std::wstring pathName;

@@ -34,6 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::wstring page = FillEmailTemplate(text, url);
     fuzz_support::Require(page == ReferenceFill(text, url));
+    // The bounded page is the whole page up to its exact length, and nothing beyond.
+    fuzz_support::Require(BuildEmailPage(text, url, page.size()) == page);
+    if (!page.empty()) {
+        fuzz_support::Require(BuildEmailPage(text, url, page.size() - 1).empty());
+    }
     // Replacing the placeholder by itself changes nothing.
     fuzz_support::Require(FillEmailTemplate(text, kScreenshotPlaceholder) == text);
     return 0;

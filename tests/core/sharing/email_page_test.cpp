@@ -64,6 +64,31 @@ TEST(EmailTemplate, InsertedTextIsNotSearchedAgain) {
               L"$$SCREENSHOT_PATH$$$");
 }
 
+TEST(EmailTemplate, PageLongerThanTheLimitIsLeftEmpty) {
+    const std::wstring url = L"file:///C:/T/glimmora_5.jpg";  // 27 characters
+    const std::wstring text = L"<a href=\"$$$SCREENSHOT_PATH$$$\">$$$SCREENSHOT_PATH$$$</a>";
+    const std::wstring page = FillEmailTemplate(text, url);
+    EXPECT_EQ(BuildEmailPage(text, url, page.size()), page);
+    EXPECT_EQ(BuildEmailPage(text, url, page.size() - 1), L"");
+    EXPECT_EQ(BuildEmailPage(text, url), page);
+    // Without placeholders only the template's own length counts.
+    EXPECT_EQ(BuildEmailPage(L"abc", url, 3), L"abc");
+    EXPECT_EQ(BuildEmailPage(L"abcd", url, 3), L"");
+    EXPECT_EQ(BuildEmailPage(L"", url, 0), L"");
+}
+
+TEST(EmailTemplate, ManyPlaceholdersTimesALongPathAreRefusedBeforeBuilding) {
+    // 200 000 placeholders in a 4 MB template, each turned into a 32 000-character URL, would
+    // need 6.4 billion characters: the limit is checked before anything is built.
+    std::wstring text;
+    for (int i = 0; i < 200000; ++i) {
+        text += kScreenshotPlaceholder;
+    }
+    const std::wstring url(32000, L'x');
+    EXPECT_EQ(BuildEmailPage(text, url), L"");
+    EXPECT_EQ(BuildEmailPage(text, L"u").size(), 200000u);
+}
+
 TEST(MailClient, NamesMatchCaseSensitively) {
     EXPECT_TRUE(IsThunderbirdClient(L"Mozilla Thunderbird"));
     EXPECT_FALSE(IsThunderbirdClient(L"mozilla thunderbird"));
@@ -78,9 +103,38 @@ TEST(MailClient, LibraryChoice) {
     EXPECT_EQ(ChooseMailLibrary(L"Mozilla Thunderbird", thunderbirdDll),
               (MailLibraryChoice{thunderbirdDll, false}));
     EXPECT_EQ(ChooseMailLibrary(L"Mozilla Thunderbird", std::nullopt), system);
-    EXPECT_EQ(ChooseMailLibrary(L"Mozilla Thunderbird", L""), system);
+    EXPECT_EQ(ChooseMailLibrary(L"Mozilla Thunderbird", L""), std::nullopt);
     EXPECT_EQ(ChooseMailLibrary(L"Microsoft Outlook", thunderbirdDll), system);
     EXPECT_EQ(ChooseMailLibrary(L"", std::nullopt), system);
+    // The other clients never look at Thunderbird's setting, whatever it holds.
+    EXPECT_EQ(ChooseMailLibrary(L"Microsoft Outlook", L"mozMapi32.dll"), system);
+}
+
+TEST(MailClient, ThunderbirdLibraryMustBeAFullPath) {
+    const struct {
+        const wchar_t* path;
+        bool bFull;
+    } cases[] = {
+        {L"C:\\Program Files\\Mozilla Thunderbird\\mozMapi32.dll", true},
+        {L"c:/mail/mapi.dll", true},
+        {L"Z:\\x.dll", true},
+        {L"\\\\server\\share\\mapi.dll", true},
+        {L"\\\\?\\C:\\mail\\mapi.dll", true},
+        {L"mozMapi32.dll", false},
+        {L"mail\\mozMapi32.dll", false},
+        {L"..\\mozMapi32.dll", false},
+        {L"\\mozMapi32.dll", false},  // the root of whatever drive is current
+        {L"C:mozMapi32.dll", false},  // the current folder of drive C:
+        {L"%ProgramFiles%\\Mozilla Thunderbird\\mozMapi32.dll", false},  // never expanded
+        {L"1:\\x.dll", false},
+        {L"\\\\\\x.dll", false},
+        {L"C:", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsFullPath(c.path), c.bFull) << testing::PrintToString(std::wstring(c.path));
+        EXPECT_EQ(ChooseMailLibrary(L"Mozilla Thunderbird", std::wstring(c.path)).has_value(),
+                  c.bFull);
+    }
 }
 
 class MailMessageShape : public ::testing::Test {

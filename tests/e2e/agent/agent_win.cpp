@@ -712,6 +712,14 @@ std::string Handle(const Words& w) {
         GetEnvironmentVariableW(Wide(w[1]).c_str(), value, 32768);
         return "ok " + Encode(Utf8(value));
     }
+    if (command == "set_env" && need(2)) {
+        // Programs the agent starts from now on inherit it; without a value it is removed.
+        const std::wstring name = Wide(w[1]);
+        const std::wstring value = w.size() > 2 ? Wide(w[2]) : L"";
+        const BOOL done =
+            SetEnvironmentVariableW(name.c_str(), w.size() > 2 ? value.c_str() : nullptr);
+        return done || w.size() == 2 ? "ok" : "err set_env-failed " + Num(GetLastError());
+    }
     if (command == "temp_dir") {
         wchar_t value[MAX_PATH + 1] = {};
         GetTempPathW(MAX_PATH + 1, value);
