@@ -2,12 +2,15 @@
 
 #include "canvas/canvas_cursor_win.h"
 #include "canvas/gdiplus_painter_win.h"
+#include "canvas/text_editor_win.h"
 #include "resources/resource.h"
 #include "win32/handles_win.h"
 
 namespace {
 
-Point PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+Point PointOf(LPARAM lParam) {
+    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+}
 
 }  // namespace
 
@@ -32,8 +35,8 @@ CDrawingStatic::CDrawingStatic() {
         win::PaintDC dc(m_hWnd);
         const RECT& paint = dc.PaintRect();
         CGdiplusComposer composer(dc.get());
-        Fire(&CDarwingStaticEvents::OnPaint, this, Rect{paint.left, paint.top, paint.right,
-                                                        paint.bottom},
+        Fire(&CDarwingStaticEvents::OnPaint, this,
+             Rect{paint.left, paint.top, paint.right, paint.bottom},
              static_cast<ICanvasComposer&>(composer));
         return 0;
     });
@@ -59,9 +62,13 @@ void CDrawingStatic::Invalidate(const Rect& rect, bool erase) {
     ::InvalidateRect(m_hWnd, &area, erase ? TRUE : FALSE);
 }
 
-void CDrawingStatic::InvalidateAll(bool erase) { ::InvalidateRect(m_hWnd, nullptr, erase); }
+void CDrawingStatic::InvalidateAll(bool erase) {
+    ::InvalidateRect(m_hWnd, nullptr, erase);
+}
 
-void CDrawingStatic::UpdateNow() { ::UpdateWindow(m_hWnd); }
+void CDrawingStatic::UpdateNow() {
+    ::UpdateWindow(m_hWnd);
+}
 
 void CDrawingStatic::SetCursor(CanvasCursor cursor) {
     m_hCursor = LoadCanvasCursor(cursor, ::GetModuleHandleW(nullptr));
@@ -86,4 +93,11 @@ void CDrawingStatic::ShowContextMenu(Point surfacePoint) {
         ::TrackPopupMenu(popup, 0, screen.x, screen.y, 0, owner, nullptr);
         ::PostMessageW(owner, WM_NULL, 0, 0);
     }
+}
+
+std::unique_ptr<ITextEditor> CDrawingStatic::CreateTextEditor(ITextEditorClient& client) {
+    if (m_hWnd == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<CTextEditor>(m_hWnd, client);
 }
