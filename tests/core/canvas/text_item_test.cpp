@@ -14,9 +14,9 @@ namespace {
 // down what it is asked to do. Posted requests wait until the test delivers them.
 class FakeTextEditor final : public ITextEditor {
 public:
-    FakeTextEditor(ITextEditorClient& client, std::vector<FakeTextEditor*>& alive,
+    FakeTextEditor(ITextEditorClient& owner, std::vector<FakeTextEditor*>& alive,
                    std::vector<std::string>& log)
-        : client(client), m_alive(alive), m_log(log) {
+        : client(owner), m_alive(alive), m_log(log) {
         m_alive.push_back(this);
     }
     ~FakeTextEditor() override { m_alive.erase(std::find(m_alive.begin(), m_alive.end(), this)); }
