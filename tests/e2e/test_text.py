@@ -189,3 +189,7 @@ def test_pointer_neither_moves_nor_resizes_an_item_whose_panel_is_open(typed_box
     moved = box.wait_panel()
     left, top, right, bottom = shrunk(box.rect)
     assert moved.rect == (left + 60, top + 40, right + 60, bottom + 40)
+
+    # The program ends normally with a text panel open.
+    box.app.post_quit_request()
+    assert box.app.wait_exit() == 0
