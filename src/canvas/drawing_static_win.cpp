@@ -8,9 +8,7 @@
 
 namespace {
 
-Point PointOf(LPARAM lParam) {
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
+Point PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
 }  // namespace
 
@@ -35,8 +33,8 @@ CDrawingStatic::CDrawingStatic() {
         win::PaintDC dc(m_hWnd);
         const RECT& paint = dc.PaintRect();
         CGdiplusComposer composer(dc.get());
-        Fire(&CDarwingStaticEvents::OnPaint, this,
-             Rect{paint.left, paint.top, paint.right, paint.bottom},
+        Fire(&CDarwingStaticEvents::OnPaint, this, Rect{paint.left, paint.top, paint.right,
+                                                        paint.bottom},
              static_cast<ICanvasComposer&>(composer));
         return 0;
     });
@@ -62,13 +60,9 @@ void CDrawingStatic::Invalidate(const Rect& rect, bool erase) {
     ::InvalidateRect(m_hWnd, &area, erase ? TRUE : FALSE);
 }
 
-void CDrawingStatic::InvalidateAll(bool erase) {
-    ::InvalidateRect(m_hWnd, nullptr, erase);
-}
+void CDrawingStatic::InvalidateAll(bool erase) { ::InvalidateRect(m_hWnd, nullptr, erase); }
 
-void CDrawingStatic::UpdateNow() {
-    ::UpdateWindow(m_hWnd);
-}
+void CDrawingStatic::UpdateNow() { ::UpdateWindow(m_hWnd); }
 
 void CDrawingStatic::SetCursor(CanvasCursor cursor) {
     m_hCursor = LoadCanvasCursor(cursor, ::GetModuleHandleW(nullptr));
