@@ -6,6 +6,7 @@
 
 #include "canvas/geometry.h"
 #include "canvas/painter.h"
+#include "canvas/text_editor.h"
 
 class ICanvasPicture;
 class ViewTransform;
@@ -35,6 +36,11 @@ public:
     // anti-aliasing. Null when the window has no device context to give.
     virtual std::unique_ptr<IPainter> CreateTrackingPainter() = 0;
     virtual void ShowContextMenu(Point surfacePoint) = 0;
+    // The windows of a new text item, which reports to `client`. Null where the surface has no
+    // windows to give: the item then keeps its text but offers no panel to type it in.
+    virtual std::unique_ptr<ITextEditor> CreateTextEditor(ITextEditorClient& /*client*/) {
+        return nullptr;
+    }
 
 protected:
     ~ICanvasSurface() = default;

@@ -2,6 +2,7 @@
 
 #include "canvas/canvas_cursor_win.h"
 #include "canvas/gdiplus_painter_win.h"
+#include "canvas/text_editor_win.h"
 #include "resources/resource.h"
 #include "win32/handles_win.h"
 
@@ -86,4 +87,11 @@ void CDrawingStatic::ShowContextMenu(Point surfacePoint) {
         ::TrackPopupMenu(popup, 0, screen.x, screen.y, 0, owner, nullptr);
         ::PostMessageW(owner, WM_NULL, 0, 0);
     }
+}
+
+std::unique_ptr<ITextEditor> CDrawingStatic::CreateTextEditor(ITextEditorClient& client) {
+    if (m_hWnd == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<CTextEditor>(m_hWnd, client);
 }

@@ -20,6 +20,7 @@ public:
     void SetCursor(CanvasCursor cursor) override;
     std::unique_ptr<IPainter> CreateTrackingPainter() override;
     void ShowContextMenu(Point surfacePoint) override;
+    std::unique_ptr<ITextEditor> CreateTextEditor(ITextEditorClient& client) override;
 
 private:
     template <class Slot>

@@ -1,5 +1,8 @@
 #include "canvas/gdiplus_painter_win.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "canvas/canvas_panel.h"
 #include "canvas/gdiplus_picture_win.h"
 #include "canvas/view_transform.h"
@@ -116,28 +119,70 @@ void CGdiplusPainter::DrawPicture(const ICanvasPicture& picture, const Rect& sou
 
 void CGdiplusPainter::DrawWrappedText(std::wstring_view text, const Rect& rect, uint32_t colorRef,
                                       NativeFont font) {
-    // GDI draws the text, so the graphics' world transform is applied to the rectangle here.
-    Gdiplus::Matrix world;
-    m_graphics.GetTransform(&world);
-    Gdiplus::Point corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
-    world.TransformPoints(corners, 2);
-    RECT box{corners[0].X, corners[0].Y, corners[1].X, corners[1].Y};
-
-    HDC dc = m_graphics.GetHDC();
-    if (dc == nullptr) {
+    if (text.empty() || rect.IsEmpty()) {
         return;
     }
-    const HGDIOBJ oldFont = font != nullptr ? ::SelectObject(dc, font) : nullptr;
-    const COLORREF oldColor = ::SetTextColor(dc, colorRef);
-    const int oldMode = ::SetBkMode(dc, TRANSPARENT);
-    ::DrawTextW(dc, text.data(), static_cast<int>(text.size()), &box,
-                DT_EDITCONTROL | DT_WORDBREAK);
-    ::SetBkMode(dc, oldMode);
-    ::SetTextColor(dc, oldColor);
-    if (oldFont != nullptr) {
-        ::SelectObject(dc, oldFont);
+    // Only the part of the box that the clip lets through is rendered; the layout still uses
+    // the whole box.
+    Gdiplus::RectF clip;
+    m_graphics.GetVisibleClipBounds(&clip);
+    const Rect visible = IntersectRect(
+        rect, {static_cast<int>(std::floor(clip.X)), static_cast<int>(std::floor(clip.Y)),
+               static_cast<int>(std::ceil(clip.X + clip.Width)),
+               static_cast<int>(std::ceil(clip.Y + clip.Height))});
+    if (visible.IsEmpty()) {
+        return;
     }
-    m_graphics.ReleaseHDC(dc);
+    const int width = visible.Width();
+    const int height = visible.Height();
+
+    // GDI lays the text out as the edit control does, black on white into a buffer of its own
+    // (the text box is nearly white, so the smoothing comes out as it would there); the
+    // darkness becomes the coverage of an ARGB image in the text's color, which GDI+ blends
+    // through the world transform and the clip. GDI drawing straight onto an ARGB bitmap would
+    // leave the text pixels' alpha undefined (0 on Windows): invisible text.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    win::UniqueBitmap buffer(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    win::UniqueMemoryDC dc(::CreateCompatibleDC(nullptr));
+    if (!buffer || !dc || bits == nullptr) {
+        return;
+    }
+    auto* pixels = static_cast<uint32_t*>(bits);
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    std::fill(pixels, pixels + count, 0x00FFFFFFu);
+    {
+        win::SelectGuard selectBitmap(dc.get(), buffer.get());
+        win::SelectGuard selectFont(
+            dc.get(), font != nullptr ? static_cast<HGDIOBJ>(font) : ::GetStockObject(SYSTEM_FONT));
+        ::SetTextColor(dc.get(), RGB(0, 0, 0));
+        ::SetBkMode(dc.get(), TRANSPARENT);
+        RECT box{rect.left - visible.left, rect.top - visible.top, rect.right - visible.left,
+                 rect.bottom - visible.top};
+        ::DrawTextW(dc.get(), text.data(), static_cast<int>(text.size()), &box,
+                    DT_EDITCONTROL | DT_WORDBREAK);
+        ::GdiFlush();
+    }
+    const uint32_t rgb = ColorRefToArgb(colorRef) & 0x00FFFFFFu;
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t p = pixels[i];
+        // Sub-pixel smoothing gives each channel its own coverage; their mean is the pixel's.
+        const uint32_t coverage =
+            255u - ((p & 0xFFu) + ((p >> 8) & 0xFFu) + ((p >> 16) & 0xFFu)) / 3u;
+        pixels[i] = coverage << 24 | rgb;
+    }
+    Gdiplus::Bitmap image(width, height, width * 4, PixelFormat32bppARGB, static_cast<BYTE*>(bits));
+    const Gdiplus::InterpolationMode previous = m_graphics.GetInterpolationMode();
+    m_graphics.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
+    m_graphics.DrawImage(&image, Gdiplus::Rect(visible.left, visible.top, width, height), 0, 0,
+                         width, height, Gdiplus::UnitPixel);
+    m_graphics.SetInterpolationMode(previous);
 }
 
 // --- Paint-time composition ---

@@ -8,6 +8,7 @@
 #include "canvas/highlight_item.h"
 #include "canvas/pen_item.h"
 #include "canvas/pointer_item.h"
+#include "canvas/text_item.h"
 #include "editor/capture_screen_win.h"
 #include "editor/scroll_request.h"
 #include "resources/resource.h"
@@ -53,7 +54,7 @@ std::unique_ptr<CCanvasItemFactory> MakeFactory(Tool tool, CCanvasPanel* panel) 
         case Tool::Highlight:
             return std::make_unique<CHighlightItemFactory>(panel);
         case Tool::Text:
-            return nullptr;
+            return std::make_unique<CTextItemFactory>(panel);
         case Tool::Arrow:
             return std::make_unique<CArrowItemFactory>(panel);
         case Tool::Crop:

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,12 +108,17 @@ public:
         return std::make_unique<RecordingPainter>(tracking, false);
     }
     void ShowContextMenu(Point surfacePoint) override { menus.push_back(surfacePoint); }
+    std::unique_ptr<ITextEditor> CreateTextEditor(ITextEditorClient& client) override {
+        return makeTextEditor ? makeTextEditor(client) : nullptr;
+    }
 
     std::vector<std::string> log;       // invalidations and updates, in order
     std::vector<std::string> tracking;  // what was drawn straight onto the surface
     int trackingPainters = 0;
     CanvasCursor cursor = CanvasCursor::None;
     std::vector<Point> menus;
+    // Makes the windows of text items; none without it.
+    std::function<std::unique_ptr<ITextEditor>(ITextEditorClient&)> makeTextEditor;
 };
 
 // A paint: records the area it is asked to compose and how it is presented.

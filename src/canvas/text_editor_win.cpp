@@ -1,0 +1,98 @@
+#include "canvas/text_editor_win.h"
+
+#include <algorithm>
+#include <cwchar>
+
+#include "ui/messages.h"
+
+namespace {
+
+constexpr wchar_t kHiddenWindowClass[] = L"Snapwick_TextItem";
+constexpr wchar_t kHiddenWindowName[] = L"Text_Item_Hidden_Window";
+constexpr int kTextPoints = 14;
+
+}  // namespace
+
+win::UniqueFont CreateTextItemFont(HWND window) {
+    int pixelsPerInch = 96;
+    {
+        win::WindowDC dc(window);
+        if (dc) {
+            pixelsPerInch = ::GetDeviceCaps(dc.get(), LOGPIXELSY);
+        }
+    }
+    LOGFONTW font{};
+    font.lfHeight = -::MulDiv(kTextPoints, pixelsPerInch, 72);
+    std::wcsncpy(font.lfFaceName, L"Arial", LF_FACESIZE - 1);
+    return win::UniqueFont(::CreateFontIndirectW(&font));
+}
+
+CTextEditor::CTextEditor(HWND surface, ITextEditorClient& client)
+    : m_client(client), m_font(CreateTextItemFont(surface)) {
+    On(UM_TEXT_EDIT, [this](WPARAM, LPARAM) -> LRESULT {
+        m_client.OnTextEdit();
+        return 0;
+    });
+    CreateOwnWindow(kHiddenWindowClass, CS_HREDRAW | CS_VREDRAW, 0, kHiddenWindowName,
+                    WS_OVERLAPPEDWINDOW, RECT{2000, 2000, 2200, 2200}, nullptr, nullptr);
+
+    m_pTextPanel = std::make_unique<CDlgTextItem>();
+    m_pTextPanel->Advise(&m_client);
+    m_pTextPanel->m_crText = 0x000000FF;
+    m_pTextPanel->m_pFont = m_font.get();
+    m_pTextPanel->Create(surface);
+}
+
+CTextEditor::~CTextEditor() {
+    // The client hears nothing of the panel's end: destroying it hides it, and a hide commits.
+    m_pTextPanel->Unadvise(&m_client);
+    m_pTextPanel->DestroyWindow();
+    m_pTextPanel.reset();
+    DestroyWindow();
+}
+
+void CTextEditor::PostEditRequest() {
+    if (Hwnd() != nullptr) {
+        ::PostMessageW(Hwnd(), UM_TEXT_EDIT, 0, 0);
+    }
+}
+
+void CTextEditor::SendEditRequest() {
+    if (Hwnd() != nullptr) {
+        ::SendMessageW(Hwnd(), UM_TEXT_EDIT, 0, 0);
+    }
+}
+
+void CTextEditor::OpenPanel(const Rect& rcWnd, uint32_t colorRef) {
+    m_pTextPanel->m_crText = colorRef;
+    HWND panel = m_pTextPanel->Hwnd();
+    if (panel == nullptr) {
+        return;
+    }
+    // A press without a drag gives a rectangle turned inside out: the panel has no size then.
+    ::MoveWindow(panel, rcWnd.left, rcWnd.top, std::max(0, rcWnd.Width()),
+                 std::max(0, rcWnd.Height()), TRUE);
+    ::ShowWindow(panel, SW_SHOW);
+}
+
+void CTextEditor::ClosePanel() {
+    m_pTextPanel->CommitAndHide();
+}
+
+bool CTextEditor::IsPanelVisible() const {
+    // The panel's own state: it stays open while the editor around it is hidden.
+    HWND panel = m_pTextPanel->Hwnd();
+    return panel != nullptr && (::GetWindowLongPtrW(panel, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+std::wstring CTextEditor::GetPanelText() const {
+    return m_pTextPanel->m_strText;
+}
+
+int CTextEditor::GetPanelClientHeight() const {
+    RECT client{};
+    if (HWND panel = m_pTextPanel->Hwnd()) {
+        ::GetClientRect(panel, &client);
+    }
+    return client.bottom - client.top;
+}

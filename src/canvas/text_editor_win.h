@@ -1,0 +1,39 @@
+// The windows of a text item on Windows: a hidden top-level window, the target of the item's
+// open request (UM_TEXT_EDIT), the text panel as a child of the drawing surface, and the font
+// the panel's edit and the item's drawing share.
+#pragma once
+
+#include <memory>
+
+#include "canvas/text_editor.h"
+#include "panels/dlg_text_item_win.h"
+#include "win32/handles_win.h"
+#include "win32/window_win.h"
+
+class CTextEditor final : public ITextEditor, private win::Window {
+public:
+    // `surface` is the drawing surface window, parent of the panel; the client is advised on
+    // the panel's events until the editor goes.
+    CTextEditor(HWND surface, ITextEditorClient& client);
+    ~CTextEditor() override;
+
+    void PostEditRequest() override;
+    void SendEditRequest() override;
+    void OpenPanel(const Rect& rcWnd, uint32_t colorRef) override;
+    void ClosePanel() override;
+    bool IsPanelVisible() const override;
+    std::wstring GetPanelText() const override;
+    int GetPanelClientHeight() const override;
+    NativeFont GetFont() const override { return m_font.get(); }
+
+    HWND HiddenWindow() const { return Hwnd(); }
+    CDlgTextItem& Panel() { return *m_pTextPanel; }
+
+private:
+    ITextEditorClient& m_client;
+    win::UniqueFont m_font;
+    std::unique_ptr<CDlgTextItem> m_pTextPanel;
+};
+
+// The text font: Arial, 14 points at the vertical resolution of the window's device context.
+win::UniqueFont CreateTextItemFont(HWND window);

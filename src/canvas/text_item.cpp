@@ -1,0 +1,144 @@
+#include "canvas/text_item.h"
+
+#include "canvas/canvas_panel.h"
+#include "canvas/eight_handles.h"
+
+namespace {
+
+// How far outside the item a commit repaints, for the frame and the selection handles.
+constexpr int kRepaintMargin = 6;
+
+}  // namespace
+
+CTextItem::CTextItem(CCanvasPanel* pPanel) : CCanvasItem(pPanel) {
+    m_nHandleCount = kEightHandleCount;
+    m_bInvalidateOnDrag = true;
+    if (m_pPanel != nullptr && m_pPanel->GetSurface() != nullptr) {
+        m_pEditor = m_pPanel->GetSurface()->CreateTextEditor(*this);
+    }
+}
+
+CTextItem::~CTextItem() {
+    // The windows go first, so nothing they do on the way reaches a half-destroyed item.
+    m_pEditor.reset();
+}
+
+void CTextItem::GetHandlePoint(int nHandle, Point& pt) const {
+    pt = EightHandlePoint(GetRect(), nHandle);
+}
+
+CanvasCursor CTextItem::GetHandleCursor(int nHandle) const {
+    return EightHandleCursor(nHandle);
+}
+
+bool CTextItem::IsOnItem(int x, int y) {
+    return PtInRect(GetRect(), {x, y});
+}
+
+bool CTextItem::IsEditing() const {
+    return m_pEditor != nullptr && m_pEditor->IsPanelVisible();
+}
+
+void CTextItem::Move(int dx, int dy, int dxWnd, int dyWnd) {
+    if (IsEditing()) {
+        return;
+    }
+    OffsetPoints(dx, dy, dxWnd, dyWnd);
+}
+
+void CTextItem::MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) {
+    if (IsEditing()) {
+        return;
+    }
+    EightHandleMove(*this, x, y, xWnd, yWnd, nHandle);
+}
+
+void CTextItem::BeginEdit() {
+    if (m_pEditor != nullptr) {
+        m_pEditor->SendEditRequest();
+    }
+}
+
+void CTextItem::EndEdit() {
+    if (m_pEditor != nullptr) {
+        m_pEditor->ClosePanel();
+    }
+}
+
+void CTextItem::Draw(IPainter& painter) {
+    const Rect bounds = GetRect();
+    if (m_bTracking) {
+        painter.FillRectangle(bounds, kWhiteVeilArgb);
+        painter.DrawRectangle(bounds, kTrackingOutlineArgb, kTrackingOutlineWidth,
+                              StrokeAlignment::Inset, LineJoin::Miter);
+        return;
+    }
+    if (m_strText.empty() || IsEditing()) {
+        return;
+    }
+    if (m_pEditor != nullptr) {
+        m_strText = m_pEditor->GetPanelText();
+    }
+    const std::wstring_view text = m_strText.empty() ? std::wstring_view(kEmptyText) : m_strText;
+    // The fill covers the frame, so the frame only shows faintly through it.
+    painter.DrawRectangle(bounds, kFrameArgb, kFrameWidth, StrokeAlignment::Inset, LineJoin::Round);
+    painter.FillRectangle(bounds, kBoxArgb);
+    painter.DrawWrappedText(text, InflateRect(bounds, -1), m_crColor,
+                            m_pEditor != nullptr ? m_pEditor->GetFont() : nullptr);
+}
+
+void CTextItem::DrawTracking(IPainter& /*painter*/) {}
+
+void CTextItem::OnLButtonUp(const Point& ptWnd, const Point& pt) {
+    // Posted even for a press without a drag: that item is not committed, and its panel opens
+    // empty at the press point.
+    if (m_bTracking && m_pEditor != nullptr) {
+        m_pEditor->PostEditRequest();
+    }
+    CCanvasItem::OnLButtonUp(ptWnd, pt);
+}
+
+void CTextItem::OnTextEdit() {
+    if (m_pEditor == nullptr) {
+        return;
+    }
+    m_pEditor->OpenPanel(InflateRect(GetWndRect(), -1), m_crColor);
+}
+
+void CTextItem::OnTextCommitted() {
+    if (m_pEditor == nullptr) {
+        return;
+    }
+    m_strText = m_pEditor->GetPanelText();
+    OnPanelResized();
+    // The panel is told it is hidden before it leaves the screen, so a repaint made during this
+    // event still found it open. Whatever lies under it is painted again once it is gone.
+    if (m_pPanel != nullptr) {
+        m_pPanel->InvalidateRect(InflateRect(GetWndRect(), kRepaintMargin), true);
+    }
+}
+
+void CTextItem::OnPanelResized() {
+    if (m_pEditor == nullptr || m_pPanel == nullptr) {
+        return;
+    }
+    const int height = m_pEditor->GetPanelClientHeight() + 2;
+    if (GetWndRect().Height() == height) {
+        return;
+    }
+    const ViewTransform view = m_pPanel->GetTransform();
+    // The panel grows downwards from the item's top edge, whichever way the item was drawn.
+    if (m_ptStartWnd.y <= m_ptEndWnd.y) {
+        m_ptEndWnd.y = m_ptStartWnd.y + height;
+        m_ptEnd = view.ToPicture(m_ptEndWnd);
+    } else {
+        m_ptStartWnd.y = m_ptEndWnd.y + height;
+        m_ptStart = view.ToPicture(m_ptStartWnd);
+    }
+    m_pPanel->InvalidateAll(true);
+    m_pPanel->UpdateNow();
+}
+
+std::unique_ptr<CCanvasItem> CTextItemFactory::CreateItem(CCanvasPanel* pPanel) {
+    return std::make_unique<CTextItem>(pPanel);
+}

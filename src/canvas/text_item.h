@@ -1,0 +1,61 @@
+// A text annotation: word-wrapped text in the item's color on a nearly opaque white box. The
+// text is typed in a panel laid over the item on the drawing surface; while the panel is open
+// the panel shows the text and the item draws nothing and stays where it is.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "canvas/canvas_item.h"
+#include "canvas/text_editor.h"
+
+class CTextItem : public CCanvasItem, public ITextEditorClient {
+public:
+    static constexpr float kTrackingOutlineWidth = 1.5f;
+    static constexpr uint32_t kFrameArgb = 0xFF000000;
+    static constexpr float kFrameWidth = 2.0f;
+    static constexpr uint32_t kBoxArgb = 0xF0FFFFFF;
+    // Drawn when the panel's text was erased behind the item's back.
+    static constexpr wchar_t kEmptyText[] = L"<<Empty>>";
+
+    // Asks the panel's surface for the item's windows.
+    explicit CTextItem(CCanvasPanel* pPanel);
+    ~CTextItem() override;
+
+    CanvasItemKind GetKind() const override { return CanvasItemKind::Text; }
+    void GetHandlePoint(int nHandle, Point& pt) const override;
+    CanvasCursor GetHandleCursor(int nHandle) const override;
+    // The whole rectangle is the body.
+    bool IsOnItem(int x, int y) override;
+    // Both refuse while the panel is open: the panel would no longer cover the item.
+    void Move(int dx, int dy, int dxWnd, int dyWnd) override;
+    void MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) override;
+    // Opens the panel at once.
+    void BeginEdit() override;
+    // Commits the panel's text and closes it.
+    void EndEdit() override;
+    void Draw(IPainter& painter) override;
+    void DrawTracking(IPainter& painter) override;
+    // The end of the creating drag asks for the panel, to open after the commit and repaint.
+    void OnLButtonUp(const Point& ptWnd, const Point& pt) override;
+
+    // The panel opens over the item's surface rectangle, one pixel inside its edges.
+    void OnTextEdit() override;
+    void OnTextCommitted() override;
+    // The item's height follows the panel's, keeping its top edge.
+    void OnPanelResized() override;
+
+    bool IsEditing() const;
+    ITextEditor* GetEditor() const { return m_pEditor.get(); }
+
+    std::wstring m_strText;
+
+private:
+    std::unique_ptr<ITextEditor> m_pEditor;  // null where the surface has no windows
+};
+
+class CTextItemFactory : public CCrossCursorFactory {
+public:
+    using CCrossCursorFactory::CCrossCursorFactory;
+    std::unique_ptr<CCanvasItem> CreateItem(CCanvasPanel* pPanel) override;
+};

@@ -1,0 +1,88 @@
+#include "panels/dlg_text_item_win.h"
+
+#include "resources/resource.h"
+
+CDlgTextItem::CDlgTextItem() : Dialog(IDD_TEXT_ITEM) {
+    // Enter belongs to the edit; Escape must not close the panel.
+    OnCommand(IDOK, [] {});
+    OnCommand(IDCANCEL, [] {});
+    OnCommand(
+        IDC_TEXT_EDIT, [this] { OnEditKillFocus(); }, EN_KILLFOCUS);
+    // Text that does not fit is the edit's to refuse; the panel has nothing to add.
+    OnCommand(
+        IDC_TEXT_EDIT, [] {}, EN_MAXTEXT);
+    OnCommand(
+        IDC_TEXT_EDIT, [] {}, EN_UPDATE);
+
+    On(WM_SIZE, [this](WPARAM, LPARAM) -> LRESULT {
+        const LRESULT result = Default();
+        OnSize();
+        return result;
+    });
+    On(WM_SHOWWINDOW, [this](WPARAM wParam, LPARAM) -> LRESULT {
+        const LRESULT result = Default();
+        if (wParam != FALSE) {
+            ::SetFocus(m_edit.Hwnd());
+        } else {
+            Fire(&CDlgTextItemEvents::OnTextCommitted);
+        }
+        return result;
+    });
+    On(WM_CTLCOLOREDIT, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
+        const LRESULT brush = Default();
+        if (reinterpret_cast<HWND>(lParam) == m_edit.Hwnd()) {
+            ::SetTextColor(reinterpret_cast<HDC>(wParam), m_crText);
+        }
+        return brush;
+    });
+}
+
+BOOL CDlgTextItem::OnInitDialog() {
+    m_edit.SubclassDlgItem(IDC_TEXT_EDIT, m_hWnd);
+    HWND edit = m_edit.Hwnd();
+    ::SetWindowLongPtrW(edit, GWL_EXSTYLE,
+                        ::GetWindowLongPtrW(edit, GWL_EXSTYLE) & ~LONG_PTR{WS_EX_NOPARENTNOTIFY});
+    if (m_pFont != nullptr) {
+        ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(m_pFont), TRUE);
+    }
+    return TRUE;
+}
+
+void CDlgTextItem::OnSize() {
+    if (m_hWnd == nullptr) {
+        return;
+    }
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    if (HWND edit = m_edit.Hwnd()) {
+        ::MoveWindow(edit, client.left, client.top, client.right - client.left,
+                     client.bottom - client.top, TRUE);
+        ::SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+    }
+    if (m_bEnabled) {
+        Fire(&CDlgTextItemEvents::OnPanelResized);
+    }
+}
+
+void CDlgTextItem::StoreEditText() {
+    HWND edit = m_edit.Hwnd();
+    if (edit == nullptr) {
+        return;
+    }
+    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(edit)) + 1, L'\0');
+    text.resize(
+        static_cast<size_t>(::GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
+    m_strText = std::move(text);
+}
+
+void CDlgTextItem::OnEditKillFocus() {
+    StoreEditText();
+    ::ShowWindow(m_hWnd, SW_HIDE);
+}
+
+void CDlgTextItem::CommitAndHide() {
+    StoreEditText();
+    if (m_hWnd != nullptr) {
+        ::ShowWindow(m_hWnd, SW_HIDE);
+    }
+}

@@ -1,0 +1,37 @@
+// The in-place editor of a text annotation: a borderless child panel holding one multi-line
+// edit, laid over the item on the drawing surface while the user types. When the edit loses the
+// keyboard focus the panel keeps the typed text and hides itself; every hide tells the item.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "panels/dlg_text_item_events.h"
+#include "ui/autosize_edit_win.h"
+#include "win32/dialog_win.h"
+
+class CDlgTextItem : public win::Dialog, public CNotifier<CDlgTextItemEvents> {
+public:
+    CDlgTextItem();
+
+    // Keeps the edit's text as the panel's text and hides the panel.
+    void CommitAndHide();
+    HWND Edit() const { return m_edit.Hwnd(); }
+
+    // Borrowed from the item, set before the window is created; null keeps the dialog font.
+    HFONT m_pFont = nullptr;
+    // The COLORREF of the typed text; the item sets it before every showing.
+    uint32_t m_crText = 0;
+    // The edit's text at the last commit.
+    std::wstring m_strText;
+
+protected:
+    BOOL OnInitDialog() override;
+
+private:
+    void OnSize();
+    void OnEditKillFocus();
+    void StoreEditText();
+
+    CAutoSizeEdit m_edit;
+};
