@@ -151,7 +151,6 @@ def test_close_box_and_alt_f4_only_hide_and_enter_and_escape_do_nothing(
     agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
     xinput.click(*desktop.tray_icon_position())
     editor = app.wait_visible()
-    desktop.screenshot("editor-shown")
 
     xinput.key("Return")
     xinput.key("Escape")

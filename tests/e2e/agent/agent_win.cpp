@@ -581,6 +581,13 @@ std::string Handle(const Words& w) {
     if (command == "foreground") {
         return "ok " + HwndText(GetForegroundWindow());
     }
+    if (command == "focus" && need(2)) {
+        // The window with the keyboard focus in the thread of the given window.
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        GetGUIThreadInfo(GetWindowThreadProcessId(ToHwnd(w[1]), nullptr), &info);
+        return "ok " + HwndText(info.hwndFocus) + " " + HwndText(info.hwndActive);
+    }
     if (command == "spawn" && need(2)) {
         return Spawn(w);
     }

@@ -7,6 +7,7 @@ from pathlib import Path
 from .desktop import Desktop, windows_path
 
 EDITOR_TITLE = "Korvelnet Pixquill "
+KEYBOARD_SETTLE_SECONDS = 0.5
 UM_QUIT_REQUEST = 1124
 WM_COMMAND = 0x0111
 WM_CLOSE = 0x0010
@@ -83,9 +84,16 @@ class Snapwick:
         return [w for w in self.agent.windows() if w.pid == self.pid and w.visible]
 
     def wait_visible(self, timeout=10):
+        """Waits until the editor is shown and active, so keys typed next reach it."""
         self.agent.wait_for(lambda: self.editor_window() and self.editor_window().visible,
                             timeout=timeout, what="the editor to be shown")
-        return self.editor
+        editor = self.editor
+        self.agent.wait_for(lambda: int(self.agent.call("foreground")[0]) == editor.hwnd,
+                            timeout=timeout, what="the editor to be active")
+        # Wine brings its keyboard state in line with X for a moment after a window is
+        # activated; keys typed in that moment can be lost.
+        time.sleep(KEYBOARD_SETTLE_SECONDS)
+        return editor
 
     def wait_hidden(self, timeout=10):
         self.agent.wait_for(lambda: not self.editor.visible, timeout=timeout,
