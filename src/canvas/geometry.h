@@ -1,4 +1,5 @@
-// Integer and float points and rectangles of the canvas, and its colors.
+// Float points and rectangles of the canvas, rectangle helpers and colors; the integer types
+// are the shared ones of ui/geometry.h.
 //
 // A rectangle is always (left, top, right, bottom) with right and bottom exclusive: a point lies
 // inside when left <= x < right and top <= y < bottom. Width and height are right - left and
@@ -8,26 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 
-struct Point {
-    int x = 0;
-    int y = 0;
-
-    friend constexpr bool operator==(const Point&, const Point&) = default;
-};
-
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    constexpr int Width() const { return right - left; }
-    constexpr int Height() const { return bottom - top; }
-    constexpr bool IsEmpty() const { return right <= left || bottom <= top; }
-    constexpr Point TopLeft() const { return {left, top}; }
-
-    friend constexpr bool operator==(const Rect&, const Rect&) = default;
-};
+#include "ui/geometry.h"
 
 struct PointF {
     float x = 0.0f;

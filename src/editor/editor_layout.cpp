@@ -16,9 +16,9 @@ constexpr int kFitToWindowInset = 4;
 
 // Moves a column control when its new place is on the screen. `where` is updated to the place
 // the control stands at afterwards, which is what the controls below it line up with.
-void Place(std::optional<IntRect>& move, IntRect& where, int x, int y, IntSize size,
+void Place(std::optional<Rect>& move, Rect& where, int x, int y, IntSize size,
            IntSize screen) {
-    const IntRect target = IntRect::FromPosSize(x, y, size);
+    const Rect target = Rect::FromPosSize(x, y, size);
     if (LiesOnScreen(target, screen)) {
         move = target;
         where = target;
@@ -27,7 +27,7 @@ void Place(std::optional<IntRect>& move, IntRect& where, int x, int y, IntSize s
 
 }  // namespace
 
-bool LiesOnScreen(const IntRect& rect, IntSize screen) {
+bool LiesOnScreen(const Rect& rect, IntSize screen) {
     const auto within = [](int v, int limit) { return v >= 0 && v <= limit; };
     return within(rect.left, screen.cx) && within(rect.right, screen.cx) &&
            within(rect.top, screen.cy) && within(rect.bottom, screen.cy);
@@ -49,13 +49,13 @@ EditorLayout ComputeEditorLayout(const EditorLayoutInput& in) {
     const int pictureWidth = R - in.vScrollWidth;
 
     EditorLayout out;
-    out.rightColumn = IntRect::FromPosSize(R, 0, {kRightColumnWidth, H});
-    out.logo = IntRect::FromPosSize(R + (kRightColumnWidth - in.logo.cx) / 2, kLogoTop, in.logo);
-    out.bottomStrip = IntRect::FromPosSize(0, H - kBottomStripHeight, {R, kBottomStripHeight});
-    out.statusPanel = IntRect::FromPosSize(0, 0, {R, kBottomStripHeight});
-    out.hScroll = IntRect::FromPosSize(0, pictureHeight, {R, in.hScrollHeight});
-    out.vScroll = IntRect::FromPosSize(pictureWidth, 0, {in.vScrollWidth, pictureHeight});
-    out.pictureArea = IntRect::FromPosSize(0, 0, {pictureWidth, pictureHeight});
+    out.rightColumn = Rect::FromPosSize(R, 0, {kRightColumnWidth, H});
+    out.logo = Rect::FromPosSize(R + (kRightColumnWidth - in.logo.cx) / 2, kLogoTop, in.logo);
+    out.bottomStrip = Rect::FromPosSize(0, H - kBottomStripHeight, {R, kBottomStripHeight});
+    out.statusPanel = Rect::FromPosSize(0, 0, {R, kBottomStripHeight});
+    out.hScroll = Rect::FromPosSize(0, pictureHeight, {R, in.hScrollHeight});
+    out.vScroll = Rect::FromPosSize(pictureWidth, 0, {in.vScrollWidth, pictureHeight});
+    out.pictureArea = Rect::FromPosSize(0, 0, {pictureWidth, pictureHeight});
     out.vScrollBar = {in.screen.cy, pictureHeight, 0};
     out.hScrollBar = {in.screen.cx, pictureWidth, 0};
 
@@ -82,7 +82,7 @@ EditorLayout ComputeEditorLayout(const EditorLayoutInput& in) {
 
     const int T = kLogoTop + in.logo.cy + G;
     const int left = x0 + kButtonInset;
-    const auto right = [&](const IntRect& leftButton) {
+    const auto right = [&](const Rect& leftButton) {
         return left + leftButton.Width() + kButtonInset;
     };
     Place(move.toolFrame, at.toolFrame, x0, T, now.toolFrame.Size(), screen);

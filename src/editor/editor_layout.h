@@ -34,10 +34,10 @@ struct EditorColumnOf {
 };
 
 // Where each column control stands now; a control keeps its size unless said otherwise.
-using EditorColumnRects = EditorColumnOf<IntRect>;
+using EditorColumnRects = EditorColumnOf<Rect>;
 // Where each column control goes; nullopt: it stays where it is, because its new place would
 // not lie inside the primary screen.
-using EditorColumnMoves = EditorColumnOf<std::optional<IntRect>>;
+using EditorColumnMoves = EditorColumnOf<std::optional<Rect>>;
 
 struct EditorLayoutInput {
     IntSize client;  // W, H
@@ -52,15 +52,15 @@ struct EditorLayoutInput {
 };
 
 struct EditorLayout {
-    IntRect rightColumn;  // 1011
-    IntRect logo;         // 1012
-    IntRect bottomStrip;  // 1029
-    IntRect statusPanel;  // the status strip, in the coordinates of 1029
-    IntRect hScroll;      // 1050
-    IntRect vScroll;      // 1049
+    Rect rightColumn;  // 1011
+    Rect logo;         // 1012
+    Rect bottomStrip;  // 1029
+    Rect statusPanel;  // the status strip, in the coordinates of 1029
+    Rect hScroll;      // 1050
+    Rect vScroll;      // 1049
     // 1034: its actual-size place, or in fitted mode the fitted rectangle, so that fitting
     // survives a minimize and restore.
-    IntRect pictureArea;
+    Rect pictureArea;
     // For the canvas panel's SetZoom: 1.0 at actual size, the fitted factors in fitted mode.
     // Calling SetZoom also puts the panel's scroll offsets at 0, which is where both bars stand.
     ZoomFactors zoom;
@@ -81,4 +81,4 @@ int ColumnGap(int clientHeight, int logoHeight, int toolFrameHeight, int actualS
               int submitHeight, int colorHeight);
 
 // Inside the screen with inclusive bounds: edges from 0 to the screen's width and height.
-bool LiesOnScreen(const IntRect& rect, IntSize screen);
+bool LiesOnScreen(const Rect& rect, IntSize screen);

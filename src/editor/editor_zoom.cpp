@@ -28,12 +28,12 @@ std::optional<FittedPicture> FitPictureToWindow(const ZoomFrame& frame, IntSize 
         return std::nullopt;
     }
     const IntSize size{static_cast<int>(w), static_cast<int>(h)};
-    return FittedPicture{IntRect::FromPosSize(x, y, size),
+    return FittedPicture{Rect::FromPosSize(x, y, size),
                          {static_cast<float>(w) / static_cast<float>(sw),
                           static_cast<float>(h) / static_cast<float>(sh)}};
 }
 
-IntRect ActualSizePicture(const ZoomFrame& frame) {
+Rect ActualSizePicture(const ZoomFrame& frame) {
     return {0, 0, frame.vScroll.left, frame.hScroll.top};
 }
 

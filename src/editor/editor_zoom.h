@@ -15,7 +15,7 @@ struct ZoomFactors {
 };
 
 struct FittedPicture {
-    IntRect area;  // where the picture area goes, in the editor's client coordinates
+    Rect area;  // where the picture area goes, in the editor's client coordinates
     ZoomFactors zoom;
 
     bool operator==(const FittedPicture&) const = default;
@@ -23,9 +23,9 @@ struct FittedPicture {
 
 // The rectangles the zoom modes are computed from, as they stand, in client coordinates.
 struct ZoomFrame {
-    IntRect vScroll;
-    IntRect hScroll;
-    IntRect pictureArea;
+    Rect vScroll;
+    Rect hScroll;
+    Rect pictureArea;
 };
 
 // The capture (the screen's size) scaled into the picture area plus the scroll bars' room,
@@ -36,14 +36,14 @@ std::optional<FittedPicture> FitPictureToWindow(const ZoomFrame& frame, IntSize 
 
 // The picture area at actual size: from the origin up to the vertical bar's left edge and the
 // horizontal bar's top edge.
-IntRect ActualSizePicture(const ZoomFrame& frame);
+Rect ActualSizePicture(const ZoomFrame& frame);
 
 // What a switch of zoom mode asks of the editor. To apply it: show or hide both scroll bars,
 // set both bars' positions to 0, move the picture area, then give the zoom factors to the canvas
 // panel (SetZoom), which puts its scroll offsets at 0 as well, so bars and picture agree.
 struct ZoomChange {
     bool showScrollBars = true;
-    IntRect pictureArea;
+    Rect pictureArea;
     ZoomFactors zoom;
 
     bool operator==(const ZoomChange&) const = default;

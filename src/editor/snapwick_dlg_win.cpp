@@ -75,7 +75,7 @@ IntSize ClientSize(HWND window) {
     return {client.right, client.bottom};
 }
 
-void MoveControl(HWND control, const IntRect& rect) {
+void MoveControl(HWND control, const Rect& rect) {
     ::SetWindowPos(control, nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -364,7 +364,7 @@ void CSnapwickDlg::OnZoomButton(bool fit) {
     }
 }
 
-IntRect CSnapwickDlg::ControlRect(HWND control) const {
+Rect CSnapwickDlg::ControlRect(HWND control) const {
     RECT rect{};
     ::GetWindowRect(control, &rect);
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
@@ -406,8 +406,8 @@ void CSnapwickDlg::Layout() {
     if (!m_surface.IsWindow() || !m_dlgColors.IsWindow() || !m_dlgSubmit.IsWindow()) {
         return;
     }
-    const IntRect vScroll = ControlRect(Item(IDC_SCROLL_V));
-    const IntRect hScroll = ControlRect(Item(IDC_SCROLL_H));
+    const Rect vScroll = ControlRect(Item(IDC_SCROLL_V));
+    const Rect hScroll = ControlRect(Item(IDC_SCROLL_H));
     EditorLayoutInput in;
     in.client = ClientSize(m_hWnd);
     in.screen = {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
@@ -437,7 +437,7 @@ void CSnapwickDlg::Layout() {
     SetUpScrollBar(Item(IDC_SCROLL_H), layout.hScrollBar);
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
 
-    const std::pair<const std::optional<IntRect>&, int> moves[] = {
+    const std::pair<const std::optional<Rect>&, int> moves[] = {
         {layout.column.toolFrame, IDC_TOOL_FRAME},     {layout.column.pointer, IDC_BTN_POINTER},
         {layout.column.highlight, IDC_BTN_HIGHLIGHT},  {layout.column.text, IDC_BTN_TEXT},
         {layout.column.arrow, IDC_BTN_ARROW},          {layout.column.crop, IDC_BTN_CROP},

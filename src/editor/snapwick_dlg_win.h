@@ -89,7 +89,7 @@ private:
     ZoomFrame CurrentZoomFrame() const;
     void ApplyZoomChange(const ZoomChange& change);
     void OnScroll(HWND bar, int requestCode, int thumbPosition);
-    IntRect ControlRect(HWND control) const;
+    Rect ControlRect(HWND control) const;
 
     CAppSettings& m_settings;
     ISettingsStore& m_store;

@@ -8,7 +8,7 @@ namespace {
 
 constexpr COLORREF kStripColor = RGB(168, 202, 240);
 
-IntRect ChildRect(HWND child, HWND parent) {
+Rect ChildRect(HWND child, HWND parent) {
     RECT rect{};
     ::GetWindowRect(child, &rect);
     ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
@@ -60,12 +60,12 @@ void CDlgStatus::Layout(int width, int height) {
     if (!m_stcTellSomeone.IsWindow()) {
         return;
     }
-    const IntRect link = ChildRect(m_stcTellSomeone.Hwnd(), m_hWnd);
-    const IntRect placed = PlaceTellSomeoneLink({width, height}, link.Size());
+    const Rect link = ChildRect(m_stcTellSomeone.Hwnd(), m_hWnd);
+    const Rect placed = PlaceTellSomeoneLink({width, height}, link.Size());
     ::SetWindowPos(m_stcTellSomeone.Hwnd(), nullptr, placed.left, placed.top, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (m_stcEdition.IsWindow()) {
-        const IntRect caption =
+        const Rect caption =
             StretchEditionCaption(ChildRect(m_stcEdition.Hwnd(), m_hWnd), placed);
         ::SetWindowPos(m_stcEdition.Hwnd(), nullptr, caption.left, caption.top, caption.Width(),
                        caption.Height(), SWP_NOZORDER | SWP_NOACTIVATE);

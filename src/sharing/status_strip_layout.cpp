@@ -7,13 +7,13 @@ constexpr int kCaptionGap = 10;
 
 }  // namespace
 
-IntRect PlaceTellSomeoneLink(IntSize stripClient, IntSize link) {
-    return IntRect::FromPosSize(stripClient.cx - link.cx - kLinkRightMargin,
+Rect PlaceTellSomeoneLink(IntSize stripClient, IntSize link) {
+    return Rect::FromPosSize(stripClient.cx - link.cx - kLinkRightMargin,
                                 (stripClient.cy - link.cy) / 2, link);
 }
 
-IntRect StretchEditionCaption(const IntRect& caption, const IntRect& link) {
-    IntRect stretched = caption;
+Rect StretchEditionCaption(const Rect& caption, const Rect& link) {
+    Rect stretched = caption;
     stretched.right = link.left - kCaptionGap;
     return stretched;
 }

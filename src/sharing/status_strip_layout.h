@@ -6,8 +6,8 @@
 #include "ui/geometry.h"
 
 // The link's new place, its size unchanged.
-IntRect PlaceTellSomeoneLink(IntSize stripClient, IntSize link);
+Rect PlaceTellSomeoneLink(IntSize stripClient, IntSize link);
 
 // The caption with its right edge 10 pixels before the link's left edge; left, top and bottom
 // unchanged.
-IntRect StretchEditionCaption(const IntRect& caption, const IntRect& link);
+Rect StretchEditionCaption(const Rect& caption, const Rect& link);

@@ -44,7 +44,7 @@ std::vector<uint32_t> MaskPixels(HBITMAP mask, SIZE size) {
     return pixels;
 }
 
-HRGN RegionFromRuns(const std::vector<IntRect>& runs) {
+HRGN RegionFromRuns(const std::vector<Rect>& runs) {
     std::vector<BYTE> buffer(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
     auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
     data->rdh.dwSize = sizeof(RGNDATAHEADER);

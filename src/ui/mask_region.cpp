@@ -10,8 +10,8 @@ bool IsOutside(uint32_t pixel) {
 
 }  // namespace
 
-std::vector<IntRect> MaskRegionRuns(int width, int height, std::span<const uint32_t> pixels) {
-    std::vector<IntRect> runs;
+std::vector<Rect> MaskRegionRuns(int width, int height, std::span<const uint32_t> pixels) {
+    std::vector<Rect> runs;
     if (width <= 0 || height <= 0 ||
         pixels.size() / static_cast<size_t>(width) < static_cast<size_t>(height)) {
         return runs;

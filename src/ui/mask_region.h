@@ -13,4 +13,4 @@ inline constexpr uint32_t kMaskOutside = 0x00FF00FF;  // RGB(255, 0, 255)
 // One rectangle one pixel high for each run of inside pixels of a row, rows top to bottom and
 // runs left to right; their union is the region. pixels are COLORREF values, row by row (the
 // byte above the color is ignored). No runs when pixels holds fewer than width * height values.
-std::vector<IntRect> MaskRegionRuns(int width, int height, std::span<const uint32_t> pixels);
+std::vector<Rect> MaskRegionRuns(int width, int height, std::span<const uint32_t> pixels);

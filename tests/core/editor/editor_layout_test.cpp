@@ -10,8 +10,8 @@ constexpr IntSize kToolButton{62, 62};
 constexpr IntSize kHistoryButton{62, 31};
 constexpr IntSize kZoomButton{84, 29};
 
-IntRect At0(IntSize size) {
-    return IntRect::FromPosSize(0, 0, size);
+Rect At0(IntSize size) {
+    return Rect::FromPosSize(0, 0, size);
 }
 
 // The editor of the worked example on a 1280 x 1024 screen, every column control still at the
@@ -22,7 +22,7 @@ EditorLayoutInput WorkedExample() {
     in.screen = {1280, 1024};
     in.logo = {176, 32};
     in.column.toolFrame = At0({178, 310});
-    for (IntRect* button : {&in.column.pointer, &in.column.highlight, &in.column.text,
+    for (Rect* button : {&in.column.pointer, &in.column.highlight, &in.column.text,
                             &in.column.arrow, &in.column.crop, &in.column.pen}) {
         *button = At0(kToolButton);
     }
@@ -39,20 +39,20 @@ EditorLayoutInput WorkedExample() {
     return in;
 }
 
-IntRect Rect(int x, int y, IntSize size) {
-    return IntRect::FromPosSize(x, y, size);
+Rect At(int x, int y, IntSize size) {
+    return Rect::FromPosSize(x, y, size);
 }
 
 TEST(EditorLayout, WorkedExampleToThePixel) {
     const EditorLayout layout = ComputeEditorLayout(WorkedExample());
 
-    EXPECT_EQ(layout.rightColumn, Rect(1074, 0, {200, 962}));
-    EXPECT_EQ(layout.logo, Rect(1086, 30, {176, 32}));
-    EXPECT_EQ(layout.bottomStrip, Rect(0, 927, {1074, 35}));
-    EXPECT_EQ(layout.statusPanel, Rect(0, 0, {1074, 35}));
-    EXPECT_EQ(layout.hScroll, Rect(0, 910, {1074, 17}));
-    EXPECT_EQ(layout.vScroll, Rect(1057, 0, {17, 910}));
-    EXPECT_EQ(layout.pictureArea, Rect(0, 0, {1057, 910}));
+    EXPECT_EQ(layout.rightColumn, At(1074, 0, {200, 962}));
+    EXPECT_EQ(layout.logo, At(1086, 30, {176, 32}));
+    EXPECT_EQ(layout.bottomStrip, At(0, 927, {1074, 35}));
+    EXPECT_EQ(layout.statusPanel, At(0, 0, {1074, 35}));
+    EXPECT_EQ(layout.hScroll, At(0, 910, {1074, 17}));
+    EXPECT_EQ(layout.vScroll, At(1057, 0, {17, 910}));
+    EXPECT_EQ(layout.pictureArea, At(0, 0, {1057, 910}));
     EXPECT_EQ(layout.zoom, (ZoomFactors{1.0f, 1.0f}));
     EXPECT_EQ(layout.vScrollBar, (ScrollBarSetup{1024, 910, 0}));
     EXPECT_EQ(layout.hScrollBar, (ScrollBarSetup{1280, 1057, 0}));
@@ -60,19 +60,19 @@ TEST(EditorLayout, WorkedExampleToThePixel) {
     EXPECT_EQ(layout.smallGap, 5);
 
     EditorColumnMoves expected;
-    expected.toolFrame = Rect(1085, 131, {178, 310});
-    expected.pointer = Rect(1103, 171, kToolButton);
-    expected.highlight = Rect(1183, 171, kToolButton);
-    expected.text = Rect(1103, 243, kToolButton);
-    expected.arrow = Rect(1183, 243, kToolButton);
-    expected.crop = Rect(1103, 315, kToolButton);
-    expected.pen = Rect(1183, 315, kToolButton);
-    expected.undo = Rect(1103, 391, kHistoryButton);
-    expected.redo = Rect(1183, 391, kHistoryButton);
-    expected.colorFrame = Rect(1085, 510, {178, 89});  // takes the color panel's size
-    expected.actualSize = Rect(1088, 604, kZoomButton);
-    expected.fitToWindow = Rect(1085 + 178 - 4 - 84, 604, kZoomButton);
-    expected.submitFrame = Rect(1085, 702, {178, 189});
+    expected.toolFrame = At(1085, 131, {178, 310});
+    expected.pointer = At(1103, 171, kToolButton);
+    expected.highlight = At(1183, 171, kToolButton);
+    expected.text = At(1103, 243, kToolButton);
+    expected.arrow = At(1183, 243, kToolButton);
+    expected.crop = At(1103, 315, kToolButton);
+    expected.pen = At(1183, 315, kToolButton);
+    expected.undo = At(1103, 391, kHistoryButton);
+    expected.redo = At(1183, 391, kHistoryButton);
+    expected.colorFrame = At(1085, 510, {178, 89});  // takes the color panel's size
+    expected.actualSize = At(1088, 604, kZoomButton);
+    expected.fitToWindow = At(1085 + 178 - 4 - 84, 604, kZoomButton);
+    expected.submitFrame = At(1085, 702, {178, 189});
     const EditorColumnMoves& got = layout.column;
     EXPECT_EQ(got.toolFrame, expected.toolFrame);
     EXPECT_EQ(got.pointer, expected.pointer);
@@ -115,10 +115,10 @@ TEST(EditorLayout, NegativeGapUsesOnePixelAndTheSmallGapFollows) {
     const EditorLayout layout = ComputeEditorLayout(in);
     EXPECT_EQ(layout.gap, 1);
     EXPECT_EQ(layout.smallGap, 1);
-    EXPECT_EQ(layout.column.toolFrame, Rect(1085, 63, {178, 310}));
-    EXPECT_EQ(layout.column.colorFrame, Rect(1085, 374, {178, 89}));
-    EXPECT_EQ(layout.column.actualSize, Rect(1088, 464, kZoomButton));
-    EXPECT_EQ(layout.column.submitFrame, Rect(1085, 494, {178, 189}));
+    EXPECT_EQ(layout.column.toolFrame, At(1085, 63, {178, 310}));
+    EXPECT_EQ(layout.column.colorFrame, At(1085, 374, {178, 89}));
+    EXPECT_EQ(layout.column.actualSize, At(1088, 464, kZoomButton));
+    EXPECT_EQ(layout.column.submitFrame, At(1085, 494, {178, 189}));
 }
 
 TEST(EditorLayout, ColumnControlsOffTheScreenStayWhereTheyAre) {
@@ -127,12 +127,12 @@ TEST(EditorLayout, ColumnControlsOffTheScreenStayWhereTheyAre) {
     in.screen = {800, 600};
     in.client = {794, 560};
     const EditorLayout layout = ComputeEditorLayout(in);
-    EXPECT_EQ(layout.column.colorFrame, Rect(605, 374, {178, 89}));
-    EXPECT_EQ(layout.column.actualSize, Rect(608, 464, kZoomButton));
+    EXPECT_EQ(layout.column.colorFrame, At(605, 374, {178, 89}));
+    EXPECT_EQ(layout.column.actualSize, At(608, 464, kZoomButton));
     EXPECT_EQ(layout.column.submitFrame, std::nullopt);
 
     // The rest of the window is laid out whatever the screen.
-    EXPECT_EQ(layout.pictureArea, Rect(0, 0, {577, 508}));
+    EXPECT_EQ(layout.pictureArea, At(0, 0, {577, 508}));
 }
 
 TEST(EditorLayout, ScreenBoundsAreInclusive) {
@@ -149,14 +149,14 @@ TEST(EditorLayout, ButtonsLineUpWithWhereTheButtonAboveStands) {
     // and undo and redo line up 14 pixels below those places.
     EditorLayoutInput in = WorkedExample();
     in.screen.cy = 360;
-    in.column.crop = Rect(1103, 200, kToolButton);
+    in.column.crop = At(1103, 200, kToolButton);
     const EditorLayout layout = ComputeEditorLayout(in);
-    EXPECT_EQ(layout.column.text, Rect(1103, 243, kToolButton));
-    EXPECT_EQ(layout.column.arrow, Rect(1183, 243, kToolButton));
+    EXPECT_EQ(layout.column.text, At(1103, 243, kToolButton));
+    EXPECT_EQ(layout.column.arrow, At(1183, 243, kToolButton));
     EXPECT_EQ(layout.column.crop, std::nullopt);
     EXPECT_EQ(layout.column.pen, std::nullopt);
-    EXPECT_EQ(layout.column.undo, Rect(1103, 262 + 14, kHistoryButton));
-    EXPECT_EQ(layout.column.redo, Rect(1183, 62 + 14, kHistoryButton));  // pen at the origin
+    EXPECT_EQ(layout.column.undo, At(1103, 262 + 14, kHistoryButton));
+    EXPECT_EQ(layout.column.redo, At(1183, 62 + 14, kHistoryButton));  // pen at the origin
 }
 
 TEST(EditorLayout, MinimizedWindowLeavesTheColumnAlone) {
@@ -170,11 +170,11 @@ TEST(EditorLayout, FittedModeKeepsThePictureFitted) {
     EditorLayoutInput in = WorkedExample();
     in.fitToWindow = true;
     const EditorLayout layout = ComputeEditorLayout(in);
-    EXPECT_EQ(layout.pictureArea, Rect(0, 34, {1074, 859}));
+    EXPECT_EQ(layout.pictureArea, At(0, 34, {1074, 859}));
     EXPECT_EQ(layout.zoom, (ZoomFactors{1074.0f / 1280.0f, 859.0f / 1024.0f}));
     // The bars are laid out (hidden) as at actual size, ready for the way back.
-    EXPECT_EQ(layout.vScroll, Rect(1057, 0, {17, 910}));
-    EXPECT_EQ(layout.hScroll, Rect(0, 910, {1074, 17}));
+    EXPECT_EQ(layout.vScroll, At(1057, 0, {17, 910}));
+    EXPECT_EQ(layout.hScroll, At(0, 910, {1074, 17}));
 }
 
 TEST(EditorLayout, FittedModeWhileMinimizedFallsBackToActualSize) {
@@ -183,7 +183,7 @@ TEST(EditorLayout, FittedModeWhileMinimizedFallsBackToActualSize) {
     in.client = {0, 0};
     const EditorLayout layout = ComputeEditorLayout(in);
     EXPECT_EQ(layout.zoom, (ZoomFactors{1.0f, 1.0f}));
-    EXPECT_EQ(layout.pictureArea, (IntRect{0, 0, -217, -52}));
+    EXPECT_EQ(layout.pictureArea, (Rect{0, 0, -217, -52}));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ constexpr ZoomFrame kFrame{
 TEST(FitPicture, WorkedExampleCentresVertically) {
     const auto fitted = FitPictureToWindow(kFrame, kScreen);
     ASSERT_TRUE(fitted);
-    EXPECT_EQ(fitted->area, IntRect::FromPosSize(0, 34, {1074, 859}));
+    EXPECT_EQ(fitted->area, Rect::FromPosSize(0, 34, {1074, 859}));
     EXPECT_EQ(fitted->zoom.x, 1074.0f / 1280.0f);
     EXPECT_EQ(fitted->zoom.y, 859.0f / 1024.0f);
 }
@@ -28,7 +28,7 @@ TEST(FitPicture, WideRoomCentresHorizontally) {
     const ZoomFrame frame{{983, 0, 1000, 383}, {0, 383, 1000, 400}, {0, 0, 983, 383}};
     const auto fitted = FitPictureToWindow(frame, kScreen);
     ASSERT_TRUE(fitted);
-    EXPECT_EQ(fitted->area, IntRect::FromPosSize(250, 0, {500, 400}));
+    EXPECT_EQ(fitted->area, Rect::FromPosSize(250, 0, {500, 400}));
     EXPECT_EQ(fitted->zoom.x, 500.0f / 1280.0f);
     EXPECT_EQ(fitted->zoom.y, 400.0f / 1024.0f);
 }
@@ -38,7 +38,7 @@ TEST(FitPicture, HeightTruncatesInIntegerArithmetic) {
     const ZoomFrame frame{{982, 0, 999, 900}, {0, 883, 999, 900}, {0, 0, 982, 883}};
     const auto fitted = FitPictureToWindow(frame, kScreen);
     ASSERT_TRUE(fitted);
-    EXPECT_EQ(fitted->area, IntRect::FromPosSize(0, 50, {999, 799}));
+    EXPECT_EQ(fitted->area, Rect::FromPosSize(0, 50, {999, 799}));
 }
 
 TEST(FitPicture, NoRoomGivesNothing) {
@@ -51,7 +51,7 @@ TEST(FitPicture, NoRoomGivesNothing) {
 }
 
 TEST(ActualSizePicture, ReachesUpToTheBars) {
-    EXPECT_EQ(ActualSizePicture(kFrame), IntRect::FromPosSize(0, 0, {1057, 910}));
+    EXPECT_EQ(ActualSizePicture(kFrame), Rect::FromPosSize(0, 0, {1057, 910}));
 }
 
 TEST(EditorZoom, SwitchesBetweenTheModesOnce) {
@@ -63,7 +63,7 @@ TEST(EditorZoom, SwitchesBetweenTheModesOnce) {
     ASSERT_TRUE(fit);
     EXPECT_TRUE(zoom.IsFitToWindow());
     EXPECT_FALSE(fit->showScrollBars);
-    EXPECT_EQ(fit->pictureArea, IntRect::FromPosSize(0, 34, {1074, 859}));
+    EXPECT_EQ(fit->pictureArea, Rect::FromPosSize(0, 34, {1074, 859}));
     EXPECT_EQ(fit->zoom, (ZoomFactors{1074.0f / 1280.0f, 859.0f / 1024.0f}));
 
     // The picture area now stands at its fitted place; fitting again changes nothing.
@@ -74,7 +74,7 @@ TEST(EditorZoom, SwitchesBetweenTheModesOnce) {
     const auto back = zoom.ActualSize(fittedFrame);
     ASSERT_TRUE(back);
     EXPECT_FALSE(zoom.IsFitToWindow());
-    EXPECT_EQ(*back, (ZoomChange{true, IntRect::FromPosSize(0, 0, {1057, 910}), {1.0f, 1.0f}}));
+    EXPECT_EQ(*back, (ZoomChange{true, Rect::FromPosSize(0, 0, {1057, 910}), {1.0f, 1.0f}}));
 }
 
 TEST(EditorZoom, FitWithoutRoomKeepsActualSize) {

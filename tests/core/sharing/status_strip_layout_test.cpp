@@ -7,23 +7,23 @@
 namespace {
 
 constexpr IntSize kLink{99, 13};
-constexpr IntRect kCaption{12, 10, 440, 23};
+constexpr Rect kCaption{12, 10, 440, 23};
 
 TEST(StatusStripLayout, LinkKeepsFortyPixelsFromTheRightAndIsCentred) {
-    EXPECT_EQ(PlaceTellSomeoneLink({1074, 35}, kLink), IntRect::FromPosSize(935, 11, kLink));
+    EXPECT_EQ(PlaceTellSomeoneLink({1074, 35}, kLink), Rect::FromPosSize(935, 11, kLink));
     // Wider strip: the link follows the right edge; odd room rounds the top down.
-    EXPECT_EQ(PlaceTellSomeoneLink({1274, 36}, kLink), IntRect::FromPosSize(1135, 11, kLink));
+    EXPECT_EQ(PlaceTellSomeoneLink({1274, 36}, kLink), Rect::FromPosSize(1135, 11, kLink));
 }
 
 TEST(StatusStripLayout, CaptionReachesTenPixelsBeforeTheLink) {
-    const IntRect link = PlaceTellSomeoneLink({1074, 35}, kLink);
-    EXPECT_EQ(StretchEditionCaption(kCaption, link), (IntRect{12, 10, 925, 23}));
+    const Rect link = PlaceTellSomeoneLink({1074, 35}, kLink);
+    EXPECT_EQ(StretchEditionCaption(kCaption, link), (Rect{12, 10, 925, 23}));
 
     // A wider strip lengthens the caption, a narrow one shortens it.
-    const IntRect wider = PlaceTellSomeoneLink({1274, 35}, kLink);
+    const Rect wider = PlaceTellSomeoneLink({1274, 35}, kLink);
     EXPECT_EQ(StretchEditionCaption(kCaption, wider).right, 1125);
-    const IntRect narrow = PlaceTellSomeoneLink({300, 35}, kLink);
-    EXPECT_EQ(StretchEditionCaption(kCaption, narrow), (IntRect{12, 10, 151, 23}));
+    const Rect narrow = PlaceTellSomeoneLink({300, 35}, kLink);
+    EXPECT_EQ(StretchEditionCaption(kCaption, narrow), (Rect{12, 10, 151, 23}));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "ui/geometry.h"
 
-inline void PrintTo(const IntRect& r, std::ostream* os) {
+inline void PrintTo(const Rect& r, std::ostream* os) {
     *os << "{x " << r.left << ", y " << r.top << ", " << r.Width() << " x " << r.Height() << "}";
 }
 

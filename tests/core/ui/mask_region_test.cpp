@@ -12,7 +12,7 @@ constexpr uint32_t M = kMaskOutside;
 constexpr uint32_t B = 0x00000000;  // black: inside
 constexpr uint32_t W = 0x00FFFFFF;  // white: inside too, only magenta is outside
 
-using Runs = std::vector<IntRect>;
+using Runs = std::vector<Rect>;
 
 TEST(MaskRegion, MagentaPunchesHolesIntoRows) {
     const std::vector<uint32_t> mask = {
