@@ -181,6 +181,11 @@ void LoopbackHttpServer::ServeConnection(SOCKET client) {
         if (!receive()) {
             return;
         }
+        // Not HTTP (a TLS handshake starts with a byte below the letters): hang up, so the
+        // client fails at once instead of waiting for an answer.
+        if (!received.empty() && (received[0] < 'A' || received[0] > 'Z')) {
+            return;
+        }
     }
     request.head = received.substr(0, headEnd + 2);
     received.erase(0, headEnd + 4);

@@ -131,6 +131,19 @@ TEST_F(WinInetTransport, RefusedConnectionFails) {
     EXPECT_EQ(Upload(transport, picture, url), kUploadFailed);
 }
 
+TEST_F(WinInetTransport, SecureUrlSpeaksTlsToItsPort) {
+    // A plain HTTP server on the https URL's port never sees a request it can read: the
+    // client starts with a TLS handshake, which fails here.
+    MemoryPicture picture(100);
+    CWinInetTransport transport(1000);
+    const std::wstring url =
+        L"https://127.0.0.1:" + std::to_wstring(server.Port()) + L"/Korvel.php";
+    EXPECT_EQ(Upload(transport, picture, url), kUploadFailed);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(WinInetTransport, SilentServerEndsTheUploadWithinTheTimeout) {
     server.SetScript({Mode::NeverAnswer});
     MemoryPicture picture(2500);
