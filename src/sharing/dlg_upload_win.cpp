@@ -153,15 +153,16 @@ uint32_t CDlgUpload::RunWorker() {
     CStreamPicture picture(m_pPicture);
     const UploadJob job{m_strPostingUrl, m_strSecurityKey,
                         WorkOrderFor(m_bAddToExisting != FALSE, m_strWorkOrder), NewBoundary()};
-    const UploadCallbacks callbacks{[this](int percent) {
-                                        if (HWND bar = m_progress.load()) {
-                                            ::SendMessageW(bar, PBM_SETPOS,
-                                                           static_cast<WPARAM>(percent), 0);
-                                        }
-                                    },
+    const UploadCallbacks callbacks{[this](int percent) { ShowProgress(percent); },
                                     [this] { return m_bCancel.load(std::memory_order_relaxed); },
                                     [this](const std::wstring& url) { OpenPage(url); }};
     return RunUpload(job, picture, m_transport, win::ToThreadAnsi, callbacks);
+}
+
+void CDlgUpload::ShowProgress(int percent) {
+    if (HWND bar = m_progress.load()) {
+        ::SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
+    }
 }
 
 void CDlgUpload::OpenPage(const std::wstring& url) {

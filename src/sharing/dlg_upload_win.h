@@ -43,6 +43,8 @@ protected:
 private:
     static unsigned __stdcall WorkerMain(void* param);
     uint32_t RunWorker();
+    // On the worker: a synchronous message to the bar, served by the dialog's modal loop.
+    void ShowProgress(int percent);
     // Raises the cancel flag and cuts the connection, so that a call blocked on a silent
     // server returns where the platform allows it.
     void Cancel();
@@ -52,6 +54,7 @@ private:
     win::UniqueIcon m_hIcon;
     win::UniqueBrush m_brBackground;
     IStream* m_pPicture;
+    // Kept until the worker has ended, which may be after the window is gone.
     win::UniqueKernelHandle m_hThread;
     std::wstring m_strWorkOrder;
     BOOL m_bAddToExisting;
