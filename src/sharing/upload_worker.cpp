@@ -42,10 +42,8 @@ PictureOutcome SendPicture(IUploadPicture& picture, IUploadTransport& transport,
     return sent == length ? PictureOutcome::Sent : PictureOutcome::Short;
 }
 
-}  // namespace
-
-uint32_t RunUpload(const UploadJob& job, IUploadPicture& picture, IUploadTransport& transport,
-                   const ToEightBit& toEightBit, const UploadCallbacks& callbacks) {
+uint32_t RunSteps(const UploadJob& job, IUploadPicture& picture, IUploadTransport& transport,
+                  const ToEightBit& toEightBit, const UploadCallbacks& callbacks) {
     const std::optional<HttpUrl> target = ParseHttpUrl(job.postingUrl);
     if (!target || !transport.Open(*target)) {
         return kUploadFailed;
@@ -101,4 +99,18 @@ uint32_t RunUpload(const UploadJob& job, IUploadPicture& picture, IUploadTranspo
     }
     callbacks.openPage(*page);
     return kUploadSucceeded;
+}
+
+}  // namespace
+
+uint32_t RunUpload(const UploadJob& job, IUploadPicture& picture, IUploadTransport& transport,
+                   const ToEightBit& toEightBit, const UploadCallbacks& callbacks) {
+    const uint32_t result = RunSteps(job, picture, transport, toEightBit, callbacks);
+    // Cancelling also cuts the connection, so that a call blocked on a silent server returns:
+    // whatever failed once the user had cancelled failed because of it, and the user, who
+    // asked to stop, is not told that the transfer failed.
+    if (result == kUploadFailed && callbacks.cancelled()) {
+        return kUploadCancelled;
+    }
+    return result;
 }

@@ -57,6 +57,8 @@ struct UploadCallbacks {
 // Runs the whole upload and returns the worker result (kUploadSucceeded, kUploadFailed or
 // kUploadCancelled). Cancel is noticed before each picture block and once more before the
 // request is ended; a cancelled request is never ended. A body that did not go out whole (a
-// failed write, a stream shorter than its length) fails without asking the server.
+// failed write, a stream shorter than its length) fails without asking the server. A failure
+// that comes once the cancel flag is up counts as the cancel: the flag's owner may cut the
+// connection to end a blocked call.
 uint32_t RunUpload(const UploadJob& job, IUploadPicture& picture, IUploadTransport& transport,
                    const ToEightBit& toEightBit, const UploadCallbacks& callbacks);

@@ -203,6 +203,27 @@ def test_stall_reads_part_of_the_body_then_waits(server):
     assert server.postings()[-1]["outcome"] == "stored"
 
 
+@pytest.mark.parametrize("small", [False, True])
+def test_small_buffers_block_a_stalled_client_early(start_server, small):
+    server = start_server(*(["--small-buffers"] if small else []))
+    server.control(mode="stall", after_bytes=100, seconds=None, once=True)
+    body = snapwick_body(KEY, "0", picture(4_000_000))
+    sent = 0
+    with server.raw_socket(timeout=1.0) as sock:
+        sock.sendall(raw_request_head(server.port, len(body)))
+        try:
+            while sent < len(body):
+                sent += sock.send(body[sent:sent + 1024])
+        except TimeoutError:
+            pass
+    if small:
+        assert sent < 200_000
+    else:
+        assert sent > 500_000
+    # Uploads still arrive whole.
+    assert server.upload(KEY, "0", picture(300_000))[0] == 302
+
+
 def test_hang_never_answers(server):
     server.control(mode="hang")
     with pytest.raises(TimeoutError):

@@ -44,6 +44,8 @@ WIRE_ENCODING = "cp1252"
 READ_TIMEOUT = 60.0
 
 MODES = ("normal", "answer", "stall", "hang", "early", "close")
+# Segment size of --small-buffers.
+SMALL_SEGMENT = 1000
 
 
 def now_text() -> str:
@@ -328,7 +330,9 @@ class DemoServer(ThreadingHTTPServer):
     daemon_threads = True
     block_on_close = False
 
-    def __init__(self, address, data_dir: Path, key: str, behaviour: Behaviour):
+    def __init__(self, address, data_dir: Path, key: str, behaviour: Behaviour,
+                 small_buffers: bool = False):
+        self.small_buffers = small_buffers
         super().__init__(address, Handler)
         self.data_dir = data_dir
         self.key_bytes = key.encode(WIRE_ENCODING)
@@ -337,6 +341,15 @@ class DemoServer(ThreadingHTTPServer):
         self.behaviour_lock = threading.Lock()
         self.behaviour = behaviour
         self.stopping = threading.Event()
+
+    def server_bind(self):
+        if self.small_buffers:
+            # Accepted connections inherit these: the smallest receive buffer the kernel allows
+            # and short segments keep the sender's buffers small too, so a client whose body
+            # the server stops reading blocks after some 25 KB instead of several megabytes.
+            self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 1)
+            self.socket.setsockopt(socket.IPPROTO_TCP, socket.TCP_MAXSEG, SMALL_SEGMENT)
+        super().server_bind()
 
     def base_url(self, host_header: Optional[str]) -> str:
         host, port = self.server_address[:2]
@@ -730,6 +743,8 @@ def parse_args(argv):
                         "or close")
     parser.add_argument("--seconds", type=float, help="length of a stall or hang "
                         "(default: until the server stops)")
+    parser.add_argument("--small-buffers", action="store_true",
+                        help="tiny socket buffers, so that a stall blocks the client early")
     return parser.parse_args(argv)
 
 
@@ -752,7 +767,8 @@ def main(argv=None) -> int:
     data_dir = args.data or Path(tempfile.mkdtemp(prefix="korvel-demo-"))
     data_dir.mkdir(parents=True, exist_ok=True)
 
-    server = DemoServer((args.host, args.port), data_dir, key, behaviour)
+    server = DemoServer((args.host, args.port), data_dir, key, behaviour,
+                        small_buffers=args.small_buffers)
     host, port = server.server_address[:2]
     print(f"listening on {host}:{port}", flush=True)
     print(f"data in {data_dir}", flush=True)

@@ -223,6 +223,47 @@ TEST_F(UploadWorker, CancelIsNoticedBeforeEachBlockAndBeforeEnding) {
     }
 }
 
+TEST_F(UploadWorker, FailureAfterTheCancelIsTheCancel) {
+    // Cancelling cuts the connection, so the call that was waiting fails: that is the cancel
+    // the user asked for, not a failed transfer to report.
+    using Raised = std::function<bool(const FakeTransport&)>;
+    const struct {
+        const char* step;
+        bool beginOk;
+        size_t failWriteNumber;
+        bool endOk;
+        Raised raised;  // whether the flag is up, from what the transport was asked so far
+    } cases[] = {
+        {"starting the request", false, 0, true,
+         [](const FakeTransport& t) { return t.contentLength.has_value(); }},
+        {"a header piece", true, 2, true,
+         [](const FakeTransport& t) { return t.writes.size() >= 2; }},
+        {"a picture block", true, 5, true,
+         [](const FakeTransport& t) { return t.writes.size() >= 5; }},
+        {"ending the request", true, 0, false, [](const FakeTransport& t) { return t.ended; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        transport = FakeTransport();
+        picture = FakePicture(2500);
+        transport.beginOk = c.beginOk;
+        transport.endOk = c.endOk;
+        transport.failWriteNumber = c.failWriteNumber;
+        callbacks.cancelled = [this, &c] { return c.raised(transport); };
+        EXPECT_EQ(Run(), kUploadCancelled);
+        EXPECT_TRUE(opened.empty());
+
+        // Without the cancel the same failure is a failure.
+        transport = FakeTransport();
+        picture = FakePicture(2500);
+        transport.beginOk = c.beginOk;
+        transport.endOk = c.endOk;
+        transport.failWriteNumber = c.failWriteNumber;
+        callbacks.cancelled = [] { return false; };
+        EXPECT_EQ(Run(), kUploadFailed);
+    }
+}
+
 TEST_F(UploadWorker, StreamShorterThanItsLengthFailsWithoutEndingTheRequest) {
     picture = FakePicture(2000, 2500);
     EXPECT_EQ(Run(), kUploadFailed);

@@ -1,0 +1,202 @@
+#include "sharing/dlg_upload_win.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+#include <process.h>
+
+#include "resources/resource.h"
+#include "sharing/upload_worker.h"
+#include "ui/messages.h"
+#include "ui/web_page_win.h"
+#include "win32/com_win.h"
+#include "win32/text_win.h"
+
+namespace {
+
+constexpr COLORREF kBackgroundColor = RGB(62, 114, 170);
+constexpr COLORREF kTargetTextColor = RGB(255, 255, 255);
+constexpr wchar_t kTargetPrefix[] = L"Uploading to: ";
+
+// The picture stream as the upload reads it: its whole length, read from where it stands.
+class CStreamPicture : public IUploadPicture {
+public:
+    explicit CStreamPicture(IStream* stream) : m_stream(stream) {
+        STATSTG stat{};
+        if (m_stream != nullptr && SUCCEEDED(m_stream->Stat(&stat, STATFLAG_NONAME))) {
+            m_length = stat.cbSize.QuadPart;
+        }
+    }
+
+    uint64_t Length() const override { return m_length; }
+
+    size_t Read(uint8_t* buffer, size_t size) override {
+        ULONG read = 0;
+        if (m_stream == nullptr ||
+            FAILED(m_stream->Read(buffer, static_cast<ULONG>(size), &read))) {
+            return 0;
+        }
+        return read;
+    }
+
+private:
+    IStream* m_stream;
+    uint64_t m_length = 0;
+};
+
+std::wstring NewBoundary() {
+    GUID guid{};
+    if (FAILED(::CoCreateGuid(&guid))) {
+        return BoundaryFromGuid(std::nullopt);
+    }
+    UploadGuid fields;
+    fields.data1 = guid.Data1;
+    fields.data2 = guid.Data2;
+    fields.data3 = guid.Data3;
+    for (size_t i = 0; i < fields.data4.size(); ++i) {
+        fields.data4[i] = guid.Data4[i];
+    }
+    return BoundaryFromGuid(fields);
+}
+
+HICON LoadProgramIcon() {
+    return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr),
+                                           MAKEINTRESOURCEW(IDI_SNAPWICK), IMAGE_ICON, 0, 0,
+                                           LR_DEFAULTCOLOR));
+}
+
+}  // namespace
+
+CDlgUpload::CDlgUpload(IStream* pPicture, BOOL bAddToExisting, std::wstring strWorkOrder,
+                       const CAppSettings& settings, DWORD timeoutMs)
+    : Dialog(IDD_UPLOAD),
+      m_hIcon(LoadProgramIcon()),
+      m_brBackground(::CreateSolidBrush(kBackgroundColor)),
+      m_pPicture(pPicture),
+      m_strWorkOrder(std::move(strWorkOrder)),
+      m_bAddToExisting(bAddToExisting),
+      m_strServerUrl(settings.GetServerUrl()),
+      m_strPostingUrl(settings.GetPostingUrl()),
+      m_strSecurityKey(settings.m_strSecurityKey),
+      m_transport(timeoutMs) {
+    // Only the worker's report ends the dialog.
+    OnCommand(IDOK, [] {});
+    OnCommand(IDCANCEL, [] {});
+    OnCommand(IDC_UPLOAD_CANCEL, [this] { Cancel(); });
+    On(UM_UPLOAD_DONE, [this](WPARAM result, LPARAM) -> LRESULT {
+        m_endCode = UploadDialogEndCode(result);
+        EndDialog(*m_endCode);
+        return 0;
+    });
+    On(WM_CTLCOLORDLG, win::crack::CtlColor([this](HDC, HWND) { return m_brBackground.get(); }));
+    On(WM_DESTROY, [this](WPARAM, LPARAM) -> LRESULT {
+        // From here on the bar may be gone; the worker stops sending it the progress.
+        m_progress.store(nullptr);
+        return Default();
+    });
+}
+
+CDlgUpload::~CDlgUpload() {
+    StopWorker();
+}
+
+INT_PTR CDlgUpload::DoModal(HWND owner) {
+    const INT_PTR ran = Dialog::DoModal(owner);
+    StopWorker();
+    if (m_endCode) {
+        return *m_endCode;
+    }
+    // No report: the dialog could not be made, or the thread's quit message ended the modal
+    // run first and the upload was cancelled for it.
+    return ran == -1 ? kUploadEndFailed : kUploadEndCancelled;
+}
+
+BOOL CDlgUpload::OnInitDialog() {
+    ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon.get()));
+    ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon.get()));
+
+    HWND bar = Item(IDC_UPLOAD_PROGRESS);
+    ::SendMessageW(bar, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+
+    m_btnCancel.SubclassDlgItem(IDC_UPLOAD_CANCEL, m_hWnd);
+    m_btnCancel.LoadBitmaps(nullptr, IDB_UPLOAD_CANCEL, IDB_UPLOAD_CANCEL, IDB_UPLOAD_CANCEL,
+                            IDB_UPLOAD_CANCEL, IDB_UPLOAD_CANCEL_MASK);
+    m_btnCancel.SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+
+    m_lblTarget.SubclassDlgItem(IDC_UPLOAD_TARGET, m_hWnd);
+    const std::wstring target = kTargetPrefix + m_strServerUrl;
+    ::SetWindowTextW(m_lblTarget.Hwnd(), target.c_str());
+    m_lblTarget.SetTextColor(kTargetTextColor);
+    m_lblTarget.SetBkColor(kBackgroundColor);
+
+    // The worker's only ways to the dialog: progress sent to the bar, the end posted here.
+    m_progress.store(bar);
+    m_hReportTo = m_hWnd;
+    m_hThread.reset(reinterpret_cast<HANDLE>(
+        ::_beginthreadex(nullptr, 0, &CDlgUpload::WorkerMain, this, 0, nullptr)));
+    if (!m_hThread) {
+        ::PostMessageW(m_hWnd, UM_UPLOAD_DONE, kUploadFailed, 0);
+    }
+    return TRUE;
+}
+
+unsigned __stdcall CDlgUpload::WorkerMain(void* param) {
+    auto* self = static_cast<CDlgUpload*>(param);
+    const uint32_t result = self->RunWorker();
+    // Posted, so the worker never waits for the dialog; a dialog already gone drops it.
+    ::PostMessageW(self->m_hReportTo, UM_UPLOAD_DONE, result, 0);
+    return 0;
+}
+
+uint32_t CDlgUpload::RunWorker() {
+    // The shell's "open" wants COM on the thread that calls it.
+    const win::ComApartment com;
+    CStreamPicture picture(m_pPicture);
+    const UploadJob job{m_strPostingUrl, m_strSecurityKey,
+                        WorkOrderFor(m_bAddToExisting != FALSE, m_strWorkOrder), NewBoundary()};
+    const UploadCallbacks callbacks{[this](int percent) { ShowProgress(percent); },
+                                    [this] { return m_bCancel.load(std::memory_order_relaxed); },
+                                    [this](const std::wstring& url) { OpenPage(url); }};
+    return RunUpload(job, picture, m_transport, win::ToThreadAnsi, callbacks);
+}
+
+void CDlgUpload::ShowProgress(int percent) {
+    if (HWND bar = m_progress.load()) {
+        ::SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
+    }
+}
+
+void CDlgUpload::OpenPage(const std::wstring& url) {
+    OpenWebPage(url, SW_HIDE);
+}
+
+void CDlgUpload::Cancel() {
+    m_bCancel.store(true, std::memory_order_relaxed);
+    m_transport.Abort();
+}
+
+void CDlgUpload::StopWorker() {
+    if (!m_hThread) {
+        return;
+    }
+    if (!m_endCode) {
+        Cancel();
+    }
+    // The worker may be sending the progress to a window of this thread: serve sent messages
+    // while waiting, and leave posted ones (the quit message among them) in the queue.
+    HANDLE thread = m_hThread.get();
+    constexpr DWORD kRecheckMs = 100;
+    for (;;) {
+        const DWORD woke =
+            ::MsgWaitForMultipleObjects(1, &thread, FALSE, kRecheckMs, QS_SENDMESSAGE);
+        if (woke == WAIT_OBJECT_0) {
+            break;
+        }
+        if (woke == WAIT_FAILED) {
+            ::WaitForSingleObject(thread, INFINITE);
+            break;
+        }
+        MSG msg;
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    m_hThread.reset();
+}

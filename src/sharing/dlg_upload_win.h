@@ -1,0 +1,75 @@
+// The upload dialog: it shows where the picture goes and how far the upload is, runs the upload
+// on a worker thread and lets the user cancel. Only the worker's report ends it, so the user
+// cannot close it by Enter, Escape or the close box.
+#pragma once
+
+#include <windows.h>
+#include <objidl.h>
+
+#include <atomic>
+#include <optional>
+#include <string>
+
+#include "settings/app_settings.h"
+#include "sharing/upload_request.h"
+#include "sharing/wininet_transport_win.h"
+#include "ui/button_rgn_win.h"
+#include "ui/color_static_win.h"
+#include "win32/dialog_win.h"
+#include "win32/handles_win.h"
+
+class CDlgUpload : public win::Dialog {
+public:
+    // The picture stays the caller's, positioned at its start; the settings are read here.
+    // The caller keeps the picture alive until the dialog object is gone: DoModal and the
+    // destructor both wait for the worker.
+    CDlgUpload(IStream* pPicture, BOOL bAddToExisting, std::wstring strWorkOrder,
+               const CAppSettings& settings,
+               DWORD timeoutMs = CWinInetTransport::kDefaultTimeoutMs);
+    ~CDlgUpload() override;
+
+    // Runs the upload to its end: kUploadEndSucceeded, kUploadEndFailed or kUploadEndCancelled.
+    // When the thread's quit message ends the modal run first, the upload is cancelled, the
+    // worker is waited for and the result is kUploadEndCancelled; the quit message stays
+    // queued for the loops further out.
+    INT_PTR DoModal(HWND owner) override;
+
+protected:
+    BOOL OnInitDialog() override;
+
+    // Hands the server's page (an http or https URL) to the browser. Runs on the worker.
+    virtual void OpenPage(const std::wstring& url);
+
+private:
+    static unsigned __stdcall WorkerMain(void* param);
+    uint32_t RunWorker();
+    // On the worker: a synchronous message to the bar, served by the dialog's modal loop.
+    void ShowProgress(int percent);
+    // Raises the cancel flag and cuts the connection, so that a call blocked on a silent
+    // server returns where the platform allows it.
+    void Cancel();
+    // Cancels unless the worker has reported, then waits for it to end.
+    void StopWorker();
+
+    win::UniqueIcon m_hIcon;
+    win::UniqueBrush m_brBackground;
+    IStream* m_pPicture;
+    // Kept until the worker has ended, which may be after the window is gone.
+    win::UniqueKernelHandle m_hThread;
+    std::wstring m_strWorkOrder;
+    BOOL m_bAddToExisting;
+    std::atomic<bool> m_bCancel{false};
+    // The progress bar while the dialog window lives; the worker sends it the progress.
+    std::atomic<HWND> m_progress{nullptr};
+    CColorStatic m_lblTarget;
+    CButtonRgn m_btnCancel;
+
+    // What the worker reads, copied before it starts.
+    std::wstring m_strServerUrl;
+    std::wstring m_strPostingUrl;
+    std::wstring m_strSecurityKey;
+    HWND m_hReportTo = nullptr;
+    CWinInetTransport m_transport;
+
+    std::optional<INT_PTR> m_endCode;  // set when the worker's report ended the dialog
+};

@@ -1,0 +1,156 @@
+#include "sharing/wininet_transport_win.h"
+
+#include <cwchar>
+#include <vector>
+
+namespace {
+
+constexpr DWORD_PTR kContext = 1;
+constexpr DWORD kFirstQueryBytes = 1024;
+
+void SetTimeouts(HINTERNET handle, DWORD timeoutMs) {
+    for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT,
+                         INTERNET_OPTION_RECEIVE_TIMEOUT}) {
+        ::InternetSetOptionW(handle, option, &timeoutMs, sizeof(timeoutMs));
+    }
+}
+
+// InternetConnect takes an IPv6 literal without the brackets a URL writes around it.
+std::wstring ConnectHost(const std::wstring& host) {
+    if (host.size() >= 2 && host.front() == L'[' && host.back() == L']') {
+        return host.substr(1, host.size() - 2);
+    }
+    return host;
+}
+
+}  // namespace
+
+CWinInetTransport::CWinInetTransport(DWORD timeoutMs) : m_timeoutMs(timeoutMs) {}
+
+CWinInetTransport::~CWinInetTransport() {
+    Abort();
+}
+
+bool CWinInetTransport::Open(const HttpUrl& target) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_aborted) {
+        return false;
+    }
+    m_hSession.reset(
+        ::InternetOpenW(kUploadAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    if (!m_hSession) {
+        return false;
+    }
+    // Windows takes the timeouts from the session too; Wine only from the request.
+    SetTimeouts(m_hSession.get(), m_timeoutMs);
+    const std::wstring host = ConnectHost(target.host);
+    m_hConnection.reset(::InternetConnectW(m_hSession.get(), host.c_str(), target.port, nullptr,
+                                           nullptr, INTERNET_SERVICE_HTTP, 0, kContext));
+    if (!m_hConnection) {
+        return false;
+    }
+    // Redirects are not followed: the answer's Location is the page to show, not a place to
+    // post the picture again. Certificates of secure servers are checked as WinINet does by
+    // default.
+    DWORD flags = INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION |
+                  INTERNET_FLAG_NO_AUTO_REDIRECT;
+    if (target.bSecure) {
+        flags |= INTERNET_FLAG_SECURE;
+    }
+    const std::wstring object = target.Object();
+    m_hRequest.reset(::HttpOpenRequestW(m_hConnection.get(), kUploadVerb, object.c_str(), nullptr,
+                                        nullptr, nullptr, flags, kContext));
+    if (!m_hRequest) {
+        return false;
+    }
+    SetTimeouts(m_hRequest.get(), m_timeoutMs);
+    return true;
+}
+
+HINTERNET CWinInetTransport::Request() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_hRequest.get();
+}
+
+void CWinInetTransport::AddHeader(std::wstring_view header) {
+    HINTERNET request = Request();
+    if (request == nullptr) {
+        return;
+    }
+    // Each added header ends with its line break.
+    const std::wstring line = std::wstring(header) + L"\r\n";
+    ::HttpAddRequestHeadersW(request, line.c_str(), static_cast<DWORD>(line.size()),
+                             HTTP_ADDREQ_FLAG_ADD);
+}
+
+bool CWinInetTransport::BeginRequest(uint32_t contentLength) {
+    HINTERNET request = Request();
+    if (request == nullptr) {
+        return false;
+    }
+    // The client sends Content-Length from the total, with its own Host and User-Agent.
+    INTERNET_BUFFERSW buffers{};
+    buffers.dwStructSize = sizeof(buffers);
+    buffers.dwBufferTotal = contentLength;
+    return ::HttpSendRequestExW(request, &buffers, nullptr, 0, kContext) != FALSE;
+}
+
+bool CWinInetTransport::Write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        HINTERNET request = Request();
+        DWORD written = 0;
+        if (request == nullptr ||
+            !::InternetWriteFile(request, bytes.data(), static_cast<DWORD>(bytes.size()),
+                                 &written) ||
+            written == 0 || written > bytes.size()) {
+            return false;
+        }
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+bool CWinInetTransport::EndRequest() {
+    HINTERNET request = Request();
+    return request != nullptr && ::HttpEndRequestW(request, nullptr, 0, kContext) != FALSE;
+}
+
+std::wstring CWinInetTransport::QueryText(DWORD infoLevel) {
+    HINTERNET request = Request();
+    if (request == nullptr) {
+        return {};
+    }
+    // A zeroed buffer of 1024 bytes; when the header is longer, once more with the size the
+    // client asks for and room for the terminator.
+    std::vector<wchar_t> buffer(kFirstQueryBytes / sizeof(wchar_t), L'\0');
+    DWORD bytes = kFirstQueryBytes;
+    if (!::HttpQueryInfoW(request, infoLevel, buffer.data(), &bytes, nullptr)) {
+        if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+            return {};
+        }
+        const DWORD needed = bytes + 2;
+        buffer.assign(needed / sizeof(wchar_t) + 1, L'\0');
+        bytes = needed;
+        if (!::HttpQueryInfoW(request, infoLevel, buffer.data(), &bytes, nullptr)) {
+            return {};
+        }
+    }
+    return std::wstring(buffer.data(), ::wcsnlen(buffer.data(), buffer.size()));
+}
+
+std::wstring CWinInetTransport::QueryStatusCode() {
+    return QueryText(HTTP_QUERY_STATUS_CODE);
+}
+
+std::wstring CWinInetTransport::QueryLocation() {
+    return QueryText(HTTP_QUERY_LOCATION);
+}
+
+void CWinInetTransport::Abort() noexcept {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_aborted = true;
+    // The request first, then what it was made from.
+    m_hRequest.reset();
+    m_hConnection.reset();
+    m_hSession.reset();
+}

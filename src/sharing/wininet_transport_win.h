@@ -1,0 +1,59 @@
+// The upload's HTTP client on WinINet: one POST request per object, over a session and a
+// connection of its own.
+#pragma once
+
+#include <windows.h>
+#include <wininet.h>
+
+#include <mutex>
+
+#include "sharing/upload_worker.h"
+#include "win32/handles_win.h"
+
+namespace win {
+
+inline void CloseInternetHandle(HINTERNET handle) noexcept {
+    ::InternetCloseHandle(handle);
+}
+using UniqueInternet = UniqueHandle<NullIsInvalid<HINTERNET, CloseInternetHandle>>;
+
+}  // namespace win
+
+class CWinInetTransport : public IUploadTransport {
+public:
+    // How long connecting, sending and waiting for the answer may each take, so that a silent
+    // server cannot hold the upload forever.
+    static constexpr DWORD kDefaultTimeoutMs = 30000;
+
+    explicit CWinInetTransport(DWORD timeoutMs = kDefaultTimeoutMs);
+    ~CWinInetTransport() override;
+
+    CWinInetTransport(const CWinInetTransport&) = delete;
+    CWinInetTransport& operator=(const CWinInetTransport&) = delete;
+
+    bool Open(const HttpUrl& target) override;
+    void AddHeader(std::wstring_view header) override;
+    bool BeginRequest(uint32_t contentLength) override;
+    bool Write(std::string_view bytes) override;
+    bool EndRequest() override;
+    std::wstring QueryStatusCode() override;
+    std::wstring QueryLocation() override;
+
+    // From any thread: closes the request, the connection and the session, so that a call
+    // blocked on the network returns where the platform allows it, and every later call fails.
+    void Abort() noexcept;
+
+private:
+    // The request handle, or null once aborted. The handle stays valid for the call that uses
+    // it only as far as WinINet allows closing a handle that another thread is using, which is
+    // how WinINet cancels.
+    HINTERNET Request();
+    std::wstring QueryText(DWORD infoLevel);
+
+    DWORD m_timeoutMs;
+    std::mutex m_lock;
+    bool m_aborted = false;
+    win::UniqueInternet m_hSession;
+    win::UniqueInternet m_hConnection;
+    win::UniqueInternet m_hRequest;
+};

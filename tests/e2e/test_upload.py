@@ -1,0 +1,397 @@
+"""Uploading a capture to the change-request server: the submit panel, the upload dialog, what
+the server receives (parsed by the demonstration server with python3-multipart) and what the
+user sees afterwards: the change request's page in the browser and the editor gone, or the
+failure box, or nothing after a cancel."""
+
+import io
+import re
+import shutil
+import time
+
+import pytest
+from PIL import Image
+
+from harness import menus
+from harness.demo_server import DemoServer, free_port, header, masked, snapwick_body
+from harness.fake_browser import FakeBrowser
+from harness.snapwick import (COMMON, SERVERS, SETTINGS_KEY, SETTINGS_ROOT, WM_ENDSESSION,
+                              WM_QUERYENDSESSION, Snapwick)
+from harness.upload import (IDC_RADIO_ADD_TO_CR, IDC_RADIO_CREATE_CR,
+                            IDC_UPLOAD_CANCEL, IDC_UPLOAD_PROGRESS, IDC_UPLOAD_TARGET,
+                            IDC_WORK_ORDER, PBM_GETPOS, WM_CLOSE, WM_COMMAND, SubmitPanel,
+                            busy_screen, child, dismiss, draw_pen_stroke, failure_box,
+                            upload_dialog, wait_upload_dialog)
+
+TRAY_MENU_ITEMS = [(32771, "About"), (0, ""), (32772, "Take a screenshot\t Ctrl+S+K"), (0, ""),
+                   (32774, "Exit")]
+BOUNDARY_HEADER = re.compile(r"multipart/form-data; boundary=([0-9a-f]{32})")
+SCREEN_SIZE = (1280, 1024)
+
+
+# -- set-up -------------------------------------------------------------------------------------
+
+@pytest.fixture(scope="module")
+def work_dir(desktop):
+    path = desktop.build / "e2e-work" / "upload"
+    shutil.rmtree(path, ignore_errors=True)
+    path.mkdir(parents=True)
+    return path
+
+
+@pytest.fixture(scope="module")
+def server(work_dir):
+    # Small socket buffers: a stalled server then holds Snapwick inside the picture's blocks.
+    server = DemoServer(work_dir / "server", "--small-buffers")
+    yield server
+    server.stop()
+
+
+@pytest.fixture(scope="module")
+def browser(desktop, work_dir):
+    browser = FakeBrowser(desktop.agent, work_dir / "browser").install()
+    yield browser
+    browser.uninstall()
+
+
+def start_snapwick(desktop, server_text, key):
+    """A Snapwick whose current server is `server_text`, with the key stored as plain text the
+    way older versions kept it (it is read as such)."""
+    agent = desktop.agent
+    agent.reg_delete_tree(SETTINGS_ROOT)
+    agent.reg_set(SERVERS, "ServerURL_1", "sz", server_text)
+    agent.reg_set(COMMON, "ServerIndex", "dword", 1)
+    agent.reg_set(COMMON, "securitykey", "sz", key)
+    app = Snapwick(desktop).start()
+    agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
+    return app
+
+
+def end_snapwick(desktop, app):
+    if app.running():
+        app.post_quit_request()
+        if desktop.agent.wait(app.pid, 10) is None:
+            app.kill()
+    desktop.agent.reg_delete_tree(SETTINGS_ROOT)
+
+
+def capture(desktop, xinput, app):
+    """A new capture by a click on the tray icon: the editor shows it."""
+    agent = desktop.agent
+    if app.editor.visible:
+        agent.post(app.editor.hwnd, WM_CLOSE)
+        app.wait_hidden()
+    xinput.click(*desktop.tray_icon_position())
+    return app.wait_visible()
+
+
+def wait_failure_box(agent, app, timeout=15):
+    return agent.wait_for(lambda: failure_box(agent, app.pid), timeout=timeout,
+                          what="the failure box")
+
+
+def assert_no_box_appears(agent, app, seconds=1.0):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        assert failure_box(agent, app.pid) is None
+        time.sleep(0.1)
+
+
+def stored_picture(server, entry) -> bytes:
+    """The picture as the server's multipart parser took it out of the body."""
+    return (server.data / "cr" / str(entry["change_request"]) / "1.jpg").read_bytes()
+
+
+def posting_done(entry):
+    return "outcome" in entry and entry["outcome"] not in ("stalled",)
+
+
+# -- with one running Snapwick --------------------------------------------------------------------
+
+class TestWithOneSnapwick:
+    @pytest.fixture(scope="class")
+    def app(self, desktop, server, browser):
+        app = start_snapwick(desktop, server.server_text(), server.key)
+        yield app
+        end_snapwick(desktop, app)
+
+    @pytest.fixture(autouse=True)
+    def fresh_state(self, agent, server, browser, app):
+        server.control(mode="normal")
+        browser.clear()
+        yield
+        # Whatever a failed check left open goes away, so the next check starts clean.
+        dialog = upload_dialog(agent, app.pid)
+        if dialog is not None:
+            agent.post(dialog.hwnd, WM_COMMAND, IDC_UPLOAD_CANCEL)
+            agent.wait_for(lambda: upload_dialog(agent, app.pid) is None, timeout=40,
+                           what="the upload dialog to close")
+        box = failure_box(agent, app.pid)
+        if box is not None:
+            dismiss(agent, box)
+
+    def test_submit_posts_the_annotated_capture_and_opens_its_change_request(
+            self, desktop, agent, xinput, server, browser, app):
+        editor = capture(desktop, xinput, app)
+        draw_pen_stroke(agent, xinput, editor.hwnd, (100, 100), (400, 100))
+        before = len(server.postings())
+        SubmitPanel(agent, xinput, editor.hwnd).submit()
+        app.wait_hidden(15)
+        entry = server.wait_for_posting(before, posting_done)
+        assert entry["outcome"] == "stored"
+
+        # The posting URL built from "127.0.0.1:PORT/somepath": the port as written, the page
+        # added to the path.
+        assert entry["path"] == "/somepath/Korvel.php"
+        assert header(entry, "Host") == f"127.0.0.1:{server.port}"
+        assert header(entry, "User-Agent") == "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)"
+        assert header(entry, "Expect") == "100-continue"
+        boundary = BOUNDARY_HEADER.fullmatch(header(entry, "Content-Type"))
+        assert boundary, header(entry, "Content-Type")
+        assert int(header(entry, "Content-Length")) == entry["body_bytes"]
+
+        assert entry["key_ok"] is True
+        assert entry["fields"] == {"workorder_id": "0"}
+        assert [(f["field"], f["filename"], f["complete"]) for f in entry["files"]] == [
+            ("file", "Glimmora.jpg", True)]
+
+        # Byte for byte the body of the three fields around the picture the parser found.
+        # (Only masked bodies may appear in an assertion's explanation: the key is a secret.)
+        picture = stored_picture(server, entry)
+        expected = masked(snapwick_body(server.key, "0", picture, boundary.group(1)))
+        assert server.saved_body(entry) == expected
+
+        # The picture is the whole screen as JPEG, with the stroke on it.
+        image = Image.open(io.BytesIO(picture))
+        assert (image.format, image.size) == ("JPEG", SCREEN_SIZE)
+        rgb = image.convert("RGB")
+        background = rgb.getpixel((250, 160))
+        stroke = [rgb.getpixel((x, y)) for x in range(150, 350, 10) for y in (99, 100, 101)]
+        assert max(sum(abs(a - b) for a, b in zip(p, background)) for p in stroke) > 120
+
+        # The change request's page, as the server named it, opened in the browser.
+        assert entry["location"] == f"http://127.0.0.1:{server.port}/cr/{entry['change_request']}"
+        assert browser.wait_opened(1) == [entry["location"]]
+        assert failure_box(agent, app.pid) is None
+        desktop.screenshot("upload-done")
+
+    def test_ctrl_o_submits_like_the_button(self, desktop, agent, xinput, server, browser, app):
+        editor = capture(desktop, xinput, app)
+        # Keys go to the active window: wait until the shown editor is it.
+        agent.wait_for(lambda: int(agent.call("foreground")[0]) == editor.hwnd,
+                       what="the editor to be active")
+        time.sleep(0.3)
+        before = len(server.postings())
+        xinput.key("ctrl+o")
+        app.wait_hidden(15)
+        entry = server.wait_for_posting(before, posting_done)
+        assert (entry["outcome"], entry["key_ok"]) == ("stored", True)
+        assert browser.wait_opened(1) == [entry["location"]]
+
+    @pytest.mark.parametrize("status, location, page", [
+        pytest.param(200, "http://127.0.0.1:{port}/cr/5", "http://127.0.0.1:{port}/cr/5",
+                     id="200 with Location"),
+        pytest.param(302, "/cr/77", "http://127.0.0.1:{port}/cr/77", id="302 relative"),
+        pytest.param(200, None, None, id="200 without Location"),
+        pytest.param(301, "http://127.0.0.1:{port}/cr/5", None, id="301"),
+        pytest.param(303, "http://127.0.0.1:{port}/cr/5", None, id="303"),
+        pytest.param(404, "http://127.0.0.1:{port}/cr/5", None, id="404"),
+        pytest.param(302, "C:\\windows\\system32\\notepad.exe", None, id="local program"),
+    ])
+    def test_answer_decides_between_page_and_failure(
+            self, desktop, agent, xinput, server, browser, app, status, location, page):
+        port = server.port
+        editor = app.editor if app.editor.visible else capture(desktop, xinput, app)
+        server.control(mode="answer", status=status,
+                       location=location.format(port=port) if location else None, once=True)
+        before = len(server.postings())
+        processes_before = {w.pid for w in agent.windows()}
+        SubmitPanel(agent, xinput, editor.hwnd).submit()
+
+        if page is not None:
+            app.wait_hidden(15)
+            assert browser.wait_opened(1) == [page.format(port=port)]
+            assert failure_box(agent, app.pid) is None
+            return
+
+        box = wait_failure_box(agent, app)
+        # The box belongs to the editor, which it keeps disabled while it is up.
+        assert not app.editor.enabled
+        desktop.screenshot(f"upload-failed-{status}")
+        dismiss(agent, box)
+        assert app.editor.visible and app.editor.enabled
+        assert server.wait_for_posting(before, posting_done)["status"] == status
+        time.sleep(1.0)
+        assert browser.opened() == []
+        # Nothing else was started either (a program named by the answer above all).
+        assert {w.pid for w in agent.windows()} - processes_before == set()
+
+    def test_submit_panel_choices_decide_the_work_order(
+            self, desktop, agent, xinput, server, browser, app):
+        def submit_and_read_work_order(panel):
+            server.control(mode="answer", status=302, location="/cr/1", once=True)
+            before = len(server.postings())
+            panel.submit()
+            app.wait_hidden(15)
+            browser.wait_opened(1)
+            browser.clear()
+            return server.wait_for_posting(before, posting_done)["fields"]["workorder_id"]
+
+        # A fresh capture: "Create CR" with an empty, enabled field.
+        panel = SubmitPanel(agent, xinput, capture(desktop, xinput, app).hwnd)
+        assert panel.state() == (True, False, "", True)
+        # A click into the field chooses "Add to existing CR".
+        panel.click(IDC_WORK_ORDER)
+        assert panel.state() == (False, True, "", True)
+        # "Create CR" with a number typed: the number stays out, a new request is asked for.
+        panel.type_work_order("123")
+        panel.click(IDC_RADIO_CREATE_CR)
+        assert panel.state() == (True, False, "123", False)
+        # The disabled field takes no clicks: the choice stays.
+        panel.click(IDC_WORK_ORDER)
+        assert panel.state() == (True, False, "123", False)
+        assert submit_and_read_work_order(panel) == "0"
+
+        # A new capture empties the field and checks "Create CR"; the field stays disabled.
+        panel = SubmitPanel(agent, xinput, capture(desktop, xinput, app).hwnd)
+        assert panel.state() == (True, False, "", False)
+        # "Add to existing CR" with an empty field asks for a new request too.
+        panel.click(IDC_RADIO_ADD_TO_CR)
+        assert panel.state() == (False, True, "", True)
+        assert submit_and_read_work_order(panel) == "0"
+
+        # A number between blanks goes out as typed.
+        panel = SubmitPanel(agent, xinput, capture(desktop, xinput, app).hwnd)
+        assert panel.state() == (True, False, "", True)
+        panel.type_work_order(" 42 ")
+        assert panel.state() == (False, True, " 42 ", True)
+        assert submit_and_read_work_order(panel) == " 42 "
+
+
+# -- each with a Snapwick of its own ---------------------------------------------------------------
+#
+# Checks that end the program, use another server, or leave a request unfinished. Wine's WinINet
+# puts a connection whose request was closed half-sent back into its keep-alive pool when the
+# connection had served an earlier request, and the next upload of that process to the same
+# server within a minute goes out on it, into the old request's body (Windows closes such a
+# connection). So an upload that is cancelled or never answered gets a Snapwick of its own.
+
+@pytest.fixture
+def own_snapwick(desktop, browser):
+    apps = []
+
+    def start(server_text, key):
+        app = start_snapwick(desktop, server_text, key)
+        apps.append(app)
+        return app
+
+    yield start
+    for app in apps:
+        end_snapwick(desktop, app)
+
+
+def test_refused_connection_fails(desktop, agent, xinput, browser, own_snapwick):
+    app = own_snapwick(f"127.0.0.1:{free_port()}/somepath", "any-key")
+    editor = capture(desktop, xinput, app)
+    SubmitPanel(agent, xinput, editor.hwnd).submit()
+    dismiss(agent, wait_failure_box(agent, app))
+    assert app.editor.visible
+    assert browser.opened() == []
+
+
+@pytest.mark.parametrize("how", ["tray menu Exit", "quit request", "end of session"])
+def test_ending_the_program_during_a_stalled_upload_ends_it_normally(
+        desktop, agent, xinput, server, browser, own_snapwick, work_dir, how):
+    app = own_snapwick(server.server_text(), server.key)
+    with busy_screen(agent, work_dir):
+        editor = capture(desktop, xinput, app)
+    server.control(mode="stall", after_bytes=2000, seconds=3, once=True)
+    before = len(server.postings())
+    SubmitPanel(agent, xinput, editor.hwnd).submit()
+    wait_upload_dialog(agent, app.pid)
+    server.wait_for_posting(before, lambda e: e.get("outcome") == "stalled")
+    # Gone, to see them written again at the end.
+    agent.reg_delete_tree(SETTINGS_KEY)
+
+    if how == "tray menu Exit":
+        xinput.click(*desktop.tray_icon_position(), button=3)
+        menus.choose(agent, xinput, TRAY_MENU_ITEMS, "Exit")
+    elif how == "quit request":
+        app.post_quit_request()
+    else:
+        assert agent.send(editor.hwnd, WM_QUERYENDSESSION) == 1
+        agent.send(editor.hwnd, WM_ENDSESSION, 1)
+
+    # The upload is cancelled and waited for; under Wine the blocked send ends when the
+    # server reads again.
+    assert app.wait_exit(20) == 0
+    assert agent.reg_get(COMMON, "ServerIndex") == ("dword", 1)
+    assert agent.reg_get(SERVERS, "ServerURL_1") == ("sz", server.server_text())
+    assert agent.reg_get(COMMON, "securitykey")[0] == "binary"
+    assert desktop.tray_shows_only_the_agent()
+    assert browser.opened() == []
+    assert server.wait_for_posting(before, posting_done)["outcome"] != "stored"
+
+
+def test_cancel_during_a_stalled_upload_ends_it_quietly(
+        desktop, agent, xinput, server, browser, own_snapwick, work_dir):
+    app = own_snapwick(server.server_text(), server.key)
+    with busy_screen(agent, work_dir):
+        editor = capture(desktop, xinput, app)
+    # The server reads the start of the body, then nothing for a while.
+    server.control(mode="stall", after_bytes=2000, seconds=6, once=True)
+    before = len(server.postings())
+    SubmitPanel(agent, xinput, editor.hwnd).submit()
+    dialog = wait_upload_dialog(agent, app.pid)
+    server.wait_for_posting(before, lambda e: e.get("outcome") == "stalled")
+
+    # Where the picture goes, as the user entered the server.
+    target = child(agent, dialog.hwnd, IDC_UPLOAD_TARGET).title
+    assert target == "Uploading to: " + server.server_text()
+    # The dialog is modal over the editor.
+    assert not app.editor.enabled
+    progress = agent.send(child(agent, dialog.hwnd, IDC_UPLOAD_PROGRESS).hwnd, PBM_GETPOS)
+    assert 0 <= progress < 100
+    desktop.screenshot("upload-stalled")
+
+    # Enter, Escape and the close box do not end it.
+    xinput.key("Return")
+    xinput.key("Escape")
+    left, top, right, _ = dialog.rect
+    xinput.click(right - 12, top + 11)
+    time.sleep(0.5)
+    assert agent.describe(dialog.hwnd) is not None
+
+    started = time.monotonic()
+    xinput.click(*child(agent, dialog.hwnd, IDC_UPLOAD_CANCEL).center)
+    # Where closing the connection ends a blocked send, at once; under Wine when the server
+    # reads again.
+    agent.wait_for(lambda: agent.describe(dialog.hwnd) is None, timeout=15,
+                   what="the dialog to close")
+    assert time.monotonic() - started < 10
+    assert_no_box_appears(agent, app)
+    assert app.editor.visible and app.editor.enabled
+    assert browser.opened() == []
+
+    entry = server.wait_for_posting(before, posting_done)
+    assert entry["content_length"] > 200_000, "too plain a capture to outgrow the buffers"
+    assert entry["outcome"] == "body cut short"
+    assert entry["body_bytes"] < entry["content_length"]
+    boundary = BOUNDARY_HEADER.fullmatch(header(entry, "Content-Type")).group(1)
+    assert f"--{boundary}--".encode() not in server.saved_body(entry)
+
+
+def test_server_that_never_answers_fails_within_the_timeout(
+        desktop, agent, xinput, server, browser, own_snapwick):
+    app = own_snapwick(server.server_text(), server.key)
+    editor = capture(desktop, xinput, app)
+    server.control(mode="hang", seconds=60, once=True)
+    before = len(server.postings())
+    started = time.monotonic()
+    SubmitPanel(agent, xinput, editor.hwnd).submit()
+    server.wait_for_posting(before, lambda e: e.get("outcome") == "no answer")
+    box = wait_failure_box(agent, app, timeout=50)
+    # Thirty seconds for the answer once the body is out, then the failure.
+    assert 25 < time.monotonic() - started < 45
+    dismiss(agent, box)
+    assert app.editor.visible
+    assert browser.opened() == []
