@@ -15,12 +15,13 @@ fi
 export WINEPREFIX="$PWD/build/wine/run"
 source tools/wine/wine-env.sh
 tools/wine/prepare-prefix
-bin="$PWD/build/win64/src"
+installer=$(ls "$PWD"/build/win64/installer/Snapwick-*-x86_64-setup.exe)
+haltrix="C:\\users\\${USER:-$(id -un)}\\AppData\\Local\\Programs\\Snapwick\\Haltrix.exe"
 cat <<MSG
-Snapwick runs in the Wine desktop window "Snapwick". Its icon is at the right end of that
-desktop's taskbar: left-click it to take a screenshot, right-click it for About, Take a
-screenshot and Exit.
+The Snapwick installer opens in the Wine desktop window "Snapwick"; its last page starts
+Snapwick. Snapwick's icon is then at the right end of that desktop's taskbar: left-click it (or
+press Ctrl+Shift+K) to take a screenshot, right-click it for About, Take a screenshot and Exit.
 To end Snapwick, choose Exit in the icon's menu, or run its companion Haltrix:
-    WINEPREFIX="$WINEPREFIX" /usr/lib/wine/wine64 explorer /desktop=Snapwick "$bin/Haltrix.exe"
+    WINEPREFIX="$WINEPREFIX" /usr/lib/wine/wine64 explorer /desktop=Snapwick '$haltrix'
 MSG
-exec "$SNAPWICK_WINE" explorer /desktop=Snapwick,1280x1024 "$bin/Snapwick.exe"
+exec "$SNAPWICK_WINE" explorer /desktop=Snapwick,1280x1024 "$installer"

@@ -1,29 +1,26 @@
 import pytest
 
-from harness.browser import FakeBrowser
-from harness.desktop import Desktop, build_dir
+from harness.desktop import Desktop
+from harness.fake_browser import FakeBrowser
 from harness.snapwick import SETTINGS_ROOT, Programs, Snapwick
 from harness.xinput import XInput
 
 
 @pytest.fixture(scope="session")
-def fake_browser_session():
-    return FakeBrowser(build_dir() / "e2e-browser")
+def desktop():
+    d = Desktop().start()
+    # Pages the programs open go to a recording stand-in, never to a real browser.
+    d.browser = FakeBrowser(d.agent, d.build / "e2e-browser").install()
+    yield d
+    d.browser.uninstall()
+    d.stop()
 
 
 @pytest.fixture
-def fake_browser(fake_browser_session):
+def fake_browser(desktop):
     """What the programs opened in the browser during the test."""
-    fake_browser_session.clear()
-    return fake_browser_session
-
-
-@pytest.fixture(scope="session")
-def desktop(fake_browser_session):
-    # Pages the programs open go to the fake browser, never to a real one.
-    d = Desktop(extra_path=[fake_browser_session.bin]).start()
-    yield d
-    d.stop()
+    desktop.browser.clear()
+    return desktop.browser
 
 
 @pytest.fixture

@@ -13,7 +13,6 @@ from PIL import Image
 
 from harness import menus
 from harness.demo_server import DemoServer, free_port, header, masked, snapwick_body
-from harness.fake_browser import FakeBrowser
 from harness.snapwick import (COMMON, SERVERS, SETTINGS_KEY, SETTINGS_ROOT, WM_ENDSESSION,
                               WM_QUERYENDSESSION, Snapwick)
 from harness.upload import (IDC_RADIO_ADD_TO_CR, IDC_RADIO_CREATE_CR,
@@ -47,10 +46,9 @@ def server(work_dir):
 
 
 @pytest.fixture(scope="module")
-def browser(desktop, work_dir):
-    browser = FakeBrowser(desktop.agent, work_dir / "browser").install()
-    yield browser
-    browser.uninstall()
+def browser(desktop):
+    desktop.browser.clear()
+    return desktop.browser
 
 
 def start_snapwick(desktop, server_text, key):

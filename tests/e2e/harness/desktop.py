@@ -33,14 +33,14 @@ def _free_port() -> int:
 
 
 class Desktop:
-    def __init__(self, width=1280, height=1024, prefix=None, extra_path=()):
+    def __init__(self, width=1280, height=1024, prefix=None, extra_path=(), artifacts=None):
         self.width = width
         self.height = height
         self.build = build_dir()
         self.prefix = Path(prefix) if prefix else self.build / "wine" / "prefix"
         # Folders searched before the PATH by every Unix program the desktop's processes start.
         self.extra_path = [str(p) for p in extra_path]
-        self.artifacts = self.build / "e2e-artifacts"
+        self.artifacts = Path(artifacts) if artifacts else self.build / "e2e-artifacts"
         self.artifacts.mkdir(parents=True, exist_ok=True)
         self.display = None
         self._xvfb = None
