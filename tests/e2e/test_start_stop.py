@@ -4,7 +4,7 @@ Windows session. Every cycle must leave the settings exactly as they were writte
 and no process behind.
 
 The test command runs a few rounds of the four ways; SNAPWICK_SOAK=1 runs the hundred cycles
-(about four minutes)."""
+(three to four minutes)."""
 
 import hashlib
 import os
