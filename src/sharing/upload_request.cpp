@@ -123,5 +123,9 @@ std::optional<std::wstring> PageForAnswer(int status, std::wstring_view location
     if (status != 200 && status != 302) {
         return std::nullopt;
     }
-    return ResolvePageUrl(location, postedTo);
+    std::optional<std::wstring> page = ResolvePageUrl(location, postedTo);
+    if (page && page->size() > kMaxPageUrlLength) {
+        return std::nullopt;
+    }
+    return page;
 }

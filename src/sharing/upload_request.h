@@ -79,8 +79,14 @@ int UploadDialogEndCode(uint64_t workerResult);
 // The status code as the client reports it in text: its leading decimal digits, 0 when none.
 int ParseStatusCode(std::wstring_view statusText);
 
+// The longest page the program opens: the longest URL Windows' own URL functions take
+// (INTERNET_MAX_URL_LENGTH less its terminator). A longer Location is no page of a change-request
+// server, and the HTTP client may already have cut it (Wine's keeps about 4 KB of a header line),
+// so opening it would show another page.
+inline constexpr size_t kMaxPageUrlLength = 2083;
+
 // The page to open after the server answered, or nothing when the upload failed: the status must
 // be 200 or 302 and the Location an http or https URL (a relative one is taken against the URL
-// the request went to).
+// the request went to) of at most kMaxPageUrlLength characters once resolved.
 std::optional<std::wstring> PageForAnswer(int status, std::wstring_view location,
                                           const HttpUrl& postedTo);

@@ -92,6 +92,10 @@ bool CWinInetTransport::BeginRequest(uint32_t contentLength) {
     INTERNET_BUFFERSW buffers{};
     buffers.dwStructSize = sizeof(buffers);
     buffers.dwBufferTotal = contentLength;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_bUnfinished = true;
+    }
     return ::HttpSendRequestExW(request, &buffers, nullptr, 0, kContext) != FALSE;
 }
 
@@ -112,7 +116,12 @@ bool CWinInetTransport::Write(std::string_view bytes) {
 
 bool CWinInetTransport::EndRequest() {
     HINTERNET request = Request();
-    return request != nullptr && ::HttpEndRequestW(request, nullptr, 0, kContext) != FALSE;
+    if (request == nullptr || !::HttpEndRequestW(request, nullptr, 0, kContext)) {
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_bUnfinished = false;
+    return true;
 }
 
 std::wstring CWinInetTransport::QueryText(DWORD infoLevel) {
@@ -153,4 +162,15 @@ void CWinInetTransport::Abort() noexcept {
     m_hRequest.reset();
     m_hConnection.reset();
     m_hSession.reset();
+    // Once no call uses the request any more (at the latest when its owner destroys the
+    // transport after the worker has ended), its connection has gone back to WinINet.
+    if (m_bUnfinished) {
+        ForgetIdleConnections();
+    }
+}
+
+void CWinInetTransport::ForgetIdleConnections() noexcept {
+    // Wine closes the idle connections for this option; Windows re-reads its settings. Neither
+    // changes what a later request sends.
+    ::InternetSetOptionW(nullptr, INTERNET_OPTION_SETTINGS_CHANGED, nullptr, 0);
 }

@@ -41,6 +41,8 @@ public:
 
     // From any thread: closes the request, the connection and the session, so that a call
     // blocked on the network returns where the platform allows it, and every later call fails.
+    // A request that was begun and never ended leaves its connection unusable: it is never
+    // handed to a later upload (see ForgetIdleConnections).
     void Abort() noexcept;
 
 private:
@@ -49,10 +51,17 @@ private:
     // how WinINet cancels.
     HINTERNET Request();
     std::wstring QueryText(DWORD infoLevel);
+    // Closes the connections WinINet keeps open for later requests. Wine's WinINet keeps the
+    // connection of a request that was closed half-sent when an earlier request had used it, and
+    // hands it to the next request to the same server, whose bytes then go into the old body.
+    static void ForgetIdleConnections() noexcept;
 
     DWORD m_timeoutMs;
     std::mutex m_lock;
     bool m_aborted = false;
+    // A request was begun and its answer has not been read: its connection is not fit for
+    // another request.
+    bool m_bUnfinished = false;
     win::UniqueInternet m_hSession;
     win::UniqueInternet m_hConnection;
     win::UniqueInternet m_hRequest;

@@ -6,6 +6,7 @@
 
 #include "core/sharing/fuzz_text.h"
 #include "sharing/http_url.h"
+#include "sharing/upload_request.h"
 
 namespace {
 
@@ -63,5 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Require(c != L'\\' && static_cast<uint32_t>(c) >= 0x20 && c != 0x7F);
         }
     }
+    // The Location rule of the answer: the resolved page when it is short enough to be a URL.
+    const std::optional<std::wstring> opened = PageForAnswer(302, location, *base);
+    Require(opened == (page && page->size() <= kMaxPageUrlLength ? page : std::nullopt));
     return 0;
 }

@@ -148,4 +148,19 @@ TEST(UploadAnswer, OnlyOkOrFoundWithAWebPageSucceeds) {
     }
 }
 
+TEST(UploadAnswer, PageLongerThanAUrlMayBeFails) {
+    const HttpUrl postedTo = *ParseHttpUrl(L"http://127.0.0.1:8080/Korvel.php");
+    const std::wstring origin = L"http://127.0.0.1:8080";
+    const std::wstring longest = origin + L"/cr/1?" + std::wstring(kMaxPageUrlLength - 27, L'q');
+    ASSERT_EQ(longest.size(), kMaxPageUrlLength);
+    EXPECT_EQ(PageForAnswer(302, longest, postedTo), longest);
+    EXPECT_EQ(PageForAnswer(302, longest + L"q", postedTo), std::nullopt);
+    // Measured once resolved: a relative Location grows by the server's origin.
+    const std::wstring relative = longest.substr(origin.size());
+    EXPECT_EQ(PageForAnswer(302, relative, postedTo), longest);
+    EXPECT_EQ(PageForAnswer(302, relative + L"q", postedTo), std::nullopt);
+    EXPECT_EQ(PageForAnswer(302, L"/cr/1?" + std::wstring(100 * 1024, L'q'), postedTo),
+              std::nullopt);
+}
+
 }  // namespace

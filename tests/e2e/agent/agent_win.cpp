@@ -14,9 +14,13 @@
 #include <windows.h>
 #include <shellapi.h>
 #include <psapi.h>
+#include <wincrypt.h>
+#include <winternl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -300,6 +304,26 @@ std::string RegGet(const Words& w) {
     return reply;
 }
 
+// The text inside a blob that data protection made for the current user (the security key as
+// the program stores it), from its bytes in hexadecimal.
+std::string Unprotect(const Words& w) {
+    const std::string& hex = w[1];
+    std::vector<BYTE> bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes.push_back(static_cast<BYTE>(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16)));
+    }
+    DATA_BLOB in{static_cast<DWORD>(bytes.size()), bytes.data()};
+    DATA_BLOB out{};
+    if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
+                            &out)) {
+        return "err unprotect-failed";
+    }
+    const std::wstring text(reinterpret_cast<const wchar_t*>(out.pbData),
+                            out.cbData / sizeof(wchar_t));
+    LocalFree(out.pbData);
+    return "ok " + Encode(Utf8(text));
+}
+
 std::string RegSet(const Words& w) {
     HKEY key = nullptr;
     if (RegCreateKeyExW(Root(w[1]), Wide(w[2]).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
@@ -406,6 +430,148 @@ std::string Resources(const Words& w) {
     return "ok " + Num(GetGuiResources(process, GR_GDIOBJECTS)) + " " +
            Num(GetGuiResources(process, GR_USEROBJECTS)) + " " + Num(handles) + " " +
            Num(static_cast<long long>(memory.WorkingSetSize));
+}
+
+// GDI objects of a process. GetGuiResources answers on Windows; under Wine it is a stub that
+// answers 0, and the objects are counted as the live entries of the process's GDI handle table,
+// which Wine keeps in the process's own memory and points its PEB at.
+std::string GdiHandles(const Words& w) {
+    HANDLE process = ProcessHandle(static_cast<DWORD>(ToNum(w[1])));
+    if (process != nullptr) {
+        if (const DWORD counted = GetGuiResources(process, GR_GDIOBJECTS); counted != 0) {
+            return "ok " + Num(counted);
+        }
+    }
+    using QueryProcess = LONG(WINAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+    const auto query = reinterpret_cast<QueryProcess>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    PROCESS_BASIC_INFORMATION basic{};
+    if (process == nullptr || query == nullptr ||
+        query(process, ProcessBasicInformation, &basic, sizeof(basic), nullptr) != 0) {
+        return "err no-process";
+    }
+    // The 64-bit layout: PEB.GdiSharedHandleTable, and the table's 24-byte entries (the object,
+    // the owner, the extended type and generation, then the type byte, which a freed entry has
+    // zero; the extended type stays behind in a freed entry).
+    static_assert(sizeof(void*) == 8, "the agent runs as a 64-bit program");
+    constexpr size_t kTableField = 0xF8;
+    constexpr size_t kEntries = 0x10000;
+    constexpr size_t kEntrySize = 24;
+    constexpr size_t kTypeOffset = 14;
+    void* table = nullptr;
+    if (!ReadProcessMemory(process, reinterpret_cast<BYTE*>(basic.PebBaseAddress) + kTableField,
+                           &table, sizeof(table), nullptr) ||
+        table == nullptr) {
+        return "err no-table";
+    }
+    std::vector<BYTE> entries(kEntries * kEntrySize);
+    SIZE_T read = 0;
+    ReadProcessMemory(process, table, entries.data(), entries.size(), &read);
+    long long live = 0;
+    for (size_t at = 0; at + kEntrySize <= read; at += kEntrySize) {
+        live += entries[at + kTypeOffset] != 0 ? 1 : 0;
+    }
+    return "ok " + Num(live);
+}
+
+// The name of a handle of another process (a file's path, a registry key's), or empty.
+std::wstring HandleName(HANDLE process, USHORT value) {
+    HANDLE copy = nullptr;
+    if (!DuplicateHandle(process, reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(value)),
+                         GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+        return {};
+    }
+    using QueryObject = LONG(WINAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
+    const auto query = reinterpret_cast<QueryObject>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
+    std::vector<BYTE> buffer(8192);
+    std::wstring name;
+    constexpr ULONG kObjectNameInformation = 1;
+    if (query != nullptr && query(copy, kObjectNameInformation, buffer.data(),
+                                  static_cast<ULONG>(buffer.size()), nullptr) == 0) {
+        const auto* text = reinterpret_cast<const UNICODE_STRING*>(buffer.data());
+        if (text->Buffer != nullptr) {
+            name.assign(text->Buffer, text->Length / sizeof(wchar_t));
+        }
+    }
+    CloseHandle(copy);
+    return name;
+}
+
+// Kernel handles a process holds, counted in the system's list of all handles, which Wine keeps
+// (GetProcessHandleCount reports nothing there); handles whose name contains the optional text
+// are left out.
+std::string KernelHandles(const Words& w) {
+    const auto pid = static_cast<ULONG>(ToNum(w[1]));
+    const std::wstring leaveOut = w.size() > 2 ? Wide(w[2]) : L"";
+    HANDLE process = ProcessHandle(pid);
+    using QuerySystem = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
+    const auto query = reinterpret_cast<QuerySystem>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+    // SYSTEM_HANDLE_INFORMATION: the count, then 24-byte entries (the 64-bit layout) that start
+    // with the owner's process id and hold the handle's value at byte 6.
+    constexpr ULONG kSystemHandleInformation = 16;
+    constexpr LONG kLengthMismatch = static_cast<LONG>(0xC0000004);
+    constexpr size_t kFirstEntry = 8;
+    constexpr size_t kEntrySize = 24;
+    constexpr size_t kValueOffset = 6;
+    std::vector<BYTE> buffer(1 << 20);
+    LONG status = kLengthMismatch;
+    while (query != nullptr && status == kLengthMismatch && buffer.size() < (size_t{1} << 28)) {
+        ULONG needed = 0;
+        status = query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()),
+                       &needed);
+        if (status == kLengthMismatch) {
+            buffer.resize(std::max<size_t>(buffer.size() * 2, needed + 4096));
+        }
+    }
+    if (status != 0 || process == nullptr) {
+        return "err query-failed";
+    }
+    ULONG count = 0;
+    memcpy(&count, buffer.data(), sizeof(count));
+    long long owned = 0;
+    for (size_t i = 0; i < count && kFirstEntry + (i + 1) * kEntrySize <= buffer.size(); ++i) {
+        const BYTE* entry = buffer.data() + kFirstEntry + i * kEntrySize;
+        ULONG owner = 0;
+        memcpy(&owner, entry, sizeof(owner));
+        if (owner != pid) {
+            continue;
+        }
+        USHORT value = 0;
+        memcpy(&value, entry + kValueOffset, sizeof(value));
+        if (!leaveOut.empty() && HandleName(process, value).find(leaveOut) != std::wstring::npos) {
+            continue;
+        }
+        ++owned;
+    }
+    return "ok " + Num(owned);
+}
+
+struct WindowCount {
+    DWORD pid;
+    long long count;
+};
+
+BOOL CALLBACK CountChild(HWND hwnd, LPARAM param) {
+    auto* counted = reinterpret_cast<WindowCount*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    counted->count += pid == counted->pid ? 1 : 0;
+    return TRUE;
+}
+
+BOOL CALLBACK CountTopLevel(HWND hwnd, LPARAM param) {
+    CountChild(hwnd, param);
+    EnumChildWindows(hwnd, CountChild, param);
+    return TRUE;
+}
+
+// Windows of a process, top-level ones and all their descendants.
+std::string WindowCountOf(const Words& w) {
+    WindowCount counted{static_cast<DWORD>(ToNum(w[1])), 0};
+    EnumWindows(CountTopLevel, reinterpret_cast<LPARAM>(&counted));
+    return "ok " + Num(counted.count);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -601,8 +767,20 @@ std::string Handle(const Words& w) {
     if (command == "resources" && need(2)) {
         return Resources(w);
     }
+    if (command == "gdi_handles" && need(2)) {
+        return GdiHandles(w);
+    }
+    if (command == "kernel_handles" && need(2)) {
+        return KernelHandles(w);
+    }
+    if (command == "window_count" && need(2)) {
+        return WindowCountOf(w);
+    }
     if (command == "reg_get" && need(4)) {
         return RegGet(w);
+    }
+    if (command == "unprotect" && need(2)) {
+        return Unprotect(w);
     }
     if (command == "reg_set" && need(6)) {
         return RegSet(w);
