@@ -84,6 +84,7 @@ def test_save_onto_a_full_disk_says_so_and_leaves_no_broken_picture(
         agent.wait_for(lambda: agent.describe(box.hwnd) is None, what="the box to close")
         assert not target.exists(), "a cut-off picture was left on the full disk"
     assert app.running() and app.editor.visible
+    quit_and_wait(app)
 
 
 def test_save_over_a_file_nobody_may_change_says_so_and_keeps_the_file(
@@ -97,6 +98,7 @@ def test_save_over_a_file_nobody_may_change_says_so_and_keeps_the_file(
         agent.post(box.hwnd, WM_COMMAND, IDOK)
         assert target.read_bytes() == b"old contents"
     assert app.running()
+    quit_and_wait(app)
 
 
 def test_email_with_a_temporary_folder_that_takes_no_files_still_calls_the_mail_program(
