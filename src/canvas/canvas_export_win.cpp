@@ -89,13 +89,17 @@ bool SaveToFile(CCanvasPanel& panel, const std::wstring& path) {
 }
 
 win::UniqueBitmap CreateComposedBitmap(CCanvasPanel& panel) {
-    std::unique_ptr<Gdiplus::Bitmap> output = ComposeExportBitmap(panel);
-    if (!output) {
-        return {};
-    }
     HBITMAP dib = nullptr;
-    if (output->GetHBITMAP(Gdiplus::Color(0xFF000000), &dib) != Gdiplus::Ok || dib == nullptr) {
-        return {};
+    {
+        std::unique_ptr<Gdiplus::Bitmap> output = ComposeExportBitmap(panel);
+        if (!output) {
+            return {};
+        }
+        if (output->GetHBITMAP(Gdiplus::Color(0xFF000000), &dib) != Gdiplus::Ok || dib == nullptr) {
+            return {};
+        }
+        // The composed picture goes before the copy is made: on a large screen each of them is
+        // as big as the capture itself.
     }
     win::UniqueBitmap section(dib);
     // A plain copy: a bitmap compatible with the display, as the clipboard's users expect.
