@@ -9,8 +9,8 @@ from pathlib import Path
 from . import menus
 from .account_server import AccountDialog
 from .desktop import windows_path
-from .snapwick import (WM_ENDSESSION, WM_QUERYENDSESSION, dialog_texts, find_dialog,
-                       run_haltrix, wait_dialog)
+from .snapwick import (WM_ENDSESSION, WM_QUERYENDSESSION, dialog_texts, run_haltrix,
+                       wait_dialog)
 from .upload import SubmitPanel, failure_box, wait_upload_dialog
 
 TRAY_MENU_ITEMS = [(32771, "About"), (0, ""), (32772, "Take a screenshot\t Ctrl+S+K"), (0, ""),
