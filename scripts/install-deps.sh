@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # native build of the portable core, its tests and fuzzers
-    cmake ninja-build clang libclang-rt-14-dev googletest
+    cmake ninja-build clang libclang-rt-14-dev googletest valgrind
     # Windows programs
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 mingw-w64-tools nsis
     # running them

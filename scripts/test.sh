@@ -38,6 +38,15 @@ if [ "$native_built" = 1 ]; then
         --output-junit "$results/ctest-fuzz.xml"
 fi
 
+# The canvas tests under valgrind's memcheck, in a build of their own without sanitizers (the two
+# do not mix).
+canvas_suites='Canvas*:PointerTool.*:ShapeItems.*:TextItems.*:WideSegment.*:EvenOddPolygon.*'
+canvas_suites+=':EightHandles.*:ViewTransform.*'
+step "build memcheck" scripts/build.sh memcheck &&
+    step "canvas tests under valgrind memcheck" valgrind -q --error-exitcode=1 --leak-check=full \
+        --suppressions=tests/valgrind.supp \
+        build/memcheck/tests/core_tests --gtest_filter="$canvas_suites"
+
 # Python tools of the project (image writers, the demonstration server).
 echo "== tool tests"
 tool_tests=()

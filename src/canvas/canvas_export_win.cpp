@@ -6,6 +6,14 @@
 #include "canvas/canvas_panel.h"
 #include "canvas/gdiplus_painter_win.h"
 
+namespace {
+
+struct ReleaseStream {
+    void operator()(IStream* stream) const noexcept { stream->Release(); }
+};
+
+}  // namespace
+
 JpegEncoder::JpegEncoder() {
     m_found = GetEncoderClsid(L"image/jpeg", &m_clsid) >= 0;
     m_parameters.Count = 1;
@@ -45,22 +53,53 @@ bool SaveToStream(CCanvasPanel& panel, IStream* stream) {
 }
 
 bool SaveToFile(CCanvasPanel& panel, const std::wstring& path) {
-    std::unique_ptr<Gdiplus::Bitmap> output = ComposeExportBitmap(panel);
-    const JpegEncoder encoder;
-    if (!output || !encoder.Found()) {
+    // Encoded in memory first, so a picture that cannot be made leaves the file alone.
+    IStream* created = nullptr;
+    if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, &created)) || created == nullptr) {
         return false;
     }
-    return output->Save(path.c_str(), &encoder.Clsid(), &encoder.Parameters()) == Gdiplus::Ok;
+    const std::unique_ptr<IStream, ReleaseStream> stream(created);
+    HGLOBAL memory = nullptr;
+    STATSTG stat{};
+    if (!SaveToStream(panel, stream.get()) ||
+        FAILED(::GetHGlobalFromStream(stream.get(), &memory)) ||
+        FAILED(stream->Stat(&stat, STATFLAG_NONAME)) || stat.cbSize.QuadPart > MAXDWORD) {
+        return false;
+    }
+    const DWORD size = static_cast<DWORD>(stat.cbSize.QuadPart);
+    win::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        return false;
+    }
+    // Only a file on a disk is taken back after a failed write, never a device.
+    const bool onDisk = ::GetFileType(file.get()) == FILE_TYPE_DISK;
+    const void* bytes = ::GlobalLock(memory);
+    DWORD written = 0;
+    const bool complete = bytes != nullptr &&
+                          ::WriteFile(file.get(), bytes, size, &written, nullptr) &&
+                          written == size && ::FlushFileBuffers(file.get());
+    ::GlobalUnlock(memory);
+    if (!complete && onDisk) {
+        // A picture cut off by a full disk is no picture: nothing is left that looks saved.
+        file.reset();
+        ::DeleteFileW(path.c_str());
+    }
+    return complete;
 }
 
 win::UniqueBitmap CreateComposedBitmap(CCanvasPanel& panel) {
-    std::unique_ptr<Gdiplus::Bitmap> output = ComposeExportBitmap(panel);
-    if (!output) {
-        return {};
-    }
     HBITMAP dib = nullptr;
-    if (output->GetHBITMAP(Gdiplus::Color(0xFF000000), &dib) != Gdiplus::Ok || dib == nullptr) {
-        return {};
+    {
+        std::unique_ptr<Gdiplus::Bitmap> output = ComposeExportBitmap(panel);
+        if (!output) {
+            return {};
+        }
+        if (output->GetHBITMAP(Gdiplus::Color(0xFF000000), &dib) != Gdiplus::Ok || dib == nullptr) {
+            return {};
+        }
+        // The composed picture goes before the copy is made: on a large screen each of them is
+        // as big as the capture itself.
     }
     win::UniqueBitmap section(dib);
     // A plain copy: a bitmap compatible with the display, as the clipboard's users expect.

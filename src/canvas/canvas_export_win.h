@@ -42,7 +42,7 @@ int GetEncoderClsid(const wchar_t* mimeType, CLSID* clsid);
 bool SaveToStream(CCanvasPanel& panel, IStream* stream);
 
 // Creates or overwrites the file with the composed picture as JPEG. False when the file could
-// not be written; the caller tells the user.
+// not be written, and then no file that was cut short is left; the caller tells the user.
 bool SaveToFile(CCanvasPanel& panel, const std::wstring& path);
 
 // The composed picture as a bitmap compatible with the display, opaque black where the picture

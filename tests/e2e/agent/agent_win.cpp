@@ -611,6 +611,19 @@ std::string Message(const Words& w, bool send) {
     return "ok " + Num(static_cast<long long>(result));
 }
 
+// Posts many messages in one command, in order: handle, message, wParam, lParam, repeated. Input
+// that arrives in one burst is handled as a person's fast input is, without a paint in between.
+std::string PostMany(const Words& w) {
+    for (size_t i = 1; i + 3 < w.size(); i += 4) {
+        if (!PostMessageW(ToHwnd(w[i]), static_cast<UINT>(ToNum(w[i + 1])),
+                          static_cast<WPARAM>(ToNum(w[i + 2])),
+                          static_cast<LPARAM>(ToNum(w[i + 3])))) {
+            return "err post-failed " + Num(static_cast<long long>(i / 4));
+        }
+    }
+    return "ok";
+}
+
 std::string SetText(const Words& w) {
     const std::wstring text = Wide(w[2]);
     DWORD_PTR result = 0;
@@ -737,6 +750,9 @@ std::string Handle(const Words& w) {
     }
     if (command == "post" && need(5)) {
         return Message(w, false);
+    }
+    if (command == "post_many") {
+        return PostMany(w);
     }
     if (command == "send" && need(5)) {
         return Message(w, true);

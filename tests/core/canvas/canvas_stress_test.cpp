@@ -1,0 +1,152 @@
+// Long sessions on one capture: thousands of items, and undo and redo taken all the way down and
+// back up, leave the panel exactly as the steps say, without a dangling selection or crop.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "canvas_fixture.h"
+
+namespace canvas_test {
+namespace {
+
+constexpr int kSteps = 10000;
+
+class CanvasStress : public CanvasTest {
+protected:
+    // Commits `count` items, every tool in turn and every tenth a crop, each at its own place.
+    void CommitMany(int count) {
+        for (int i = 0; i < count; ++i) {
+            const Point from{i % 700, (i / 700) % 500};
+            const Point to{from.x + 20 + i % 13, from.y + 15 + i % 7};
+            switch (i % 10) {
+                case 9:
+                    Commit<CCropItemFactory>(from, to);
+                    break;
+                case 0:
+                case 3:
+                case 6:
+                    Commit<CHighlightItemFactory>(from, to);
+                    break;
+                case 1:
+                case 4:
+                case 7:
+                    Commit<CArrowItemFactory>(from, to);
+                    break;
+                default:
+                    UseTool<CPenItemFactory>();
+                    Drag({from, {from.x + 5, to.y}, to});
+                    break;
+            }
+        }
+    }
+
+    // The newest crop among the committed items, as the panel must track it.
+    CCanvasItem* NewestCrop() const {
+        const auto& items = panel.GetItems();
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            if ((*it)->IsCrop()) {
+                return it->get();
+            }
+        }
+        return nullptr;
+    }
+
+    void ExpectConsistent() const {
+        EXPECT_EQ(panel.GetCrop(), NewestCrop());
+        if (CCanvasItem* selected = panel.GetSelected()) {
+            EXPECT_TRUE(panel.IsCommitted(selected));
+            EXPECT_TRUE(selected->m_bSelected);
+        }
+    }
+};
+
+TEST_F(CanvasStress, TenThousandUndoStepsAndTheirRedoRestoreEveryItemInOrder) {
+    GivePicture(7680, 4320);
+    const auto started = std::chrono::steady_clock::now();
+    CommitMany(kSteps);
+    ASSERT_EQ(panel.GetItems().size(), static_cast<size_t>(kSteps));
+    std::vector<const CCanvasItem*> drawn;
+    for (const auto& item : panel.GetItems()) {
+        drawn.push_back(item.get());
+    }
+
+    for (int i = 0; i < kSteps; ++i) {
+        panel.Undo();
+        if (i % 997 == 0) {
+            ExpectConsistent();
+        }
+    }
+    EXPECT_TRUE(panel.GetItems().empty());
+    EXPECT_EQ(panel.GetRedo().size(), static_cast<size_t>(kSteps));
+    EXPECT_EQ(panel.GetSelected(), nullptr);
+    EXPECT_EQ(panel.GetCrop(), nullptr);
+    panel.Undo();  // one more than there is: nothing happens
+    EXPECT_EQ(panel.GetRedo().size(), static_cast<size_t>(kSteps));
+
+    for (int i = 0; i < kSteps; ++i) {
+        panel.Redo();
+        if (i % 997 == 0) {
+            ExpectConsistent();
+        }
+    }
+    panel.Redo();
+    ASSERT_EQ(panel.GetItems().size(), static_cast<size_t>(kSteps));
+    for (int i = 0; i < kSteps; ++i) {
+        EXPECT_EQ(panel.GetItems()[i].get(), drawn[i]) << "item " << i;
+    }
+    ExpectConsistent();
+    EXPECT_TRUE(panel.GetRedo().empty());
+
+    // The export covers the newest crop; the scene draws every item that is not a crop.
+    Rect exported;
+    ASSERT_TRUE(panel.GetExportRect(exported));
+    EXPECT_EQ(exported, NewestCrop()->GetRect());
+
+    // A plain linear bound: a step that grew with the history would take minutes here.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+}
+
+TEST_F(CanvasStress, UndoAndRedoBackAndForthTenThousandTimesAroundCropsAndDeletes) {
+    GivePicture();
+    CommitMany(50);
+    for (int i = 0; i < kSteps; ++i) {
+        // Down three, up two: the history walks down to empty and keeps bouncing there.
+        if (i % 5 < 3) {
+            panel.Undo();
+        } else {
+            panel.Redo();
+        }
+        if (i % 501 == 0) {
+            ExpectConsistent();
+        }
+    }
+    // Three undos from two items or fewer empty the list, and the two redos bring two back.
+    EXPECT_EQ(panel.GetItems().size(), 2u);
+    EXPECT_EQ(panel.GetRedo().size(), 48u);
+    while (!panel.GetRedo().empty()) {
+        panel.Redo();
+    }
+    ExpectConsistent();
+    ASSERT_NE(panel.GetCrop(), nullptr);
+    // Deleting the current crop does not bring an older one back; a new item ends the redo.
+    panel.SelectItem(panel.GetCrop());
+    panel.DeleteSelected();
+    EXPECT_EQ(panel.GetCrop(), nullptr);
+    EXPECT_NE(NewestCrop(), nullptr);
+    panel.Undo();
+    const size_t kept = panel.GetItems().size();
+    Commit<CArrowItemFactory>({1, 1}, {30, 30});
+    EXPECT_TRUE(panel.GetRedo().empty());
+    EXPECT_EQ(panel.GetItems().size(), kept + 1);
+    EXPECT_EQ(panel.GetSelected(), panel.GetItems().back().get());
+
+    // A new capture drops everything at once.
+    GivePicture();
+    EXPECT_TRUE(panel.GetItems().empty());
+    EXPECT_TRUE(panel.GetRedo().empty());
+    EXPECT_EQ(panel.GetSelected(), nullptr);
+    EXPECT_EQ(panel.GetCrop(), nullptr);
+}
+
+}  // namespace
+}  // namespace canvas_test

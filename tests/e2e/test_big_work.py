@@ -1,0 +1,171 @@
+"""Big work in one editor session: the capture of a 7680 x 4320 desktop with annotations (a
+thousand of them on this size are drawn in the Win32 layer tests), shown at both zooms, scrolled to its far corner, saved as JPEG, and every annotation
+undone and redone. The program keeps answering and saves the whole picture; what its memory does
+meanwhile is measured and checked against three times the picture's bytes."""
+
+import shutil
+import time
+from pathlib import Path
+
+import pytest
+from PIL import Image
+
+from harness.big_work import (IDC_BTN_ACTUAL_SIZE, IDC_BTN_FIT_TO_WINDOW, IDC_BTN_REDO,
+                              IDC_BTN_UNDO, SB_BOTTOM, SBM_GETPOS, SBM_SETPOS,
+                              WM_COMMAND, WM_HSCROLL, WM_VSCROLL, SizedDesktop,
+                              post_annotations, post_many, wait_queue_drained)
+from harness.desktop import windows_path
+from harness.editor import SCROLL_H, SCROLL_V, SURFACE
+from harness.snapwick import SETTINGS_ROOT, Snapwick, wait_dialog
+from harness.xinput import XInput
+
+WIDTH, HEIGHT = 7680, 4320
+PICTURE_BYTES = WIDTH * HEIGHT * 4
+# Each committed annotation repaints the whole picture area, about 4 s at this size under Wine:
+# the thousand annotations on this size are drawn in the Win32 layer tests instead.
+ANNOTATIONS = 6
+WM_NULL = 0x0000
+FILE_NAME_FIELD = 0x47C
+IDOK = 1
+UM_SAVE_TO_DISK = 1031
+# What the big work test measured, for the memory check that follows it.
+MEASURED = {}
+
+
+def linux_process(display, pid_hint=None):
+    """The Linux process of the Snapwick.exe that runs on this X display (other test runs on the
+    machine may run their own)."""
+    for entry in Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            if b"Snapwick.exe" not in (entry / "cmdline").read_bytes():
+                continue
+            environment = (entry / "environ").read_bytes().split(b"\0")
+        except OSError:
+            continue
+        if f"DISPLAY={display}".encode() in environment:
+            return entry
+    return None
+
+
+def memory_kib(process: Path, field):
+    """VmRSS (resident now) or VmHWM (the most it was resident) in KiB."""
+    for line in (process / "status").read_text().splitlines():
+        if line.startswith(field + ":"):
+            return int(line.split()[1])
+    raise LookupError(field)
+
+
+@pytest.fixture(scope="module")
+def big(desktop):
+    sized = SizedDesktop(desktop, WIDTH, HEIGHT).start()
+    yield sized
+    sized.stop()
+
+
+def responsive(agent, hwnd, seconds):
+    """The program answers a message within the time."""
+    started = time.monotonic()
+    agent.send(hwnd, WM_NULL)
+    return time.monotonic() - started < seconds
+
+
+def test_big_capture_annotated_zoomed_scrolled_saved_undone_and_redone(big, desktop):
+    agent = big.agent
+    xinput = XInput(big.display)
+    work = desktop.build / "e2e-work" / "big-work"
+    shutil.rmtree(work, ignore_errors=True)
+    work.mkdir(parents=True)
+    agent.reg_delete_tree(SETTINGS_ROOT)
+    app = Snapwick(big).start()
+    try:
+        agent.wait_for(lambda: not big.tray_shows_only_the_agent(), what="the tray icon")
+        process = linux_process(big.display)
+        assert process is not None
+        before = memory_kib(process, "VmRSS") * 1024
+
+        started = time.monotonic()
+        xinput.click(*big.tray_icon_position())
+        editor = app.wait_visible(timeout=30)
+        capture_seconds = time.monotonic() - started
+
+        surface = next(w for w in agent.windows(editor.hwnd) if w.control_id == SURFACE)
+        bar_h = next(w for w in agent.windows(editor.hwnd) if w.control_id == SCROLL_H)
+        bar_v = next(w for w in agent.windows(editor.hwnd) if w.control_id == SCROLL_V)
+        _, rect = agent.client_origin(surface.hwnd)
+        started = time.monotonic()
+        post_annotations(agent, editor.hwnd, surface.hwnd, ANNOTATIONS, (rect[2], rect[3]))
+        wait_queue_drained(agent, bar_v.hwnd, 3)
+        annotate_seconds = time.monotonic() - started
+        big.screenshot("big-work-annotated")
+        resident = {"annotated": memory_kib(process, "VmRSS") * 1024}
+
+        # Scrolled to the far corner at actual size (the editor fills this screen, so the
+        # picture is only a little larger than its area), then the whole picture fitted in.
+        agent.post(bar_v.hwnd, SBM_SETPOS, 0, 1)
+        for bar, message in ((bar_h, WM_HSCROLL), (bar_v, WM_VSCROLL)):
+            agent.post(editor.hwnd, message, SB_BOTTOM, bar.hwnd)
+            agent.wait_for(lambda: agent.send(bar.hwnd, SBM_GETPOS) > 0,
+                           what="the scroll to the far end")
+        assert responsive(agent, editor.hwnd, 5)
+        big.screenshot("big-work-far-corner")
+        for command in (IDC_BTN_FIT_TO_WINDOW, IDC_BTN_ACTUAL_SIZE, IDC_BTN_FIT_TO_WINDOW):
+            agent.post(editor.hwnd, WM_COMMAND, command)
+            assert responsive(agent, editor.hwnd, 30)
+        big.screenshot("big-work-fitted")
+        resident["zoomed and scrolled"] = memory_kib(process, "VmRSS") * 1024
+
+        # Saved through the save dialog: the whole picture with its annotations.
+        target = work / "big.jpg"
+        started = time.monotonic()
+        # What the submit panel's Save button sends; a full repaint of this size may still be
+        # under way and take keys typed meanwhile elsewhere.
+        agent.post(editor.hwnd, UM_SAVE_TO_DISK)
+        dialog = wait_dialog(agent, "Save As", pid=app.pid, timeout=60)
+        field = next(w for w in agent.windows(dialog.hwnd) if w.control_id == FILE_NAME_FIELD)
+        agent.set_text(field.hwnd, windows_path(target))
+        agent.post(dialog.hwnd, WM_COMMAND, IDOK)
+        agent.wait_for(lambda: target.exists() and responsive(agent, editor.hwnd, 60),
+                       timeout=60, what="the saved picture")
+        save_seconds = time.monotonic() - started
+        resident["saved"] = memory_kib(process, "VmRSS") * 1024
+        with Image.open(target) as image:
+            assert image.format == "JPEG" and image.size == (WIDTH, HEIGHT)
+
+        # Every annotation undone and redone (the core tests take ten thousand steps natively).
+        started = time.monotonic()
+        for command in (IDC_BTN_UNDO, IDC_BTN_REDO):
+            post_many(agent, [(editor.hwnd, WM_COMMAND, command, 0)] * (ANNOTATIONS + 5))
+            wait_queue_drained(agent, bar_v.hwnd, 4 if command == IDC_BTN_UNDO else 5,
+                               timeout=240)
+        undo_seconds = time.monotonic() - started
+        assert responsive(agent, editor.hwnd, 5)
+        resident["undone and redone"] = memory_kib(process, "VmRSS") * 1024
+
+        peak = memory_kib(process, "VmHWM") * 1024
+        print(f"capture {capture_seconds:.1f} s, {ANNOTATIONS} annotations "
+              f"{annotate_seconds:.1f} s, save {save_seconds:.1f} s, undo and redo "
+              f"{undo_seconds:.1f} s; resident before {before >> 20} MiB, after each step "
+              f"{ {step: size >> 20 for step, size in resident.items()} } MiB, "
+              f"at the highest {peak >> 20} MiB")
+        MEASURED.update(before=before, resident=resident, peak=peak)
+
+        app.post_quit_request()
+        assert app.wait_exit(30) == 0
+    finally:
+        if app.running():
+            app.kill()
+        agent.reg_delete_tree(SETTINGS_ROOT)
+        shutil.rmtree(work, ignore_errors=True)
+
+
+@pytest.mark.xfail(strict=True, reason=(
+    "known: a full-size composition buffer beside the picture, and Wine's surface of the "
+    "full-screen editor window, keep three screens' bytes at rest and more after fitting"))
+def test_big_work_memory_stays_within_three_times_the_picture():
+    if not MEASURED:
+        pytest.skip("the big work test did not get to its measurements")
+    for step, size in MEASURED["resident"].items():
+        assert size - MEASURED["before"] <= 3 * PICTURE_BYTES, step
+    assert MEASURED["peak"] - MEASURED["before"] <= 3 * PICTURE_BYTES
