@@ -1,6 +1,7 @@
 #include "editor/snapwick_dlg_win.h"
 
 #include "app/about_dlg_win.h"
+#include "app/trace_win.h"
 #include "app/tray_action.h"
 #include "canvas/arrow_item.h"
 #include "canvas/crop_item.h"
@@ -218,6 +219,7 @@ INT_PTR CSnapwickDlg::DoModal(HWND owner) {
             ::TranslateMessage(&msg);
             ::DispatchMessageW(&msg);
         }
+        trace::Dispatched(msg);
     }
     // The quit message ended the run; leave it for any loop further out, as modal loops do.
     ::PostQuitMessage(0);
@@ -531,6 +533,7 @@ void CSnapwickDlg::TakeScreenshot() {
         ShowEditor();
         return;
     }
+    trace::Mark("capture");
     // The window is hidden, so it is not part of the picture.
     win::UniqueBitmap bitmap = CaptureScreen();
     auto picture = bitmap ? CGdiplusCanvasPicture::FromBitmap(std::move(bitmap)) : nullptr;
