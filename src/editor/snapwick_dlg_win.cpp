@@ -535,8 +535,10 @@ void CSnapwickDlg::TakeScreenshot() {
     }
     trace::Mark("capture");
     // The window is hidden, so it is not part of the picture.
-    win::UniqueBitmap bitmap = CaptureScreen();
-    auto picture = bitmap ? CGdiplusCanvasPicture::FromBitmap(std::move(bitmap)) : nullptr;
+    ScreenCapture capture = CaptureScreen();
+    auto picture = capture.bitmap ? CGdiplusCanvasPicture::FromTopDownDib(
+                                        std::move(capture.bitmap), capture.bits)
+                                  : nullptr;
     if (!picture) {
         ::MessageBoxW(m_hWnd, L"Failed to capture screen", L"Error", MB_ICONERROR);
         return;

@@ -96,6 +96,20 @@ TEST_F(CanvasRender, ZoomAndScrollPlaceEachPicturePixelAtZoomTimesPointMinusScro
     EXPECT_EQ(wide.At(100, 100), BlockColor(250, 60));
 }
 
+TEST_F(CanvasRender, ActualSizeScrolledShowsThePictureShiftedByTheScroll) {
+    panel.OnHScroll(nullptr, 30);
+    panel.OnVScroll(nullptr, 17);
+    MemoryTarget target(400, 300, kScreenFill);
+    Paint(target, {0, 0, 400, 300});
+    for (int y = 0; y < 300; y += 3) {
+        for (int x = 0; x < 400; x += 3) {
+            const bool onPicture = x + 30 < 320 && y + 17 < 240;
+            ASSERT_EQ(target.At(x, y), onPicture ? BlockColor(x + 30, y + 17) : kScreenFill)
+                << x << "," << y;
+        }
+    }
+}
+
 TEST_F(CanvasRender, CurrentCropShadesOnlyItsOutsideAndCoversOtherItems) {
     host.color = 0x000000FF;
     Commit<CArrowItemFactory>({10, 200}, {300, 200});
