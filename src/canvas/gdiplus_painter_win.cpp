@@ -279,25 +279,45 @@ IPainter* CGdiplusComposer::BeginCompose(const ICanvasPicture& picture, const Re
     return m_pPainter.get();
 }
 
+bool CGdiplusComposer::PresentPicture(const ICanvasPicture& picture, const Rect& area,
+                                      const ViewTransform& view) {
+    EndCompose();
+    const auto* own = dynamic_cast<const CGdiplusCanvasPicture*>(&picture);
+    if (own == nullptr || own->GetBitmap() == nullptr || m_hTarget == nullptr) {
+        return false;
+    }
+    return area.IsEmpty() || CopyAtActualSize(own->GetBitmap(), area, view);
+}
+
+bool CGdiplusComposer::CopyAtActualSize(HBITMAP source, const Rect& area,
+                                        const ViewTransform& view) {
+    // At actual size the view only shifts by whole pixels: the area's pixels go to the DC as
+    // they are (the fourth byte is not looked at, as for opaque pixels).
+    const auto m = view.Elements();
+    const bool unitScale = m[0] == 1.0f && m[1] == 0.0f && m[2] == 0.0f && m[3] == 1.0f &&
+                           m[4] == std::floor(m[4]) && m[5] == std::floor(m[5]);
+    if (!unitScale) {
+        return false;
+    }
+    win::UniqueMemoryDC memory(::CreateCompatibleDC(m_hTarget));
+    if (!memory) {
+        return false;
+    }
+    win::SelectGuard select(memory.get(), source);
+    ::BitBlt(m_hTarget, area.left + static_cast<int>(m[4]), area.top + static_cast<int>(m[5]),
+             area.Width(), area.Height(), memory.get(), area.left, area.top, SRCCOPY);
+    return true;
+}
+
 void CGdiplusComposer::Present(const Rect& area, const ViewTransform& view) {
     EndCompose();
     if (m_pBuffer == nullptr || area.IsEmpty() || m_hTarget == nullptr) {
         return;
     }
-    const auto m = view.Elements();
-    const bool unitScale = m[0] == 1.0f && m[1] == 0.0f && m[2] == 0.0f && m[3] == 1.0f &&
-                           m[4] == std::floor(m[4]) && m[5] == std::floor(m[5]);
-    if (unitScale && m_hBuffer != nullptr) {
-        // At actual size the view only shifts: the area's pixels go to the DC as they are.
-        win::UniqueMemoryDC source(::CreateCompatibleDC(m_hTarget));
-        if (source) {
-            win::SelectGuard select(source.get(), m_hBuffer);
-            ::BitBlt(m_hTarget, area.left + static_cast<int>(m[4]),
-                     area.top + static_cast<int>(m[5]), area.Width(), area.Height(), source.get(),
-                     area.left, area.top, SRCCOPY);
-            return;
-        }
+    if (m_hBuffer != nullptr && CopyAtActualSize(m_hBuffer, area, view)) {
+        return;
     }
+    const auto m = view.Elements();
     Gdiplus::Graphics target(m_hTarget);
     Gdiplus::Matrix transform(m[0], m[1], m[2], m[3], m[4], m[5]);
     target.SetTransform(&transform);

@@ -70,7 +70,7 @@ private:
 // The composition service of one paint of the drawing surface: composes into the picture's
 // off-screen buffer and presents the composed area on the paint DC through the view. The
 // composed area is opaque (the canvas draws the picture under everything), so at actual size it
-// is copied to the DC as it is.
+// is copied to the DC as it is; so is the bare picture when nothing lies over it.
 class CGdiplusComposer final : public ICanvasComposer {
 public:
     explicit CGdiplusComposer(HDC target) : m_hTarget(target) {}
@@ -80,9 +80,13 @@ public:
 
     IPainter* BeginCompose(const ICanvasPicture& picture, const Rect& area) override;
     void Present(const Rect& area, const ViewTransform& view) override;
+    bool PresentPicture(const ICanvasPicture& picture, const Rect& area,
+                        const ViewTransform& view) override;
 
 private:
     void EndCompose();
+    // One BitBlt of the area of a 32 bpp bitmap when the view is actual size; false otherwise.
+    bool CopyAtActualSize(HBITMAP source, const Rect& area, const ViewTransform& view);
 
     HDC m_hTarget;                         // borrowed
     Gdiplus::Bitmap* m_pBuffer = nullptr;  // the picture's, borrowed

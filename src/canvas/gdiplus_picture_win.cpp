@@ -15,22 +15,6 @@ BITMAPINFO TopDown32(int width, int height) {
     return header;
 }
 
-// A picture-sized buffer costs a fresh mapping and a fault on each of its pages the first time it
-// is written, which for a screen is a good part of showing a capture. Captures follow one
-// another at the screen's size, so the buffer of the picture that goes is kept for the next
-// picture of the same size. Pictures live on the thread of the editor.
-struct SpareComposeBitmap {
-    win::UniqueBitmap dib;
-    void* bits = nullptr;
-    int width = 0;
-    int height = 0;
-};
-
-SpareComposeBitmap& Spare() {
-    static SpareComposeBitmap spare;
-    return spare;
-}
-
 }  // namespace
 
 std::unique_ptr<CGdiplusCanvasPicture> CGdiplusCanvasPicture::FromBitmap(win::UniqueBitmap bitmap) {
@@ -93,33 +77,25 @@ CGdiplusCanvasPicture::~CGdiplusCanvasPicture() {
     // The GDI+ views go before the memory they look at.
     m_pComposeBuffer.reset();
     m_pImage.reset();
-    if (m_hComposeBitmap) {
-        SpareComposeBitmap& spare = Spare();
-        spare.dib = std::move(m_hComposeBitmap);
-        spare.bits = m_pComposeBits;
-        spare.width = m_nWidth;
-        spare.height = m_nHeight;
-    }
+}
+
+void CGdiplusCanvasPicture::ReleaseComposeBuffer() const {
+    // The GDI+ view goes before the memory it looks at.
+    m_pComposeBuffer.reset();
+    m_hComposeBitmap.reset();
+    m_pComposeBits = nullptr;
 }
 
 Gdiplus::Bitmap* CGdiplusCanvasPicture::GetComposeBuffer() const {
     if (!m_pComposeBuffer) {
         // A DIB section, so that a paint at actual size can copy the composed area to the
         // screen with one BitBlt.
-        SpareComposeBitmap& spare = Spare();
-        win::UniqueBitmap dib = std::move(spare.dib);
-        void* bits = spare.bits;
-        if (spare.width != m_nWidth || spare.height != m_nHeight) {
-            // Another size: the spare is of no use any more.
-            dib.reset();
-        }
-        spare = {};
-        if (!dib) {
-            BITMAPINFO header = TopDown32(m_nWidth, m_nHeight);
-            dib.reset(::CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0));
-            if (!dib || bits == nullptr) {
-                return nullptr;
-            }
+        BITMAPINFO header = TopDown32(m_nWidth, m_nHeight);
+        void* bits = nullptr;
+        win::UniqueBitmap dib(
+            ::CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0));
+        if (!dib || bits == nullptr) {
+            return nullptr;
         }
         auto buffer = std::make_unique<Gdiplus::Bitmap>(
             m_nWidth, m_nHeight, m_nWidth * 4, PixelFormat32bppARGB, static_cast<BYTE*>(bits));

@@ -1,6 +1,6 @@
 // The captured picture on Windows: a 32 bpp top-down DIB section, seen by GDI+ without a copy,
-// and the off-screen buffer the paints compose into (a DIB section too), kept for as long as the
-// picture lives.
+// and the off-screen buffer the paints compose into (a DIB section too), kept from the first paint
+// until it is released.
 #pragma once
 
 #include <windows.h>
@@ -40,10 +40,13 @@ public:
     // The pixels as a GDI+ bitmap without alpha, sharing the DIB's memory.
     Gdiplus::Bitmap* GetImage() const { return m_pImage.get(); }
     // A picture-sized 32 bpp ARGB bitmap for composing paints, made on first use and reused
-    // by every later paint; null when it cannot be made.
+    // by every later paint until released; null when it cannot be made.
     Gdiplus::Bitmap* GetComposeBuffer() const;
     // The DIB section under the compose buffer; null until GetComposeBuffer made it.
     HBITMAP GetComposeBitmap() const { return m_hComposeBitmap.get(); }
+    // Gives the compose buffer's memory back while nothing is painted (the editor is hidden);
+    // the next paint makes a new one.
+    void ReleaseComposeBuffer() const;
 
 private:
     CGdiplusCanvasPicture() = default;

@@ -173,6 +173,16 @@ CSnapwickDlg::CSnapwickDlg(CAppSettings& settings, ISettingsStore& store)
         });
     }
     On(WM_CLOSE, win::crack::NoArgs([this] { ::ShowWindow(m_hWnd, SW_HIDE); }));
+    // A hidden editor paints nothing: its picture-sized compose buffer is memory for nothing.
+    On(WM_SHOWWINDOW, [this](WPARAM shown, LPARAM) -> LRESULT {
+        if (!shown) {
+            if (const auto* picture =
+                    dynamic_cast<const CGdiplusCanvasPicture*>(m_canvas.GetPicture())) {
+                picture->ReleaseComposeBuffer();
+            }
+        }
+        return Default();
+    });
     On(WM_QUERYENDSESSION, win::crack::NoArgs([this] { SaveSettings(); }, TRUE));
     On(WM_ENDSESSION, [this](WPARAM, LPARAM) -> LRESULT {
         const LRESULT result = Default();

@@ -6,6 +6,7 @@
 #include <wininet.h>
 
 #include <mutex>
+#include <string>
 
 #include "sharing/upload_worker.h"
 #include "win32/handles_win.h"
@@ -49,6 +50,8 @@ private:
     // how WinINet cancels.
     HINTERNET Request();
     std::wstring QueryText(DWORD infoLevel);
+    // Hands what Write gathered to WinINet.
+    bool SendPending();
 
     DWORD m_timeoutMs;
     std::mutex m_lock;
@@ -56,4 +59,7 @@ private:
     win::UniqueInternet m_hSession;
     win::UniqueInternet m_hConnection;
     win::UniqueInternet m_hRequest;
+    // Bytes written but not yet handed over: the body comes in blocks of a kilobyte, and each
+    // call into WinINet costs as much as sending many of them.
+    std::string m_pending;
 };
