@@ -290,12 +290,14 @@ class Run:
         self.results["measurements"][f"drag_{size[0]}x{size[1]}"] = found
         return {tool: median(moves) for tool, moves in found.items()}
 
-    def draw_annotations(self, app, per_kind, kinds=("pen", "highlight", "arrow", "text")):
-        """`per_kind` items of each kind, drawn by posted drags across the picture."""
+    def draw_annotations(self, app, count, kinds=("pen", "highlight", "arrow", "text")):
+        """`count` items shared evenly among the kinds, drawn by posted drags across the
+        picture."""
         surface = annotate.surface(app)
         width = surface.rect[2] - surface.rect[0]
         height = surface.rect[3] - surface.rect[1]
-        for kind in kinds:
+        for index, kind in enumerate(kinds):
+            per_kind = count // len(kinds) + (1 if index < count % len(kinds) else 0)
             annotate.pick_tool(app, self.xinput, kind)
             time.sleep(0.3)
             since = app.trace.count()
@@ -335,7 +337,8 @@ class Run:
         """At 3840 x 2160 over a screen of noise: the export of a capture with 50 annotations of
         every kind against GDI+ saving the bare capture, and the upload of a 5 MB picture
         against curl sending the same body to the same server."""
-        width, height = self.desktop.width, self.desktop.height
+        # Over the work area: the taskbar's tray icon stays there to click.
+        _, _, width, height = self.desktop.work_area()
         noise = int(self.agent.call("noise", 0, 0, width, height, 4711, NOISE_BLOCK)[0])
         try:
             app = self.start_snapwick(server)
@@ -381,7 +384,7 @@ class Run:
             # The export: one capture with 50 annotations of each kind, exported by failed
             # submits (the server refuses at once, the editor and its items stay).
             self.capture(app)
-            self.draw_annotations(app, 25 if self.args.quick else 50)
+            self.draw_annotations(app, 4 * (25 if self.args.quick else 50))
             exports = []
             for _ in range(self.reps):
                 server.control(mode="early", status=500)
@@ -423,9 +426,10 @@ class Run:
             theirs.append((cpu_ns(base_unix) - b0) / 1e6)
         self.agent.post(self.agent.find("Snapwick bench idle"), WM_CLOSE)
         self.agent.wait(pid, 5)
+        self.results["measurements"]["idle"] = {
+            "seconds": seconds, "snapwick_ms": ours, "baseline_ms": theirs,
+            "snapwick_since_start_ms": cpu_ns(app.unix_pid) / 1e6}
         self.end_snapwick(app)
-        self.results["measurements"]["idle"] = {"seconds": seconds, "snapwick_ms": ours,
-                                                "baseline_ms": theirs}
         self.figure(f"idle in the tray, CPU per {seconds} s", median(ours), median(theirs),
                     "ms", ("plus", 10), "CPU time (all threads) vs a program that only waits")
 
@@ -440,8 +444,7 @@ class Run:
         after = []
         for cycle in range(cycles):
             self.capture(app)
-            self.draw_annotations(app, 34 if cycle == 0 else 10, kinds=("pen", "highlight",
-                                                                          "arrow"))
+            self.draw_annotations(app, 100, kinds=("pen", "highlight", "arrow"))
             self.submit(app, server)  # exports, uploads and hides the editor
             time.sleep(0.3)
             after.append(rss_bytes(app.unix_pid))
@@ -475,6 +478,9 @@ class Run:
         for name, value in found.items():
             self.log(f"core {name}: {value['time']} {value['unit']}")
 
+    def stage(self, name):
+        return not self.args.stages or name in self.args.stages
+
     # -- all of it -----------------------------------------------------------------------------
 
     def run(self):
@@ -489,14 +495,16 @@ class Run:
                 self.open_desktop(*size)
                 try:
                     app = self.start_snapwick()
-                    self.measure_capture(app, size)
-                    if size in (SIZES[0], SIZES[-1]):
+                    if self.stage("capture"):
+                        self.measure_capture(app, size)
+                    if size in (SIZES[0], SIZES[-1]) and self.stage("drag"):
                         drags[size] = self.measure_drags(app, size)
                     self.end_snapwick(app)
-                    if size == SIZES[0]:
+                    if size == SIZES[0] and self.stage("idle"):
                         self.measure_idle()
-                    if size == SIZES[-1]:
+                    if size == SIZES[-1] and self.stage("export"):
                         self.measure_export_and_upload(server)
+                    if size == SIZES[-1] and self.stage("memory"):
                         self.measure_memory(server)
                 finally:
                     self.close_desktop()
@@ -535,6 +543,8 @@ def main():
     parser.add_argument("--quick", action="store_true", help="fewer repetitions, for trying")
     parser.add_argument("--reps", type=int, default=5, help="repetitions of each measurement")
     parser.add_argument("--only", nargs="*", help="screen sizes to run, e.g. 1280x1024")
+    parser.add_argument("--stages", nargs="*",
+                        help="only these: capture, drag, idle, export, memory")
     parser.add_argument("--out", type=Path, default=ROOT / "build" / "bench" / "results.json")
     args = parser.parse_args()
     results = Run(args).run()

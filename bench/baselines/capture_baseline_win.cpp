@@ -31,7 +31,9 @@ void Capture(HWND window) {
     SelectObject(memory, old);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
+    trace::Mark("captured");
     ShowWindow(window, SW_SHOW);
+    trace::Mark("shown");
 }
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -616,7 +616,8 @@ DWORD WINAPI NoiseThread(LPVOID param) {
                 row[static_cast<size_t>(x / block)];
         }
     }
-    HWND window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+    // Not top-most: the windows under test show above it.
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
                                   L"E2ENoise", L"e2e noise", WS_POPUP, spec->rect.left,
                                   spec->rect.top, width, height, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
