@@ -248,14 +248,16 @@ class Run:
         pid = self.spawn_traced(trace, f'"{windows_path(self.baselines / "bench_capture.exe")}"')
         hwnd = self.agent.wait_for(lambda: self.agent.find(BASELINE_CAPTURE_TITLE),
                                    what="the capture baseline")
-        ours, theirs = [], []
+        ours, theirs, grabs = [], [], []
         for _ in range(self.reps):
             events = self.capture(app)
             ours.append(interval(events, "capture", "painted"))
             self.hide(app)
             since = trace.count()
             self.agent.post(hwnd, WM_APP)
-            theirs.append(interval(trace.wait(since, "painted"), "capture", "painted"))
+            events = trace.wait(since, "painted")
+            theirs.append(interval(events, "capture", "painted"))
+            grabs.append(interval(events, "capture", "captured"))
             self.agent.post(hwnd, WM_CLOSE)
             self.agent.wait_for(lambda: not self.agent.describe(hwnd).visible,
                                 what="the baseline hidden")
@@ -263,7 +265,8 @@ class Run:
         self.agent.terminate(pid)
         self.agent.wait(pid, 5)
         key = f"capture_{size[0]}x{size[1]}"
-        self.results["measurements"][key] = {"snapwick_ms": ours, "baseline_ms": theirs}
+        self.results["measurements"][key] = {"snapwick_ms": ours, "baseline_ms": theirs,
+                                             "baseline_screen_copy_ms": grabs}
         self.figure(f"capture to editor painted, {size[0]}x{size[1]}", median(ours),
                     median(theirs), "ms", ("ratio", 1.25),
                     "TakeScreenshot to the end of the first paint vs capture + one BitBlt paint")
