@@ -2,7 +2,7 @@
 # The benchmarks: builds what they need (the Windows programs with the benchmark baselines, and
 # the portable core's Google Benchmark target), runs them under Wine in virtual desktops of
 # 1280x1024, 1920x1080 and 3840x2160, prints the table and writes build/bench/results.json.
-# Arguments go to bench/run_bench.py (--quick for fewer repetitions). Takes some 15 minutes.
+# Arguments go to bench/run_bench.py (--quick for fewer repetitions). Takes some 20 minutes.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 

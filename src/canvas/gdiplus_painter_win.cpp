@@ -330,14 +330,33 @@ void CGdiplusComposer::Present(const Rect& area, const ViewTransform& view) {
 
 // --- Export composition ---
 
+namespace {
+
+// The bitmap the export is composed in. For the whole picture that is the memory of the
+// picture's compose buffer, which the paints have already touched: a fresh picture-sized bitmap
+// costs a fault on each of its pages, and as much memory again. The picture covers all of it,
+// so nothing of an earlier paint is left, and each paint composes its area afresh, so nothing of
+// the export shows on the screen.
+std::unique_ptr<Gdiplus::Bitmap> OutputBitmap(const ICanvasPicture& picture, const Rect& output) {
+    const auto* own = dynamic_cast<const CGdiplusCanvasPicture*>(&picture);
+    if (own != nullptr && output.left == 0 && output.top == 0 && output.right == own->Width() &&
+        output.bottom == own->Height() && own->GetComposeBuffer() != nullptr) {
+        return std::make_unique<Gdiplus::Bitmap>(own->Width(), own->Height(), own->Width() * 4,
+                                                 PixelFormat32bppARGB,
+                                                 static_cast<BYTE*>(own->GetComposeBits()));
+    }
+    return std::make_unique<Gdiplus::Bitmap>(output.Width(), output.Height(), PixelFormat32bppARGB);
+}
+
+}  // namespace
+
 std::unique_ptr<Gdiplus::Bitmap> ComposeExportBitmap(CCanvasPanel& panel) {
     Rect output;
     const ICanvasPicture* picture = panel.GetPicture();
     if (picture == nullptr || !panel.GetExportRect(output) || output.IsEmpty()) {
         return nullptr;
     }
-    auto bitmap =
-        std::make_unique<Gdiplus::Bitmap>(output.Width(), output.Height(), PixelFormat32bppARGB);
+    std::unique_ptr<Gdiplus::Bitmap> bitmap = OutputBitmap(*picture, output);
     if (bitmap->GetLastStatus() != Gdiplus::Ok) {
         return nullptr;
     }

@@ -98,5 +98,6 @@ private:
 // The picture that leaves the editor: the panel's picture cut to the current crop (or whole),
 // with every committed item except crops drawn on it at picture scale, anti-aliased. 32 bpp
 // ARGB; where the crop reaches beyond the picture the output is transparent. Null without a
-// picture, for an empty crop or when GDI+ fails.
+// picture, for an empty crop or when GDI+ fails. The whole picture is composed in the memory of
+// the picture's compose buffer: use the result before the next paint or a new picture.
 std::unique_ptr<Gdiplus::Bitmap> ComposeExportBitmap(CCanvasPanel& panel);

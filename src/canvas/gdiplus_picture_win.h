@@ -44,6 +44,8 @@ public:
     Gdiplus::Bitmap* GetComposeBuffer() const;
     // The DIB section under the compose buffer; null until GetComposeBuffer made it.
     HBITMAP GetComposeBitmap() const { return m_hComposeBitmap.get(); }
+    // Its pixels, Width() per row, top row first; null until GetComposeBuffer made it.
+    void* GetComposeBits() const { return m_pComposeBits; }
     // Gives the compose buffer's memory back while nothing is painted (the editor is hidden);
     // the next paint makes a new one.
     void ReleaseComposeBuffer() const;
