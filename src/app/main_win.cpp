@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "app/snapwick_app_win.h"
+#include "app/trace_win.h"
 
 namespace {
 
@@ -11,5 +12,6 @@ CSnapwickApp theApp;
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     win::HardenDllSearch();
+    trace::Start();
     return theApp.Run(instance, commandLine);
 }

@@ -1,5 +1,7 @@
 #include "canvas/canvas_export_win.h"
 
+#include "app/trace_win.h"
+
 #include <memory>
 #include <vector>
 
@@ -44,12 +46,16 @@ int GetEncoderClsid(const wchar_t* mimeType, CLSID* clsid) {
 }
 
 bool SaveToStream(CCanvasPanel& panel, IStream* stream) {
+    trace::Mark("export");
     std::unique_ptr<Gdiplus::Bitmap> output = ComposeExportBitmap(panel);
     const JpegEncoder encoder;
     if (!output || stream == nullptr || !encoder.Found()) {
         return false;
     }
-    return output->Save(stream, &encoder.Clsid(), &encoder.Parameters()) == Gdiplus::Ok;
+    trace::Mark("composed");
+    const bool saved = output->Save(stream, &encoder.Clsid(), &encoder.Parameters()) == Gdiplus::Ok;
+    trace::MarkEnd("exported");
+    return saved;
 }
 
 bool SaveToFile(CCanvasPanel& panel, const std::wstring& path) {

@@ -192,6 +192,11 @@ void CCanvasPanel::Render(const Rect& update, ICanvasComposer& composer) {
     if (area.IsEmpty()) {
         return;
     }
+    // Right after a capture nothing lies over the picture: its pixels go to the screen as they
+    // are, and the picture-sized compose buffer is made only once something is drawn.
+    if (!HasScreenItems() && composer.PresentPicture(*m_pPicture, area, GetTransform())) {
+        return;
+    }
     IPainter* painter = composer.BeginCompose(*m_pPicture, area);
     if (painter == nullptr) {
         return;
@@ -199,6 +204,17 @@ void CCanvasPanel::Render(const Rect& update, ICanvasComposer& composer) {
     painter->DrawPicture(*m_pPicture, area, area.TopLeft());
     DrawScreenItems(*painter);
     composer.Present(area, GetTransform());
+}
+
+bool CCanvasPanel::HasScreenItems() const {
+    for (const auto& item : m_items) {
+        if (!item->IsCrop()) {
+            return true;
+        }
+    }
+    const CCanvasItemFactory* factory = CurrentFactory();
+    return (factory != nullptr && factory->m_pCurrent && factory->m_pCurrent->m_bTracking) ||
+           m_pCrop != nullptr || m_pSelected != nullptr;
 }
 
 void CCanvasPanel::DrawScreenItems(IPainter& painter) {

@@ -103,6 +103,8 @@ private:
     // The items of the screen, above the picture: committed items, the shape being drawn, the
     // current crop's shade and the selection's handles.
     void DrawScreenItems(IPainter& painter);
+    // Whether DrawScreenItems would draw anything.
+    bool HasScreenItems() const;
 
     CCanvasItem* m_pSelected = nullptr;  // not owned
     CCanvasItem* m_pCrop = nullptr;      // not owned; always also in m_items

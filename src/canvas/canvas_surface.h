@@ -56,6 +56,13 @@ public:
     virtual IPainter* BeginCompose(const ICanvasPicture& picture, const Rect& area) = 0;
     // Copies the composed area onto the surface through the view transform.
     virtual void Present(const Rect& area, const ViewTransform& view) = 0;
+    // Shows the picture rectangle `area` as it is, for a paint with nothing over the picture,
+    // without composing; false when this view cannot be shown that way (the caller then
+    // composes).
+    virtual bool PresentPicture(const ICanvasPicture& /*picture*/, const Rect& /*area*/,
+                                const ViewTransform& /*view*/) {
+        return false;
+    }
 
 protected:
     ~ICanvasComposer() = default;

@@ -1,5 +1,7 @@
 #include "canvas/drawing_static_win.h"
 
+#include "app/trace_win.h"
+
 #include "canvas/canvas_cursor_win.h"
 #include "canvas/gdiplus_painter_win.h"
 #include "canvas/text_editor_win.h"
@@ -15,6 +17,9 @@ Point PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam
 template <class Slot>
 void CDrawingStatic::OnMouse(UINT message, Slot slot) {
     On(message, [this, message, slot](WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == WM_MOUSEMOVE) {
+            trace::Mark("move");
+        }
         // The press captures the mouse before the listener hears of it, and each release lets
         // it go first, so a drag that leaves the surface still reaches the canvas.
         if (message == WM_LBUTTONDOWN) {
@@ -24,7 +29,11 @@ void CDrawingStatic::OnMouse(UINT message, Slot slot) {
         }
         const Point point = PointOf(lParam);
         Fire(slot, static_cast<uint32_t>(wParam), point);
-        return Default();
+        const LRESULT result = Default();
+        if (message == WM_MOUSEMOVE) {
+            trace::MarkEnd("moved");
+        }
+        return result;
     });
 }
 

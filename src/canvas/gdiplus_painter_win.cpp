@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "canvas/canvas_panel.h"
 #include "canvas/gdiplus_picture_win.h"
@@ -19,8 +20,9 @@ Gdiplus::Color ToColor(uint32_t argb) {
 
 }  // namespace
 
-CGdiplusPainter::CGdiplusPainter(Gdiplus::Graphics& graphics, bool antiAliased)
-    : m_graphics(graphics), m_bAntiAliased(antiAliased) {
+CGdiplusPainter::CGdiplusPainter(Gdiplus::Graphics& graphics, bool antiAliased,
+                                 const RasterTarget& target)
+    : m_graphics(graphics), m_bAntiAliased(antiAliased), m_target(target) {
     m_graphics.SetSmoothingMode(antiAliased ? Gdiplus::SmoothingModeAntiAlias
                                             : Gdiplus::SmoothingModeNone);
 }
@@ -108,6 +110,9 @@ void CGdiplusPainter::DrawPicture(const ICanvasPicture& picture, const Rect& sou
     if (own == nullptr || own->GetImage() == nullptr || source.IsEmpty()) {
         return;
     }
+    if (CopyPictureRows(picture, source, dest)) {
+        return;
+    }
     // A copy at the same size: each pixel comes from exactly one source pixel.
     const Gdiplus::InterpolationMode previous = m_graphics.GetInterpolationMode();
     m_graphics.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
@@ -115,6 +120,53 @@ void CGdiplusPainter::DrawPicture(const ICanvasPicture& picture, const Rect& sou
         own->GetImage(), Gdiplus::Rect(dest.x, dest.y, source.Width(), source.Height()),
         source.left, source.top, source.Width(), source.Height(), Gdiplus::UnitPixel);
     m_graphics.SetInterpolationMode(previous);
+}
+
+bool CGdiplusPainter::CopyPictureRows(const ICanvasPicture& picture, const Rect& source,
+                                      Point dest) {
+    const auto* own = dynamic_cast<const CGdiplusCanvasPicture*>(&picture);
+    if (m_target.bitmap == nullptr || own == nullptr || own->Pixels() == nullptr) {
+        return false;
+    }
+    // What the image draw would cover: the source's part inside the picture, moved to dest,
+    // inside the clip and the bitmap.
+    const Rect inPicture = IntersectRect(source, {0, 0, own->Width(), own->Height()});
+    const int dx = dest.x - source.left;
+    const int dy = dest.y - source.top;
+    const Rect onBitmap{m_target.origin.x, m_target.origin.y,
+                        m_target.origin.x + static_cast<int>(m_target.bitmap->GetWidth()),
+                        m_target.origin.y + static_cast<int>(m_target.bitmap->GetHeight())};
+    const Rect covered = IntersectRect(IntersectRect({inPicture.left + dx, inPicture.top + dy,
+                                                      inPicture.right + dx, inPicture.bottom + dy},
+                                                     m_target.clip),
+                                       onBitmap);
+    if (covered.IsEmpty()) {
+        return true;
+    }
+    // Whatever GDI+ still holds back lands before the rows are written.
+    m_graphics.Flush(Gdiplus::FlushIntentionSync);
+    const Gdiplus::Rect lockRect(covered.left - m_target.origin.x, covered.top - m_target.origin.y,
+                                 covered.Width(), covered.Height());
+    Gdiplus::BitmapData data{};
+    if (m_target.bitmap->LockBits(&lockRect, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB,
+                                  &data) != Gdiplus::Ok) {
+        return false;
+    }
+    const uint32_t* pixels = own->Pixels();
+    const size_t pictureWidth = static_cast<size_t>(own->Width());
+    for (int y = covered.top; y < covered.bottom; ++y) {
+        const uint32_t* from = pixels + static_cast<size_t>(y - dy) * pictureWidth +
+                               static_cast<size_t>(covered.left - dx);
+        auto* to = reinterpret_cast<uint32_t*>(
+            static_cast<BYTE*>(data.Scan0) + static_cast<ptrdiff_t>(y - covered.top) * data.Stride);
+        // The capture's fourth byte is not alpha: every picture pixel is opaque, as the image
+        // draw of a 32 bpp RGB bitmap makes it.
+        for (int x = 0; x < covered.Width(); ++x) {
+            to[x] = from[x] | 0xFF000000u;
+        }
+    }
+    m_target.bitmap->UnlockBits(&data);
+    return true;
 }
 
 void CGdiplusPainter::DrawWrappedText(std::wstring_view text, const Rect& rect, uint32_t colorRef,
@@ -200,19 +252,61 @@ IPainter* CGdiplusComposer::BeginCompose(const ICanvasPicture& picture, const Re
     EndCompose();
     const auto* own = dynamic_cast<const CGdiplusCanvasPicture*>(&picture);
     m_pBuffer = own != nullptr ? own->GetComposeBuffer() : nullptr;
+    m_hBuffer = own != nullptr ? own->GetComposeBitmap() : nullptr;
     if (m_pBuffer == nullptr || area.IsEmpty()) {
         return nullptr;
     }
+    // The buffer is reused: what an earlier paint left in the area must not show through.
+    const Gdiplus::Rect clear(area.left, area.top, area.Width(), area.Height());
+    Gdiplus::BitmapData data{};
+    if (m_pBuffer->LockBits(&clear, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &data) !=
+        Gdiplus::Ok) {
+        return nullptr;
+    }
+    for (int y = 0; y < clear.Height; ++y) {
+        std::memset(static_cast<BYTE*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride, 0,
+                    static_cast<size_t>(clear.Width) * 4);
+    }
+    m_pBuffer->UnlockBits(&data);
     m_pGraphics = std::make_unique<Gdiplus::Graphics>(m_pBuffer);
     if (m_pGraphics->GetLastStatus() != Gdiplus::Ok) {
         m_pGraphics.reset();
         return nullptr;
     }
     m_pGraphics->SetClip(ToGdiplus(area), Gdiplus::CombineModeReplace);
-    // The buffer is reused: what an earlier paint left in the area must not show through.
-    m_pGraphics->Clear(Gdiplus::Color(0, 0, 0, 0));
-    m_pPainter = std::make_unique<CGdiplusPainter>(*m_pGraphics, true);
+    m_pPainter = std::make_unique<CGdiplusPainter>(*m_pGraphics, true,
+                                                   RasterTarget{m_pBuffer, {0, 0}, area});
     return m_pPainter.get();
+}
+
+bool CGdiplusComposer::PresentPicture(const ICanvasPicture& picture, const Rect& area,
+                                      const ViewTransform& view) {
+    EndCompose();
+    const auto* own = dynamic_cast<const CGdiplusCanvasPicture*>(&picture);
+    if (own == nullptr || own->GetBitmap() == nullptr || m_hTarget == nullptr) {
+        return false;
+    }
+    return area.IsEmpty() || CopyAtActualSize(own->GetBitmap(), area, view);
+}
+
+bool CGdiplusComposer::CopyAtActualSize(HBITMAP source, const Rect& area,
+                                        const ViewTransform& view) {
+    // At actual size the view only shifts by whole pixels: the area's pixels go to the DC as
+    // they are (the fourth byte is not looked at, as for opaque pixels).
+    const auto m = view.Elements();
+    const bool unitScale = m[0] == 1.0f && m[1] == 0.0f && m[2] == 0.0f && m[3] == 1.0f &&
+                           m[4] == std::floor(m[4]) && m[5] == std::floor(m[5]);
+    if (!unitScale) {
+        return false;
+    }
+    win::UniqueMemoryDC memory(::CreateCompatibleDC(m_hTarget));
+    if (!memory) {
+        return false;
+    }
+    win::SelectGuard select(memory.get(), source);
+    ::BitBlt(m_hTarget, area.left + static_cast<int>(m[4]), area.top + static_cast<int>(m[5]),
+             area.Width(), area.Height(), memory.get(), area.left, area.top, SRCCOPY);
+    return true;
 }
 
 void CGdiplusComposer::Present(const Rect& area, const ViewTransform& view) {
@@ -220,8 +314,11 @@ void CGdiplusComposer::Present(const Rect& area, const ViewTransform& view) {
     if (m_pBuffer == nullptr || area.IsEmpty() || m_hTarget == nullptr) {
         return;
     }
-    Gdiplus::Graphics target(m_hTarget);
+    if (m_hBuffer != nullptr && CopyAtActualSize(m_hBuffer, area, view)) {
+        return;
+    }
     const auto m = view.Elements();
+    Gdiplus::Graphics target(m_hTarget);
     Gdiplus::Matrix transform(m[0], m[1], m[2], m[3], m[4], m[5]);
     target.SetTransform(&transform);
     const Gdiplus::RectF destination(static_cast<float>(area.left), static_cast<float>(area.top),
@@ -233,14 +330,33 @@ void CGdiplusComposer::Present(const Rect& area, const ViewTransform& view) {
 
 // --- Export composition ---
 
+namespace {
+
+// The bitmap the export is composed in. For the whole picture that is the memory of the
+// picture's compose buffer, which the paints have already touched: a fresh picture-sized bitmap
+// costs a fault on each of its pages, and as much memory again. The picture covers all of it,
+// so nothing of an earlier paint is left, and each paint composes its area afresh, so nothing of
+// the export shows on the screen.
+std::unique_ptr<Gdiplus::Bitmap> OutputBitmap(const ICanvasPicture& picture, const Rect& output) {
+    const auto* own = dynamic_cast<const CGdiplusCanvasPicture*>(&picture);
+    if (own != nullptr && output.left == 0 && output.top == 0 && output.right == own->Width() &&
+        output.bottom == own->Height() && own->GetComposeBuffer() != nullptr) {
+        return std::make_unique<Gdiplus::Bitmap>(own->Width(), own->Height(), own->Width() * 4,
+                                                 PixelFormat32bppARGB,
+                                                 static_cast<BYTE*>(own->GetComposeBits()));
+    }
+    return std::make_unique<Gdiplus::Bitmap>(output.Width(), output.Height(), PixelFormat32bppARGB);
+}
+
+}  // namespace
+
 std::unique_ptr<Gdiplus::Bitmap> ComposeExportBitmap(CCanvasPanel& panel) {
     Rect output;
     const ICanvasPicture* picture = panel.GetPicture();
     if (picture == nullptr || !panel.GetExportRect(output) || output.IsEmpty()) {
         return nullptr;
     }
-    auto bitmap =
-        std::make_unique<Gdiplus::Bitmap>(output.Width(), output.Height(), PixelFormat32bppARGB);
+    std::unique_ptr<Gdiplus::Bitmap> bitmap = OutputBitmap(*picture, output);
     if (bitmap->GetLastStatus() != Gdiplus::Ok) {
         return nullptr;
     }
@@ -255,7 +371,10 @@ std::unique_ptr<Gdiplus::Bitmap> ComposeExportBitmap(CCanvasPanel& panel) {
             Gdiplus::Rect(-output.left, -output.top, picture->Width(), picture->Height()));
         graphics.TranslateTransform(static_cast<float>(-output.left),
                                     static_cast<float>(-output.top));
-        CGdiplusPainter painter(graphics, true);
+        CGdiplusPainter painter(
+            graphics, true,
+            RasterTarget{
+                bitmap.get(), output.TopLeft(), {0, 0, picture->Width(), picture->Height()}});
         panel.DrawExportScene(painter);
     }
     return bitmap;

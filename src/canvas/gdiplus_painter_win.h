@@ -16,10 +16,22 @@
 
 class CCanvasPanel;
 
+// What a painter may know of the bitmap its graphics draws on, so that it can copy picture pixels
+// there row by row instead of through a general image draw: the bitmap, the painter's point that
+// lands on the bitmap's pixel (0, 0) (the graphics' transform is that shift and nothing more),
+// and the graphics' clip, a rectangle in the painter's coordinates.
+struct RasterTarget {
+    Gdiplus::Bitmap* bitmap = nullptr;  // 32 bpp ARGB, borrowed
+    Point origin;
+    Rect clip;
+};
+
 class CGdiplusPainter final : public IPainter {
 public:
-    // Draws through a borrowed graphics, whose smoothing mode it sets.
-    CGdiplusPainter(Gdiplus::Graphics& graphics, bool antiAliased);
+    // Draws through a borrowed graphics, whose smoothing mode it sets. With a raster target,
+    // which must describe that graphics' bitmap, transform and clip, pictures are copied row
+    // by row.
+    CGdiplusPainter(Gdiplus::Graphics& graphics, bool antiAliased, const RasterTarget& target = {});
     ~CGdiplusPainter() override;
     CGdiplusPainter(const CGdiplusPainter&) = delete;
     CGdiplusPainter& operator=(const CGdiplusPainter&) = delete;
@@ -45,14 +57,20 @@ public:
 private:
     CGdiplusPainter(std::unique_ptr<win::WindowDC> dc, bool antiAliased);
 
+    // The row by row copy of DrawPicture; false when the target cannot take it.
+    bool CopyPictureRows(const ICanvasPicture& picture, const Rect& source, Point dest);
+
     std::unique_ptr<win::WindowDC> m_pWindowDC;           // only for window painters
     std::unique_ptr<Gdiplus::Graphics> m_pOwnedGraphics;  // made on m_pWindowDC
     Gdiplus::Graphics& m_graphics;
     bool m_bAntiAliased;
+    RasterTarget m_target;
 };
 
 // The composition service of one paint of the drawing surface: composes into the picture's
-// off-screen buffer and presents the composed area on the paint DC through the view.
+// off-screen buffer and presents the composed area on the paint DC through the view. The
+// composed area is opaque (the canvas draws the picture under everything), so at actual size it
+// is copied to the DC as it is; so is the bare picture when nothing lies over it.
 class CGdiplusComposer final : public ICanvasComposer {
 public:
     explicit CGdiplusComposer(HDC target) : m_hTarget(target) {}
@@ -62,12 +80,17 @@ public:
 
     IPainter* BeginCompose(const ICanvasPicture& picture, const Rect& area) override;
     void Present(const Rect& area, const ViewTransform& view) override;
+    bool PresentPicture(const ICanvasPicture& picture, const Rect& area,
+                        const ViewTransform& view) override;
 
 private:
     void EndCompose();
+    // One BitBlt of the area of a 32 bpp bitmap when the view is actual size; false otherwise.
+    bool CopyAtActualSize(HBITMAP source, const Rect& area, const ViewTransform& view);
 
     HDC m_hTarget;                         // borrowed
     Gdiplus::Bitmap* m_pBuffer = nullptr;  // the picture's, borrowed
+    HBITMAP m_hBuffer = nullptr;           // the DIB section under m_pBuffer, borrowed
     std::unique_ptr<Gdiplus::Graphics> m_pGraphics;
     std::unique_ptr<CGdiplusPainter> m_pPainter;
 };
@@ -75,5 +98,6 @@ private:
 // The picture that leaves the editor: the panel's picture cut to the current crop (or whole),
 // with every committed item except crops drawn on it at picture scale, anti-aliased. 32 bpp
 // ARGB; where the crop reaches beyond the picture the output is transparent. Null without a
-// picture, for an empty crop or when GDI+ fails.
+// picture, for an empty crop or when GDI+ fails. The whole picture is composed in the memory of
+// the picture's compose buffer: use the result before the next paint or a new picture.
 std::unique_ptr<Gdiplus::Bitmap> ComposeExportBitmap(CCanvasPanel& panel);

@@ -2,20 +2,28 @@
 
 #include <climits>
 
+namespace {
+
+BITMAPINFO TopDown32(int width, int height) {
+    BITMAPINFO header{};
+    header.bmiHeader.biSize = sizeof header.bmiHeader;
+    header.bmiHeader.biWidth = width;
+    header.bmiHeader.biHeight = -height;  // top-down, like GDI+ scan lines
+    header.bmiHeader.biPlanes = 1;
+    header.bmiHeader.biBitCount = 32;
+    header.bmiHeader.biCompression = BI_RGB;
+    return header;
+}
+
+}  // namespace
+
 std::unique_ptr<CGdiplusCanvasPicture> CGdiplusCanvasPicture::FromBitmap(win::UniqueBitmap bitmap) {
     BITMAP info{};
     if (!bitmap || ::GetObjectW(bitmap.get(), sizeof info, &info) != sizeof info ||
         info.bmWidth <= 0 || info.bmHeight <= 0 || info.bmWidth > INT_MAX / 4 / info.bmHeight) {
         return nullptr;
     }
-    BITMAPINFO header{};
-    header.bmiHeader.biSize = sizeof header.bmiHeader;
-    header.bmiHeader.biWidth = info.bmWidth;
-    header.bmiHeader.biHeight = -info.bmHeight;  // top-down, like GDI+ scan lines
-    header.bmiHeader.biPlanes = 1;
-    header.bmiHeader.biBitCount = 32;
-    header.bmiHeader.biCompression = BI_RGB;
-
+    BITMAPINFO header = TopDown32(info.bmWidth, info.bmHeight);
     void* bits = nullptr;
     win::UniqueBitmap dib(::CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!dib || bits == nullptr) {
@@ -28,15 +36,37 @@ std::unique_ptr<CGdiplusCanvasPicture> CGdiplusCanvasPicture::FromBitmap(win::Un
             return nullptr;
         }
     }
+    return Wrap(std::move(dib), bits, info.bmWidth, info.bmHeight);
+}
+
+std::unique_ptr<CGdiplusCanvasPicture> CGdiplusCanvasPicture::FromTopDownDib(win::UniqueBitmap dib,
+                                                                             void* bits) {
+    DIBSECTION section{};
+    if (!dib || bits == nullptr ||
+        ::GetObjectW(dib.get(), sizeof section, &section) != sizeof section) {
+        return nullptr;
+    }
+    const BITMAP& info = section.dsBm;
+    if (info.bmBits != bits || info.bmBitsPixel != 32 || section.dsBmih.biCompression != BI_RGB ||
+        info.bmWidth <= 0 || info.bmHeight <= 0 || info.bmWidth > INT_MAX / 4 / info.bmHeight ||
+        info.bmWidthBytes != info.bmWidth * 4) {
+        return nullptr;
+    }
+    return Wrap(std::move(dib), bits, info.bmWidth, info.bmHeight);
+}
+
+std::unique_ptr<CGdiplusCanvasPicture> CGdiplusCanvasPicture::Wrap(win::UniqueBitmap dib,
+                                                                   void* bits, int width,
+                                                                   int height) {
     std::unique_ptr<CGdiplusCanvasPicture> picture(new CGdiplusCanvasPicture);
-    picture->m_nWidth = info.bmWidth;
-    picture->m_nHeight = info.bmHeight;
+    picture->m_nWidth = width;
+    picture->m_nHeight = height;
     picture->m_hBitmap = std::move(dib);
+    picture->m_pPixels = static_cast<const uint32_t*>(bits);
     // Screen captures leave the fourth byte at 0: it is not alpha, so the pixels are read as
     // 32 bpp RGB.
-    picture->m_pImage =
-        std::make_unique<Gdiplus::Bitmap>(info.bmWidth, info.bmHeight, info.bmWidth * 4,
-                                          PixelFormat32bppRGB, static_cast<BYTE*>(bits));
+    picture->m_pImage = std::make_unique<Gdiplus::Bitmap>(
+        width, height, width * 4, PixelFormat32bppRGB, static_cast<BYTE*>(bits));
     if (picture->m_pImage->GetLastStatus() != Gdiplus::Ok) {
         return nullptr;
     }
@@ -49,12 +79,31 @@ CGdiplusCanvasPicture::~CGdiplusCanvasPicture() {
     m_pImage.reset();
 }
 
+void CGdiplusCanvasPicture::ReleaseComposeBuffer() const {
+    // The GDI+ view goes before the memory it looks at.
+    m_pComposeBuffer.reset();
+    m_hComposeBitmap.reset();
+    m_pComposeBits = nullptr;
+}
+
 Gdiplus::Bitmap* CGdiplusCanvasPicture::GetComposeBuffer() const {
     if (!m_pComposeBuffer) {
-        auto buffer = std::make_unique<Gdiplus::Bitmap>(m_nWidth, m_nHeight, PixelFormat32bppARGB);
+        // A DIB section, so that a paint at actual size can copy the composed area to the
+        // screen with one BitBlt.
+        BITMAPINFO header = TopDown32(m_nWidth, m_nHeight);
+        void* bits = nullptr;
+        win::UniqueBitmap dib(
+            ::CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0));
+        if (!dib || bits == nullptr) {
+            return nullptr;
+        }
+        auto buffer = std::make_unique<Gdiplus::Bitmap>(
+            m_nWidth, m_nHeight, m_nWidth * 4, PixelFormat32bppARGB, static_cast<BYTE*>(bits));
         if (buffer->GetLastStatus() != Gdiplus::Ok) {
             return nullptr;
         }
+        m_hComposeBitmap = std::move(dib);
+        m_pComposeBits = bits;
         m_pComposeBuffer = std::move(buffer);
     }
     return m_pComposeBuffer.get();

@@ -1,5 +1,6 @@
 // The captured picture on Windows: a 32 bpp top-down DIB section, seen by GDI+ without a copy,
-// and the off-screen buffer the paints compose into, kept for as long as the picture lives.
+// and the off-screen buffer the paints compose into (a DIB section too), kept from the first paint
+// until it is released.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +9,7 @@
 
 #include <gdiplus.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "canvas/canvas_picture.h"
@@ -18,6 +20,10 @@ public:
     // Takes the captured bitmap (a device-dependent bitmap or a DIB of any depth) and keeps
     // its pixels as a 32 bpp DIB. Null when the bitmap cannot be read.
     static std::unique_ptr<CGdiplusCanvasPicture> FromBitmap(win::UniqueBitmap bitmap);
+    // Takes a 32 bpp top-down DIB section whose pixels are `bits` and keeps it as it is, without
+    // a copy. (The system does not tell a DIB's row order, so the caller vouches for it.) Null
+    // for any other bitmap.
+    static std::unique_ptr<CGdiplusCanvasPicture> FromTopDownDib(win::UniqueBitmap dib, void* bits);
 
     CGdiplusCanvasPicture(const CGdiplusCanvasPicture&) = delete;
     CGdiplusCanvasPicture& operator=(const CGdiplusCanvasPicture&) = delete;
@@ -28,19 +34,33 @@ public:
     // The HBITMAP, still owned by the picture.
     void* NativeHandle() const override { return m_hBitmap.get(); }
     HBITMAP GetBitmap() const { return m_hBitmap.get(); }
+    // The DIB's pixels, Width() per row, top row first; the fourth byte of each is not alpha.
+    const uint32_t* Pixels() const { return m_pPixels; }
 
     // The pixels as a GDI+ bitmap without alpha, sharing the DIB's memory.
     Gdiplus::Bitmap* GetImage() const { return m_pImage.get(); }
     // A picture-sized 32 bpp ARGB bitmap for composing paints, made on first use and reused
-    // by every later paint; null when it cannot be made.
+    // by every later paint until released; null when it cannot be made.
     Gdiplus::Bitmap* GetComposeBuffer() const;
+    // The DIB section under the compose buffer; null until GetComposeBuffer made it.
+    HBITMAP GetComposeBitmap() const { return m_hComposeBitmap.get(); }
+    // Its pixels, Width() per row, top row first; null until GetComposeBuffer made it.
+    void* GetComposeBits() const { return m_pComposeBits; }
+    // Gives the compose buffer's memory back while nothing is painted (the editor is hidden);
+    // the next paint makes a new one.
+    void ReleaseComposeBuffer() const;
 
 private:
     CGdiplusCanvasPicture() = default;
+    static std::unique_ptr<CGdiplusCanvasPicture> Wrap(win::UniqueBitmap dib, void* bits, int width,
+                                                       int height);
 
     int m_nWidth = 0;
     int m_nHeight = 0;
-    win::UniqueBitmap m_hBitmap;  // top-down 32 bpp DIB section
+    win::UniqueBitmap m_hBitmap;          // top-down 32 bpp DIB section
+    const uint32_t* m_pPixels = nullptr;  // m_hBitmap's
     std::unique_ptr<Gdiplus::Bitmap> m_pImage;
-    mutable std::unique_ptr<Gdiplus::Bitmap> m_pComposeBuffer;
+    mutable win::UniqueBitmap m_hComposeBitmap;
+    mutable void* m_pComposeBits = nullptr;                     // m_hComposeBitmap's
+    mutable std::unique_ptr<Gdiplus::Bitmap> m_pComposeBuffer;  // over m_hComposeBitmap's pixels
 };

@@ -1,16 +1,28 @@
 #include "editor/capture_screen_win.h"
 
-win::UniqueBitmap CaptureScreen() {
+#include <utility>
+
+ScreenCapture CaptureScreen() {
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
     const int height = ::GetSystemMetrics(SM_CYSCREEN);
     HWND desktop = ::GetDesktopWindow();
     win::WindowDC screen(desktop);
-    if (!screen) {
+    if (!screen || width <= 0 || height <= 0) {
         return {};
     }
+    // Straight into the picture's own form: no second copy of a screen-sized bitmap.
+    BITMAPINFO header{};
+    header.bmiHeader.biSize = sizeof header.bmiHeader;
+    header.bmiHeader.biWidth = width;
+    header.bmiHeader.biHeight = -height;
+    header.bmiHeader.biPlanes = 1;
+    header.bmiHeader.biBitCount = 32;
+    header.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
     win::UniqueMemoryDC memory(::CreateCompatibleDC(screen.get()));
-    win::UniqueBitmap bitmap(::CreateCompatibleBitmap(screen.get(), width, height));
-    if (!memory || !bitmap) {
+    win::UniqueBitmap bitmap(
+        ::CreateDIBSection(screen.get(), &header, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!memory || !bitmap || bits == nullptr) {
         return {};
     }
     {
@@ -18,5 +30,6 @@ win::UniqueBitmap CaptureScreen() {
         // The copy's own result is not looked at: a partial copy still shows the screen.
         ::BitBlt(memory.get(), 0, 0, width, height, screen.get(), 0, 0, SRCCOPY | CAPTUREBLT);
     }
-    return bitmap;
+    ::GdiFlush();
+    return {std::move(bitmap), bits};
 }

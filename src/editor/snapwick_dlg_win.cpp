@@ -1,6 +1,7 @@
 #include "editor/snapwick_dlg_win.h"
 
 #include "app/about_dlg_win.h"
+#include "app/trace_win.h"
 #include "app/tray_action.h"
 #include "canvas/arrow_item.h"
 #include "canvas/crop_item.h"
@@ -172,6 +173,16 @@ CSnapwickDlg::CSnapwickDlg(CAppSettings& settings, ISettingsStore& store)
         });
     }
     On(WM_CLOSE, win::crack::NoArgs([this] { ::ShowWindow(m_hWnd, SW_HIDE); }));
+    // A hidden editor paints nothing: its picture-sized compose buffer is memory for nothing.
+    On(WM_SHOWWINDOW, [this](WPARAM shown, LPARAM) -> LRESULT {
+        if (!shown) {
+            if (const auto* picture =
+                    dynamic_cast<const CGdiplusCanvasPicture*>(m_canvas.GetPicture())) {
+                picture->ReleaseComposeBuffer();
+            }
+        }
+        return Default();
+    });
     On(WM_QUERYENDSESSION, win::crack::NoArgs([this] { SaveSettings(); }, TRUE));
     On(WM_ENDSESSION, [this](WPARAM, LPARAM) -> LRESULT {
         const LRESULT result = Default();
@@ -218,6 +229,7 @@ INT_PTR CSnapwickDlg::DoModal(HWND owner) {
             ::TranslateMessage(&msg);
             ::DispatchMessageW(&msg);
         }
+        trace::Dispatched(msg);
     }
     // The quit message ended the run; leave it for any loop further out, as modal loops do.
     ::PostQuitMessage(0);
@@ -531,9 +543,12 @@ void CSnapwickDlg::TakeScreenshot() {
         ShowEditor();
         return;
     }
+    trace::Mark("capture");
     // The window is hidden, so it is not part of the picture.
-    win::UniqueBitmap bitmap = CaptureScreen();
-    auto picture = bitmap ? CGdiplusCanvasPicture::FromBitmap(std::move(bitmap)) : nullptr;
+    ScreenCapture capture = CaptureScreen();
+    auto picture = capture.bitmap ? CGdiplusCanvasPicture::FromTopDownDib(
+                                        std::move(capture.bitmap), capture.bits)
+                                  : nullptr;
     if (!picture) {
         ::MessageBoxW(m_hWnd, L"Failed to capture screen", L"Error", MB_ICONERROR);
         return;

@@ -160,8 +160,15 @@ uint32_t CDlgUpload::RunWorker() {
 }
 
 void CDlgUpload::ShowProgress(int percent) {
+    // A block moves the bar by far less than a percent, and each send waits for the dialog's
+    // thread: sending only new positions keeps a picture of megabytes from waiting thousands of
+    // times for a bar that does not move.
+    if (percent == m_nShownPercent) {
+        return;
+    }
     if (HWND bar = m_progress.load()) {
         ::SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
+        m_nShownPercent = percent;
     }
 }
 

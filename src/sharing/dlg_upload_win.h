@@ -61,6 +61,8 @@ private:
     std::atomic<bool> m_bCancel{false};
     // The progress bar while the dialog window lives; the worker sends it the progress.
     std::atomic<HWND> m_progress{nullptr};
+    // The position the worker last sent the bar; only the worker touches it.
+    int m_nShownPercent = -1;
     CColorStatic m_lblTarget;
     CButtonRgn m_btnCancel;
 

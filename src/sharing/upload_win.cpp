@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/trace_win.h"
 #include "canvas/canvas_export_win.h"
 #include "sharing/dlg_upload_win.h"
 
@@ -19,6 +20,7 @@ struct ReleaseStream {
 }  // namespace
 
 void CSnapwickDlg::SubmitToServer() {
+    trace::Mark("submit");
     IStream* created = nullptr;
     if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, &created)) || created == nullptr) {
         return;
@@ -33,8 +35,10 @@ void CSnapwickDlg::SubmitToServer() {
         const LARGE_INTEGER start{};
         picture->Seek(start, STREAM_SEEK_SET, nullptr);
         const BOOL addToExisting = m_dlgSubmit.IsCreateCrChecked() ? FALSE : TRUE;
+        trace::Mark("upload");
         CDlgUpload upload(picture.get(), addToExisting, m_dlgSubmit.WorkOrderText(), m_settings);
         endCode = static_cast<int>(upload.DoModal(m_hWnd));
+        trace::MarkEnd("uploaded");
     }
 
     switch (endCode) {

@@ -100,6 +100,17 @@ bool CWinInetTransport::BeginRequest(uint32_t contentLength) {
 }
 
 bool CWinInetTransport::Write(std::string_view bytes) {
+    // Small enough that what the progress bar shows is never far ahead of what went out.
+    constexpr size_t kSendSize = 16 * 1024;
+    if (Request() == nullptr) {
+        return false;
+    }
+    m_pending.append(bytes);
+    return m_pending.size() < kSendSize || SendPending();
+}
+
+bool CWinInetTransport::SendPending() {
+    std::string_view bytes = m_pending;
     while (!bytes.empty()) {
         HINTERNET request = Request();
         DWORD written = 0;
@@ -111,10 +122,14 @@ bool CWinInetTransport::Write(std::string_view bytes) {
         }
         bytes.remove_prefix(written);
     }
+    m_pending.clear();
     return true;
 }
 
 bool CWinInetTransport::EndRequest() {
+    if (!SendPending()) {
+        return false;
+    }
     HINTERNET request = Request();
     if (request == nullptr || !::HttpEndRequestW(request, nullptr, 0, kContext)) {
         return false;

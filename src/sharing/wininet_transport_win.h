@@ -6,6 +6,7 @@
 #include <wininet.h>
 
 #include <mutex>
+#include <string>
 
 #include "sharing/upload_worker.h"
 #include "win32/handles_win.h"
@@ -55,6 +56,8 @@ private:
     // connection of a request that was closed half-sent when an earlier request had used it, and
     // hands it to the next request to the same server, whose bytes then go into the old body.
     static void ForgetIdleConnections() noexcept;
+    // Hands what Write gathered to WinINet.
+    bool SendPending();
 
     DWORD m_timeoutMs;
     std::mutex m_lock;
@@ -65,4 +68,7 @@ private:
     win::UniqueInternet m_hSession;
     win::UniqueInternet m_hConnection;
     win::UniqueInternet m_hRequest;
+    // Bytes written but not yet handed over: the body comes in blocks of a kilobyte, and each
+    // call into WinINet costs as much as sending many of them.
+    std::string m_pending;
 };

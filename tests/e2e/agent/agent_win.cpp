@@ -723,6 +723,128 @@ std::string Marker(const Words& w) {
     return "ok " + HwndText(spec.window);
 }
 
+// A window of random grey-level noise: a screen whose capture makes a large JPEG. Blocks of
+// `block` x `block` pixels share a value, so the block size steers how large the JPEG gets.
+struct NoiseSpec {
+    RECT rect;
+    unsigned seed;
+    int block;
+    HWND window = nullptr;
+    HANDLE ready = nullptr;
+};
+
+LRESULT CALLBACK NoiseProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(hwnd, &paint);
+        HDC memory = CreateCompatibleDC(dc);
+        auto bitmap = reinterpret_cast<HBITMAP>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        EndPaint(hwnd, &paint);
+        return 0;
+    }
+    if (message == WM_DESTROY) {
+        DeleteObject(reinterpret_cast<HBITMAP>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+DWORD WINAPI NoiseThread(LPVOID param) {
+    auto* spec = static_cast<NoiseSpec*>(param);
+    static ATOM atom = 0;
+    if (atom == 0) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = NoiseProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"E2ENoise";
+        atom = RegisterClassW(&wc);
+    }
+    const int width = spec->rect.right - spec->rect.left;
+    const int height = spec->rect.bottom - spec->rect.top;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    auto* pixels = static_cast<uint32_t*>(bits);
+    const int block = spec->block > 0 ? spec->block : 1;
+    uint32_t state = spec->seed | 1;
+    std::vector<uint32_t> row(static_cast<size_t>(width / block + 1));
+    for (int y = 0; y < height; ++y) {
+        if (y % block == 0) {
+            for (auto& value : row) {
+                state ^= state << 13;
+                state ^= state >> 17;
+                state ^= state << 5;
+                const uint32_t grey = state & 0xFF;
+                value = grey << 16 | grey << 8 | grey;
+            }
+        }
+        for (int x = 0; x < width; ++x) {
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                row[static_cast<size_t>(x / block)];
+        }
+    }
+    // Not top-most: the windows under test show above it.
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+                                  L"E2ENoise", L"e2e noise", WS_POPUP, spec->rect.left,
+                                  spec->rect.top, width, height, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(bitmap));
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    UpdateWindow(window);
+    spec->window = window;
+    SetEvent(spec->ready);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
+
+std::string Noise(const Words& w) {
+    NoiseSpec spec;
+    const long long x = ToNum(w[1]), y = ToNum(w[2]);
+    spec.rect = {static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + ToNum(w[3])),
+                 static_cast<LONG>(y + ToNum(w[4]))};
+    spec.seed = static_cast<unsigned>(ToNum(w[5]));
+    spec.block = static_cast<int>(ToNum(w[6]));
+    spec.ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    CloseHandle(CreateThread(nullptr, 0, NoiseThread, &spec, 0, nullptr));
+    WaitForSingleObject(spec.ready, 30000);
+    CloseHandle(spec.ready);
+    return "ok " + HwndText(spec.window);
+}
+
+// A drag on a window by posted mouse messages in its client coordinates: a press, `steps`
+// moves from the start to the end, `interval` milliseconds apart, and the release.
+std::string PostDrag(const Words& w) {
+    HWND hwnd = ToHwnd(w[1]);
+    const long long x0 = ToNum(w[2]), y0 = ToNum(w[3]), x1 = ToNum(w[4]), y1 = ToNum(w[5]);
+    const long long steps = ToNum(w[6]) > 0 ? ToNum(w[6]) : 1;
+    const DWORD interval = static_cast<DWORD>(ToNum(w[7]));
+    auto at = [](long long x, long long y) { return static_cast<LPARAM>(MAKELPARAM(x, y)); };
+    bool ok = PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at(x0, y0)) != FALSE;
+    for (long long i = 1; ok && i <= steps; ++i) {
+        Sleep(interval);
+        ok = PostMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON,
+                          at(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps)) != FALSE;
+    }
+    Sleep(interval);
+    ok = ok && PostMessageW(hwnd, WM_LBUTTONUP, 0, at(x1, y1)) != FALSE;
+    return ok ? "ok" : "err post-failed";
+}
+
 std::string Handle(const Words& w) {
     const std::string& command = w[0];
     auto need = [&](size_t count) { return w.size() >= count; };
@@ -791,6 +913,25 @@ std::string Handle(const Words& w) {
     }
     if (command == "window_count" && need(2)) {
         return WindowCountOf(w);
+    }
+    if (command == "cpu_times" && need(2)) {
+        // User and kernel time the process has used so far, in microseconds.
+        HANDLE process = ProcessHandle(static_cast<DWORD>(ToNum(w[1])));
+        FILETIME created, exited, kernel, user;
+        if (process == nullptr || !GetProcessTimes(process, &created, &exited, &kernel, &user)) {
+            return "err no-times";
+        }
+        auto micros = [](const FILETIME& t) {
+            return static_cast<long long>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32 |
+                                           t.dwLowDateTime) / 10);
+        };
+        return "ok " + Num(micros(user)) + " " + Num(micros(kernel));
+    }
+    if (command == "noise" && need(7)) {
+        return Noise(w);
+    }
+    if (command == "post_drag" && need(8)) {
+        return PostDrag(w);
     }
     if (command == "reg_get" && need(4)) {
         return RegGet(w);

@@ -6,6 +6,7 @@
 #include "canvas/canvas_panel.h"
 #include "canvas/crop_item.h"
 #include "canvas/gdiplus_painter_win.h"
+#include "canvas/gdiplus_picture_win.h"
 #include "canvas/highlight_item.h"
 #include "core/canvas/canvas_fakes.h"
 #include "gdiplus_support.h"
@@ -96,6 +97,20 @@ TEST_F(CanvasRender, ZoomAndScrollPlaceEachPicturePixelAtZoomTimesPointMinusScro
     EXPECT_EQ(wide.At(100, 100), BlockColor(250, 60));
 }
 
+TEST_F(CanvasRender, ActualSizeScrolledShowsThePictureShiftedByTheScroll) {
+    panel.OnHScroll(nullptr, 30);
+    panel.OnVScroll(nullptr, 17);
+    MemoryTarget target(400, 300, kScreenFill);
+    Paint(target, {0, 0, 400, 300});
+    for (int y = 0; y < 300; y += 3) {
+        for (int x = 0; x < 400; x += 3) {
+            const bool onPicture = x + 30 < 320 && y + 17 < 240;
+            ASSERT_EQ(target.At(x, y), onPicture ? BlockColor(x + 30, y + 17) : kScreenFill)
+                << x << "," << y;
+        }
+    }
+}
+
 TEST_F(CanvasRender, CurrentCropShadesOnlyItsOutsideAndCoversOtherItems) {
     host.color = 0x000000FF;
     Commit<CArrowItemFactory>({10, 200}, {300, 200});
@@ -143,6 +158,43 @@ TEST_F(CanvasRender, ReusedBufferShowsNothingOfAnEarlierPaint) {
     Paint(second, {90, 90, 210, 170});
     EXPECT_EQ(second.At(101, 115), BlockColor(101, 115));
     EXPECT_EQ(second.At(198, 115), BlockColor(198, 115));
+}
+
+TEST_F(CanvasRender, BarePictureIsShownWithoutMakingAComposeBuffer) {
+    const auto* picture = dynamic_cast<const CGdiplusCanvasPicture*>(panel.GetPicture());
+    ASSERT_NE(picture, nullptr);
+    MemoryTarget bare(320, 240, kScreenFill);
+    Paint(bare, {0, 0, 320, 240});
+    EXPECT_EQ(picture->GetComposeBitmap(), nullptr);
+    EXPECT_EQ(bare.At(200, 100), BlockColor(200, 100));
+
+    // Once something lies over the picture, paints compose: a crop alone shades the outside.
+    Commit<CCropItemFactory>({50, 50}, {150, 150});
+    MemoryTarget cropped(320, 240, kScreenFill);
+    Paint(cropped, {0, 0, 320, 240});
+    EXPECT_NE(picture->GetComposeBitmap(), nullptr);
+    EXPECT_EQ(cropped.At(100, 100), BlockColor(100, 100));
+    EXPECT_NE(cropped.At(250, 200), BlockColor(250, 200));
+}
+
+TEST_F(CanvasRender, PaintAfterTheBufferWasReleasedShowsTheSameAsBefore) {
+    host.color = 0x000000FF;
+    Commit<CArrowItemFactory>({20, 200}, {280, 30});
+    MemoryTarget before(320, 240, kScreenFill);
+    Paint(before, {0, 0, 320, 240});
+    const auto* picture = dynamic_cast<const CGdiplusCanvasPicture*>(panel.GetPicture());
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->GetComposeBitmap(), nullptr);
+
+    picture->ReleaseComposeBuffer();
+    EXPECT_EQ(picture->GetComposeBitmap(), nullptr);
+    MemoryTarget after(320, 240, kScreenFill);
+    Paint(after, {0, 0, 320, 240});
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            ASSERT_EQ(after.At(x, y), before.At(x, y)) << x << "," << y;
+        }
+    }
 }
 
 TEST_F(CanvasRender, SelectedItemShowsHandlesOnScreen) {

@@ -246,5 +246,104 @@ TEST(GdiplusCanvasPicture, KeepsThePixelsOfADeviceDependentBitmap) {
     EXPECT_EQ(CGdiplusCanvasPicture::FromBitmap(win::UniqueBitmap()), nullptr);
 }
 
+win::UniqueBitmap Dib32(int width, int height, bool topDown, void** bits) {
+    BITMAPINFO header{};
+    header.bmiHeader.biSize = sizeof header.bmiHeader;
+    header.bmiHeader.biWidth = width;
+    header.bmiHeader.biHeight = topDown ? -height : height;
+    header.bmiHeader.biPlanes = 1;
+    header.bmiHeader.biBitCount = 32;
+    header.bmiHeader.biCompression = BI_RGB;
+    return win::UniqueBitmap(
+        ::CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, bits, nullptr, 0));
+}
+
+TEST(GdiplusCanvasPicture, KeepsATopDownDibAsItIsAndRefusesOtherBitmaps) {
+    ASSERT_TRUE(EnsureGdiplus());
+    void* bits = nullptr;
+    win::UniqueBitmap dib = Dib32(16, 8, true, &bits);
+    ASSERT_TRUE(dib);
+    auto* rows = static_cast<uint32_t*>(bits);
+    for (int i = 0; i < 16 * 8; ++i) {
+        rows[i] = static_cast<uint32_t>(i / 16) * 0x101010u;  // row r holds r
+    }
+    const HBITMAP handle = dib.get();
+    auto picture = CGdiplusCanvasPicture::FromTopDownDib(std::move(dib), bits);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetBitmap(), handle);
+    EXPECT_EQ(picture->Pixels(), bits);
+    EXPECT_EQ(picture->Width(), 16);
+    EXPECT_EQ(picture->Height(), 8);
+    EXPECT_EQ(PixelAt(*picture->GetImage(), 3, 5), 0xFF505050u);
+
+    // Not a DIB section, other pixels than its own, another depth: refused.
+    win::WindowDC screen(nullptr);
+    EXPECT_EQ(CGdiplusCanvasPicture::FromTopDownDib(
+                  win::UniqueBitmap(::CreateCompatibleBitmap(screen.get(), 16, 8)), bits),
+              nullptr);
+    void* otherBits = nullptr;
+    win::UniqueBitmap other = Dib32(16, 8, true, &otherBits);
+    EXPECT_EQ(CGdiplusCanvasPicture::FromTopDownDib(std::move(other), bits), nullptr);
+    BITMAPINFO header{};
+    header.bmiHeader.biSize = sizeof header.bmiHeader;
+    header.bmiHeader.biWidth = 16;
+    header.bmiHeader.biHeight = -8;
+    header.bmiHeader.biPlanes = 1;
+    header.bmiHeader.biBitCount = 24;
+    header.bmiHeader.biCompression = BI_RGB;
+    void* bits24 = nullptr;
+    win::UniqueBitmap dib24(
+        ::CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits24, nullptr, 0));
+    EXPECT_EQ(CGdiplusCanvasPicture::FromTopDownDib(std::move(dib24), bits24), nullptr);
+    EXPECT_EQ(CGdiplusCanvasPicture::FromTopDownDib(win::UniqueBitmap(), nullptr), nullptr);
+}
+
+// Copying a picture row by row onto a raster target gives exactly what the GDI+ image draw gives
+// under the same shift and clip: the same pixels, and nothing outside the clip or the picture.
+TEST(GdiplusPainterRasterTarget, RowCopyMatchesTheImageDraw) {
+    ASSERT_TRUE(EnsureGdiplus());
+    auto picture = MakePicture(64, 48, [](int x, int y) {
+        return static_cast<uint32_t>((x * 7) << 16 | (y * 5) << 8 | ((x + y) & 0xFF));
+    });
+    ASSERT_NE(picture, nullptr);
+    struct Case {
+        const char* name;
+        Point origin;  // the painter's point on the bitmap's pixel (0, 0)
+        Rect clip;
+        Rect source;
+        Point dest;
+    };
+    const Case cases[] = {
+        {"inside", {0, 0}, {0, 0, 100, 80}, {4, 6, 40, 30}, {4, 6}},
+        {"moved", {0, 0}, {0, 0, 100, 80}, {0, 0, 20, 20}, {50, 40}},
+        {"past the picture", {0, 0}, {0, 0, 100, 80}, {-10, 30, 80, 60}, {-10, 30}},
+        {"clipped", {0, 0}, {10, 12, 30, 25}, {0, 0, 64, 48}, {0, 0}},
+        {"shifted bitmap", {20, 10}, {0, 0, 64, 48}, {0, 0, 64, 48}, {0, 0}},
+        {"beyond the bitmap", {-70, -60}, {-200, -200, 200, 200}, {0, 0, 64, 48}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        Gdiplus::Bitmap drawn(100, 80, PixelFormat32bppARGB);
+        Gdiplus::Bitmap copied(100, 80, PixelFormat32bppARGB);
+        for (Gdiplus::Bitmap* bitmap : {&drawn, &copied}) {
+            Gdiplus::Graphics graphics(bitmap);
+            graphics.Clear(Gdiplus::Color(0x40102030));
+            graphics.SetClip(Gdiplus::Rect(c.clip.left - c.origin.x, c.clip.top - c.origin.y,
+                                           c.clip.Width(), c.clip.Height()));
+            graphics.TranslateTransform(static_cast<float>(-c.origin.x),
+                                        static_cast<float>(-c.origin.y));
+            const RasterTarget target =
+                bitmap == &copied ? RasterTarget{bitmap, c.origin, c.clip} : RasterTarget{};
+            CGdiplusPainter painter(graphics, true, target);
+            painter.DrawPicture(*picture, c.source, c.dest);
+        }
+        for (int y = 0; y < 80; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                ASSERT_EQ(HexColor(PixelAt(copied, x, y)), HexColor(PixelAt(drawn, x, y)))
+                    << c.name << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace canvas_win_test

@@ -1,0 +1,563 @@
+"""Runs Snapwick's benchmarks under Wine and writes what they found.
+
+Each figure is Snapwick's time (or memory) divided by a baseline taken in the same run, on the
+same Wine, at the same screen size: absolute times on a shared machine say little. The
+baselines are the small programs of bench/baselines, curl, and Snapwick itself at the smallest
+screen. Snapwick and the baselines note their times in a trace file named by SNAPWICK_TRACE
+(src/app/trace_win.h); memory and CPU time are read from /proc.
+
+Usage: run_bench.py [--quick] [--out FILE]. scripts/bench.sh builds what this needs first.
+"""
+
+import argparse
+import datetime
+import json
+import os
+import platform
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[1]
+sys.path.insert(0, str(ROOT / "tests" / "e2e"))
+
+from harness import annotate  # noqa: E402
+from harness.demo_server import DemoServer  # noqa: E402
+from harness.desktop import Desktop, windows_path  # noqa: E402
+from harness.fake_browser import FakeBrowser  # noqa: E402
+from harness.snapwick import COMMON, SERVERS, SETTINGS_ROOT, Snapwick  # noqa: E402
+from harness.upload import SubmitPanel, failure_box  # noqa: E402
+from harness.xinput import XInput  # noqa: E402
+
+SIZES = [(1280, 1024), (1920, 1080), (3840, 2160)]
+WM_CLOSE = 0x0010
+WM_COMMAND = 0x0111
+WM_APP = 0x8000
+IDOK = 1
+UM_QUIT_REQUEST = 1124
+BASELINE_CAPTURE_TITLE = "Snapwick bench capture"
+# Random grey noise in blocks of this many pixels makes a 3840 x 2160 capture a JPEG of about
+# 5 MB, the size the upload is timed at.
+NOISE_BLOCK = 2
+
+
+def median(values):
+    return statistics.median(values) if values else None
+
+
+class Trace:
+    """A trace file one program writes: lines of "microseconds event"."""
+
+    def __init__(self, path: Path):
+        self.path = path
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text("")
+
+    def events(self):
+        events = []
+        for line in self.path.read_text().splitlines():
+            stamp, _, name = line.partition(" ")
+            if stamp.isdigit():
+                events.append((int(stamp), name))
+        return events
+
+    def count(self):
+        return len(self.events())
+
+    def wait(self, since, name, count=1, timeout=60):
+        """The events after the first `since` once `count` of them are called `name`."""
+        deadline = time.monotonic() + timeout
+        while True:
+            events = self.events()[since:]
+            if sum(1 for _, n in events if n == name) >= count:
+                return events
+            if time.monotonic() > deadline:
+                raise TimeoutError(f"{self.path.name}: no {count} x {name} (have {events[-5:]})")
+            time.sleep(0.02)
+
+
+def interval(events, start, end):
+    """Milliseconds from the first `start` to the first `end` after it."""
+    begun = None
+    for stamp, name in events:
+        if name == start and begun is None:
+            begun = stamp
+        elif name == end and begun is not None:
+            return (stamp - begun) / 1000.0
+    raise ValueError(f"no {start} .. {end} in the trace")
+
+
+def pairs(events, start, end):
+    """Milliseconds of every `start` .. `end` pair."""
+    found, begun = [], None
+    for stamp, name in events:
+        if name == start:
+            begun = stamp
+        elif name == end and begun is not None:
+            found.append((stamp - begun) / 1000.0)
+            begun = None
+    return found
+
+
+# -- processes seen from Linux ------------------------------------------------------------------
+
+def unix_pid(prefix: Path, program: str):
+    """The Linux process of a program in our Wine prefix: Wine names a process by its Windows
+    program path, and every process of the prefix has it in its environment."""
+    needle = ("WINEPREFIX=" + str(prefix)).encode()
+    for entry in Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            command = (entry / "cmdline").read_bytes().split(b"\0")[0].decode(errors="replace")
+            if (command.lower().endswith("\\" + program.lower())
+                    and needle in (entry / "environ").read_bytes().split(b"\0")):
+                return int(entry.name)
+        except OSError:
+            continue
+    return None
+
+
+def cpu_ns(pid: int) -> int:
+    """CPU time of all the process's threads so far, in nanoseconds (the scheduler's count)."""
+    total = 0
+    for task in Path(f"/proc/{pid}/task").iterdir():
+        try:
+            total += int((task / "schedstat").read_text().split()[0])
+        except (OSError, IndexError, ValueError):
+            continue
+    return total
+
+
+def rss_bytes(pid: int) -> int:
+    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
+        if line.startswith("VmRSS:"):
+            return int(line.split()[1]) * 1024
+    raise ValueError("no VmRSS")
+
+
+# -- the run ------------------------------------------------------------------------------------
+
+class Run:
+    def __init__(self, args):
+        self.args = args
+        self.reps = 3 if args.quick else args.reps
+        self.build = ROOT / "build"
+        self.work = self.build / "bench" / "work"
+        shutil.rmtree(self.work, ignore_errors=True)
+        self.work.mkdir(parents=True)
+        self.prefix = self.build / "bench" / "wine"
+        self.baselines = self.build / "win64" / "bench" / "baselines"
+        self.results = {"figures": [], "measurements": {}}
+        self.traces = 0
+
+    def log(self, text):
+        print(f"[{time.strftime('%H:%M:%S')}] {text}", flush=True)
+
+    def new_trace(self, name):
+        self.traces += 1
+        return Trace(self.work / f"{self.traces:02d}-{name}.trace")
+
+    def spawn_traced(self, trace: Trace, command_line):
+        self.agent.call("set_env", "SNAPWICK_TRACE", windows_path(trace.path))
+        try:
+            return self.agent.spawn(command_line)
+        finally:
+            self.agent.call("set_env", "SNAPWICK_TRACE")
+
+    def figure(self, name, value, baseline, unit, goal, how, ratio=None):
+        ratio = ratio if ratio is not None else (value / baseline if baseline else None)
+        met = None
+        if goal[0] == "ratio":
+            met = ratio is not None and ratio <= goal[1]
+            goal_text = f"<= {goal[1]} x"
+        else:  # "plus": at most baseline + an allowance, in the figure's unit
+            met = value <= baseline + goal[1]
+            goal_text = f"<= baseline + {goal[1]} {unit}"
+        entry = {"figure": name, "snapwick": round(value, 3), "baseline": round(baseline, 3),
+                 "unit": unit, "ratio": round(ratio, 3) if ratio is not None else None,
+                 "goal": goal_text, "met": met, "how": how}
+        self.results["figures"].append(entry)
+        self.log(f"{name}: {value:.2f} vs {baseline:.2f} {unit} -> "
+                 f"{entry['ratio']} x ({'met' if met else 'MISSED'})")
+
+    # -- desktop and Snapwick ------------------------------------------------------------------
+
+    def open_desktop(self, width, height):
+        self.log(f"desktop {width}x{height}")
+        self.desktop = Desktop(width, height, prefix=self.prefix).start()
+        self.agent = self.desktop.agent
+        self.xinput = XInput(self.desktop.display)
+        self.browser = FakeBrowser(self.agent, self.work / "browser").install()
+
+    def close_desktop(self):
+        self.desktop.stop()
+        self.desktop = None
+
+    def start_snapwick(self, server=None):
+        agent = self.agent
+        agent.reg_delete_tree(SETTINGS_ROOT)
+        if server is not None:
+            agent.reg_set(SERVERS, "ServerURL_1", "sz", server.server_text())
+            agent.reg_set(COMMON, "ServerIndex", "dword", 1)
+            agent.reg_set(COMMON, "securitykey", "sz", server.key)
+        trace = self.new_trace("snapwick")
+        app = Snapwick(self.desktop)
+        app.pid = self.spawn_traced(trace, f'"{windows_path(app.exe)}"')
+        agent.wait_for(lambda: app.editor_window(), timeout=30, what="the editor window")
+        agent.wait_for(lambda: not self.desktop.tray_shows_only_the_agent(), timeout=20,
+                       what="the tray icon")
+        app.trace = trace
+        app.unix_pid = self.agent.wait_for(
+            lambda: unix_pid(self.prefix, "Snapwick.exe"), what="Snapwick's process")
+        return app
+
+    def end_snapwick(self, app):
+        if app.running():
+            self.agent.post(app.editor.hwnd, UM_QUIT_REQUEST)
+            if self.agent.wait(app.pid, 15) is None:
+                app.kill()
+        self.agent.reg_delete_tree(SETTINGS_ROOT)
+        # The tray forgets the icon of a program that ended.
+        self.agent.wait_for(self.desktop.tray_shows_only_the_agent, timeout=10,
+                            what="the tray without Snapwick")
+
+    def capture(self, app):
+        """A capture by a click on the tray icon; the trace's events from the capture to the
+        editor fully painted."""
+        since = app.trace.count()
+        self.xinput.click(*self.desktop.tray_icon_position())
+        events = app.trace.wait(since, "painted")
+        app.wait_visible()
+        return events
+
+    def hide(self, app):
+        self.agent.post(app.editor.hwnd, WM_CLOSE)
+        app.wait_hidden()
+        time.sleep(0.3)  # the desktop behind repaints
+
+    # -- figures -------------------------------------------------------------------------------
+
+    def measure_capture(self, app, size):
+        """Tray click to the editor shown and painted, against a window that captures the
+        screen and paints it with one BitBlt."""
+        trace = self.new_trace("capture-baseline")
+        pid = self.spawn_traced(trace, f'"{windows_path(self.baselines / "bench_capture.exe")}"')
+        hwnd = self.agent.wait_for(lambda: self.agent.find(BASELINE_CAPTURE_TITLE),
+                                   what="the capture baseline")
+        ours, theirs, grabs = [], [], []
+        for _ in range(self.reps):
+            events = self.capture(app)
+            ours.append(interval(events, "capture", "painted"))
+            self.hide(app)
+            since = trace.count()
+            self.agent.post(hwnd, WM_APP)
+            events = trace.wait(since, "painted")
+            theirs.append(interval(events, "capture", "painted"))
+            grabs.append(interval(events, "capture", "captured"))
+            self.agent.post(hwnd, WM_CLOSE)
+            self.agent.wait_for(lambda: not self.agent.describe(hwnd).visible,
+                                what="the baseline hidden")
+            time.sleep(0.3)
+        self.agent.terminate(pid)
+        self.agent.wait(pid, 5)
+        key = f"capture_{size[0]}x{size[1]}"
+        self.results["measurements"][key] = {"snapwick_ms": ours, "baseline_ms": theirs,
+                                             "baseline_screen_copy_ms": grabs}
+        self.figure(f"capture to editor painted, {size[0]}x{size[1]}", median(ours),
+                    median(theirs), "ms", ("ratio", 1.25),
+                    "TakeScreenshot to the end of the first paint vs capture + one BitBlt paint")
+
+    def measure_drags(self, app, size):
+        """One mouse move of a pen and of an arrow drag, handled and its update painted."""
+        self.capture(app)
+        surface = annotate.surface(app).hwnd
+        found = {}
+        for tool in ("pen", "arrow"):
+            annotate.pick_tool(app, self.xinput, tool)
+            time.sleep(0.3)
+            moves = []
+            for i in range(self.reps):
+                steps = 40
+                since = app.trace.count()
+                self.agent.call("post_drag", surface, 200, 200 + 40 * i, 800, 500 + 40 * i,
+                                steps, 15)
+                events = app.trace.wait(since, "moved", steps)
+                # The first move makes the item; the figure is a step of a drag under way.
+                moves += pairs(events, "move", "moved")[1:]
+            found[tool] = moves
+        self.hide(app)
+        self.results["measurements"][f"drag_{size[0]}x{size[1]}"] = found
+        return {tool: median(moves) for tool, moves in found.items()}
+
+    def draw_annotations(self, app, count, kinds=("pen", "highlight", "arrow", "text")):
+        """`count` items shared evenly among the kinds, drawn by posted drags across the
+        picture."""
+        surface = annotate.surface(app)
+        width = surface.rect[2] - surface.rect[0]
+        height = surface.rect[3] - surface.rect[1]
+        for index, kind in enumerate(kinds):
+            per_kind = count // len(kinds) + (1 if index < count % len(kinds) else 0)
+            annotate.pick_tool(app, self.xinput, kind)
+            time.sleep(0.3)
+            since = app.trace.count()
+            for i in range(per_kind):
+                x = 40 + (i * 97) % max(width - 300, 1)
+                y = 40 + (i * 53 + kinds.index(kind) * 29) % max(height - 200, 1)
+                if kind == "text":
+                    self.agent.call("post_drag", surface.hwnd, x, y, x + 160, y + 40, 2, 0)
+                    panel = self.agent.wait_for(
+                        lambda: annotate.text_panels(self.agent, surface.hwnd),
+                        what="a text panel")
+                    edit = annotate.panel_edit(self.agent, panel[0])
+                    self.agent.set_text(edit.hwnd, f"note {i}")
+                else:
+                    self.agent.call("post_drag", surface.hwnd, x, y, x + 180, y + 90, 3, 0)
+            if kind != "text":
+                app.trace.wait(since, "moved", 3 * per_kind)
+        # A click with the pointer ends the last text.
+        annotate.pick_tool(app, self.xinput, "pointer")
+        time.sleep(0.3)
+
+    def submit(self, app, server, expect_success=True):
+        since = app.trace.count()
+        SubmitPanel(self.agent, self.xinput, app.editor.hwnd).submit()
+        events = app.trace.wait(since, "uploaded", timeout=120)
+        if expect_success:
+            app.wait_hidden(timeout=30)
+        else:
+            box = self.agent.wait_for(lambda: failure_box(self.agent, app.pid), timeout=30,
+                                      what="the failure box")
+            self.agent.post(box.hwnd, WM_COMMAND, IDOK)
+            self.agent.wait_for(lambda: self.agent.describe(box.hwnd) is None,
+                                what="the box to close")
+        return events
+
+    def measure_export_and_upload(self, server):
+        """At 3840 x 2160 over a screen of noise: the export of a capture with 50 annotations of
+        every kind against GDI+ saving the bare capture, and the upload of a 5 MB picture
+        against curl sending the same body to the same server."""
+        # Over the work area: the taskbar's tray icon stays there to click.
+        _, _, width, height = self.desktop.work_area()
+        noise = int(self.agent.call("noise", 0, 0, width, height, 4711, NOISE_BLOCK)[0])
+        try:
+            app = self.start_snapwick(server)
+            # The upload: bare captures of the noise, each submitted.
+            ours, transfer, sizes = [], [], []
+            for _ in range(self.reps):
+                self.capture(app)
+                server.control(mode="normal")
+                events = self.submit(app, server)
+                ours.append(interval(events, "submit", "uploaded"))
+                transfer.append(interval(events, "upload", "uploaded"))
+                sizes.append(server.postings()[-1]["body_bytes"])
+            body = self.work / "upload-body.bin"
+            entry = server.postings()[-1]
+            saved = server.saved_body(entry)
+            marker = b'name="security_key"\r\n\r\n'
+            start = saved.index(marker) + len(marker)
+            end = saved.index(b"\r\n", start)
+            body.write_bytes(saved[:start] + server.key.encode() + saved[end:])
+            content_type = next(v for k, v in entry["headers"] if k.lower() == "content-type")
+            url = f"http://{server.server_text()}/Korvel.php"
+            curl = []
+            for _ in range(self.reps):
+                out = subprocess.run(
+                    ["curl", "-s", "-o", "/dev/null", "-w", "%{time_total} %{http_code}",
+                     "-H", f"Content-Type: {content_type}", "-H", "Expect:",
+                     "--data-binary", f"@{body}", url],
+                    capture_output=True, text=True, check=True).stdout.split()
+                if out[1] != "302":
+                    raise RuntimeError(f"curl's upload was answered {out[1]}")
+                curl.append(float(out[0]) * 1000)
+            self.results["measurements"]["upload"] = {
+                "snapwick_submit_ms": ours, "snapwick_dialog_ms": transfer, "curl_ms": curl,
+                "body_bytes": sizes}
+            self.figure(f"upload of {median(sizes) / 1e6:.1f} MB, Submit to end of dialog",
+                        median(ours), median(curl), "ms", ("ratio", 3),
+                        "Submit (export and transfer) to the end of the upload dialog vs curl "
+                        "sending the same body to the same loopback server")
+            self.figure("upload, dialog only (picture already exported)", median(transfer),
+                        median(curl), "ms", ("ratio", 3),
+                        "start of the upload dialog to its end vs curl, same body and server")
+
+            # The export: one capture with 50 annotations of each kind, exported by failed
+            # submits (the server refuses at once, the editor and its items stay).
+            self.capture(app)
+            self.draw_annotations(app, 4 * (25 if self.args.quick else 50))
+            exports = []
+            for _ in range(self.reps):
+                server.control(mode="early", status=500)
+                events = self.submit(app, server, expect_success=False)
+                exports.append(interval(events, "export", "exported"))
+            server.control(mode="normal")
+            self.hide(app)
+            self.end_snapwick(app)
+
+            trace = self.new_trace("jpeg-baseline")
+            pid = self.spawn_traced(
+                trace, f'"{windows_path(self.baselines / "bench_jpeg.exe")}" {self.reps}')
+            if self.agent.wait(pid, 120) != 0:
+                raise RuntimeError("the JPEG baseline failed")
+            saves = pairs(trace.events(), "export", "exported")
+            self.results["measurements"]["export"] = {"snapwick_ms": exports,
+                                                      "baseline_ms": saves}
+            self.figure("export 3840x2160 + 200 annotations to JPEG", median(exports),
+                        median(saves), "ms", ("ratio", 1.3),
+                        "SaveToStream vs GDI+ JPEG save of the bare capture")
+        finally:
+            self.agent.post(noise, WM_CLOSE)
+
+    def measure_idle(self):
+        """CPU time of Snapwick in the tray against a program that only waits for messages,
+        side by side over the same 30 s."""
+        app = self.start_snapwick()
+        trace = self.new_trace("idle-baseline")
+        pid = self.spawn_traced(trace, f'"{windows_path(self.baselines / "bench_idle.exe")}"')
+        base_unix = self.agent.wait_for(lambda: unix_pid(self.prefix, "bench_idle.exe"),
+                                        what="the idle baseline's process")
+        seconds = 10 if self.args.quick else 30
+        time.sleep(2)  # start-up is over
+        ours, theirs = [], []
+        for _ in range(1 if self.args.quick else 3):
+            a0, b0 = cpu_ns(app.unix_pid), cpu_ns(base_unix)
+            time.sleep(seconds)
+            ours.append((cpu_ns(app.unix_pid) - a0) / 1e6)
+            theirs.append((cpu_ns(base_unix) - b0) / 1e6)
+        self.agent.post(self.agent.find("Snapwick bench idle"), WM_CLOSE)
+        self.agent.wait(pid, 5)
+        self.results["measurements"]["idle"] = {
+            "seconds": seconds, "snapwick_ms": ours, "baseline_ms": theirs,
+            "snapwick_since_start_ms": cpu_ns(app.unix_pid) / 1e6}
+        self.end_snapwick(app)
+        self.figure(f"idle in the tray, CPU per {seconds} s", median(ours), median(theirs),
+                    "ms", ("plus", 10), "CPU time (all threads) vs a program that only waits")
+
+    def measure_memory(self, server):
+        """Resident size at 3840 x 2160: after a capture, 100 annotations and an export, and
+        after 50 cycles of capture, annotate, export, hide."""
+        app = self.start_snapwick(server)
+        time.sleep(1)
+        before = rss_bytes(app.unix_pid)
+        picture_bytes = self.desktop.width * self.desktop.height * 4
+        cycles = 10 if self.args.quick else 50
+        after = []
+        for cycle in range(cycles):
+            self.capture(app)
+            self.draw_annotations(app, 100, kinds=("pen", "highlight", "arrow"))
+            self.submit(app, server)  # exports, uploads and hides the editor
+            time.sleep(0.3)
+            after.append(rss_bytes(app.unix_pid))
+            if cycle % 10 == 9:
+                self.log(f"memory cycle {cycle + 1}: {after[-1] / 1e6:.1f} MB")
+        self.end_snapwick(app)
+        self.results["measurements"]["memory"] = {
+            "before_bytes": before, "after_cycle_bytes": after, "picture_bytes": picture_bytes}
+        self.figure("memory after capture, 100 annotations, export (3840x2160)",
+                    (after[0] - before) / 1e6, picture_bytes / 1e6, "MB", ("ratio", 3),
+                    "resident size increase vs the picture's bytes")
+        self.figure(f"memory after {cycles} cycles vs after the first", after[-1] / 1e6,
+                    after[0] / 1e6, "MB", ("ratio", 1.05),
+                    "resident size after the last cycle vs after the first")
+
+    def core_benchmarks(self):
+        exe = self.build / "bench" / "bench" / "core" / "core_bench"
+        if not exe.exists():
+            self.log("no core benchmark build; skipped")
+            return
+        out = subprocess.run([str(exe), "--benchmark_format=json",
+                              "--benchmark_repetitions=5",
+                              "--benchmark_report_aggregates_only=true"],
+                             capture_output=True, text=True, check=True).stdout
+        found = {}
+        for b in json.loads(out)["benchmarks"]:
+            if b.get("aggregate_name") == "median":
+                found[b["run_name"]] = {"time": round(b["real_time"], 2),
+                                        "unit": b["time_unit"]}
+        self.results["core"] = found
+        for name, value in found.items():
+            self.log(f"core {name}: {value['time']} {value['unit']}")
+
+    def stage(self, name):
+        return not self.args.stages or name in self.args.stages
+
+    # -- all of it -----------------------------------------------------------------------------
+
+    def run(self):
+        started = time.monotonic()
+        server = DemoServer(self.work / "server")
+        drags = {}
+        try:
+            self.core_benchmarks()
+            for size in SIZES:
+                if self.args.only and f"{size[0]}x{size[1]}" not in self.args.only:
+                    continue
+                self.open_desktop(*size)
+                try:
+                    app = self.start_snapwick()
+                    if self.stage("capture"):
+                        self.measure_capture(app, size)
+                    if size in (SIZES[0], SIZES[-1]) and self.stage("drag"):
+                        drags[size] = self.measure_drags(app, size)
+                    self.end_snapwick(app)
+                    if size == SIZES[0] and self.stage("idle"):
+                        self.measure_idle()
+                    if size == SIZES[-1] and self.stage("export"):
+                        self.measure_export_and_upload(server)
+                    if size == SIZES[-1] and self.stage("memory"):
+                        self.measure_memory(server)
+                finally:
+                    self.close_desktop()
+            small, large = drags.get(SIZES[0]), drags.get(SIZES[-1])
+            for tool in ("pen", "arrow") if small and large else ():
+                self.figure(f"one drag step of the {tool}, 3840x2160 vs 1280x1024",
+                            large[tool], small[tool], "ms", ("ratio", 1.2),
+                            "mouse move handled and its update painted")
+        finally:
+            server.stop()
+        self.results["run"] = {
+            "date": datetime.datetime.now(datetime.timezone.utc).isoformat(timespec="seconds"),
+            "machine": f"{platform.machine()}, {os.cpu_count()} CPUs, {platform.platform()}",
+            "wine": subprocess.run(["/usr/lib/wine/wine64", "--version"], capture_output=True,
+                                   text=True).stdout.strip(),
+            "repetitions": self.reps, "seconds": round(time.monotonic() - started)}
+        return self.results
+
+
+def table(results):
+    lines = ["| figure | Snapwick | baseline | ratio | goal | met |", "|---|---|---|---|---|---|"]
+    for f in results["figures"]:
+        ratio = f"{f['ratio']:.2f} x" if f["ratio"] is not None else "-"
+        lines.append(f"| {f['figure']} | {f['snapwick']:.1f} {f['unit']} | "
+                     f"{f['baseline']:.1f} {f['unit']} | {ratio} | {f['goal']} | "
+                     f"{'yes' if f['met'] else 'no'} |")
+    if results.get("core"):
+        lines += ["", "| core benchmark | median |", "|---|---|"]
+        for name, value in results["core"].items():
+            lines.append(f"| {name} | {value['time']} {value['unit']} |")
+    return "\n".join(lines)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--quick", action="store_true", help="fewer repetitions, for trying")
+    parser.add_argument("--reps", type=int, default=5, help="repetitions of each measurement")
+    parser.add_argument("--only", nargs="*", help="screen sizes to run, e.g. 1280x1024")
+    parser.add_argument("--stages", nargs="*",
+                        help="only these: capture, drag, idle, export, memory")
+    parser.add_argument("--out", type=Path, default=ROOT / "build" / "bench" / "results.json")
+    args = parser.parse_args()
+    results = Run(args).run()
+    args.out.parent.mkdir(parents=True, exist_ok=True)
+    args.out.write_text(json.dumps(results, indent=2) + "\n")
+    print()
+    print(table(results))
+    print(f"\n{results['run']['date']}, {results['run']['machine']}, {results['run']['wine']}; "
+          f"figures in {args.out}")
+
+
+if __name__ == "__main__":
+    main()
