@@ -12,7 +12,6 @@ import time
 import pytest
 
 from harness.faulty_server import FaultyServer, Reply
-from harness.fake_browser import FakeBrowser
 from harness.snapwick import COMMON, SERVERS, SETTINGS_ROOT, WM_CLOSE, Snapwick
 from harness.upload import SubmitPanel, dismiss, failure_box, upload_dialog
 
@@ -76,10 +75,10 @@ def server():
 
 @pytest.fixture(scope="module")
 def browser(desktop):
-    work = desktop.build / "e2e-work" / "server-faults"
-    browser = FakeBrowser(desktop.agent, work / "browser").install()
-    yield browser
-    browser.uninstall()
+    # The session's recording browser: a module of its own would take the setting away from the
+    # modules that follow.
+    desktop.browser.clear()
+    return desktop.browser
 
 
 @pytest.fixture(scope="module")
