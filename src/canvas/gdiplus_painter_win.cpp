@@ -7,6 +7,7 @@
 #include "canvas/canvas_panel.h"
 #include "canvas/gdiplus_picture_win.h"
 #include "canvas/view_transform.h"
+#include "win32/bitmap_win.h"
 
 namespace {
 
@@ -193,13 +194,7 @@ void CGdiplusPainter::DrawWrappedText(std::wstring_view text, const Rect& rect, 
     // darkness becomes the coverage of an ARGB image in the text's color, which GDI+ blends
     // through the world transform and the clip. GDI drawing straight onto an ARGB bitmap would
     // leave the text pixels' alpha undefined (0 on Windows): invisible text.
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = win::TopDown32BitmapInfo(width, height);
     void* bits = nullptr;
     win::UniqueBitmap buffer(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     win::UniqueMemoryDC dc(::CreateCompatibleDC(nullptr));

@@ -2,20 +2,7 @@
 
 #include <climits>
 
-namespace {
-
-BITMAPINFO TopDown32(int width, int height) {
-    BITMAPINFO header{};
-    header.bmiHeader.biSize = sizeof header.bmiHeader;
-    header.bmiHeader.biWidth = width;
-    header.bmiHeader.biHeight = -height;  // top-down, like GDI+ scan lines
-    header.bmiHeader.biPlanes = 1;
-    header.bmiHeader.biBitCount = 32;
-    header.bmiHeader.biCompression = BI_RGB;
-    return header;
-}
-
-}  // namespace
+#include "win32/bitmap_win.h"
 
 std::unique_ptr<CGdiplusCanvasPicture> CGdiplusCanvasPicture::FromBitmap(win::UniqueBitmap bitmap) {
     BITMAP info{};
@@ -23,7 +10,7 @@ std::unique_ptr<CGdiplusCanvasPicture> CGdiplusCanvasPicture::FromBitmap(win::Un
         info.bmWidth <= 0 || info.bmHeight <= 0 || info.bmWidth > INT_MAX / 4 / info.bmHeight) {
         return nullptr;
     }
-    BITMAPINFO header = TopDown32(info.bmWidth, info.bmHeight);
+    BITMAPINFO header = win::TopDown32BitmapInfo(info.bmWidth, info.bmHeight);
     void* bits = nullptr;
     win::UniqueBitmap dib(::CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!dib || bits == nullptr) {
@@ -90,7 +77,7 @@ Gdiplus::Bitmap* CGdiplusCanvasPicture::GetComposeBuffer() const {
     if (!m_pComposeBuffer) {
         // A DIB section, so that a paint at actual size can copy the composed area to the
         // screen with one BitBlt.
-        BITMAPINFO header = TopDown32(m_nWidth, m_nHeight);
+        BITMAPINFO header = win::TopDown32BitmapInfo(m_nWidth, m_nHeight);
         void* bits = nullptr;
         win::UniqueBitmap dib(
             ::CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0));

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "win32/bitmap_win.h"
+
 ScreenCapture CaptureScreen() {
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
     const int height = ::GetSystemMetrics(SM_CYSCREEN);
@@ -11,13 +13,7 @@ ScreenCapture CaptureScreen() {
         return {};
     }
     // Straight into the picture's own form: no second copy of a screen-sized bitmap.
-    BITMAPINFO header{};
-    header.bmiHeader.biSize = sizeof header.bmiHeader;
-    header.bmiHeader.biWidth = width;
-    header.bmiHeader.biHeight = -height;
-    header.bmiHeader.biPlanes = 1;
-    header.bmiHeader.biBitCount = 32;
-    header.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO header = win::TopDown32BitmapInfo(width, height);
     void* bits = nullptr;
     win::UniqueMemoryDC memory(::CreateCompatibleDC(screen.get()));
     win::UniqueBitmap bitmap(

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/mask_region.h"
+#include "win32/bitmap_win.h"
 
 namespace {
 
@@ -25,13 +26,7 @@ SIZE BitmapSize(HBITMAP bitmap) {
 // The mask's pixels as COLORREF values, row by row from the top.
 std::vector<uint32_t> MaskPixels(HBITMAP mask, SIZE size) {
     std::vector<uint32_t> pixels(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy));
-    BITMAPINFO request{};
-    request.bmiHeader.biSize = sizeof(request.bmiHeader);
-    request.bmiHeader.biWidth = size.cx;
-    request.bmiHeader.biHeight = -size.cy;
-    request.bmiHeader.biPlanes = 1;
-    request.bmiHeader.biBitCount = 32;
-    request.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO request = win::TopDown32BitmapInfo(size.cx, size.cy);
     win::WindowDC screen(nullptr);
     if (::GetDIBits(screen.get(), mask, 0, static_cast<UINT>(size.cy), pixels.data(), &request,
                     DIB_RGB_COLORS) == 0) {
