@@ -12,6 +12,7 @@
 #include "sharing/wininet_transport_win.h"
 #include "win/sharing/faulty_http_server.h"
 #include "win/sharing/loopback_http_server.h"
+#include "win/sharing/memory_picture.h"
 #include "win32/text_win.h"
 
 namespace sharing_win_test {
@@ -24,25 +25,6 @@ using After = FaultyHttpServer::After;
 
 constexpr DWORD kTimeoutMs = 1500;
 constexpr char kBoundary[] = "0123456789abcdef0123456789abcdef";
-
-class MemoryPicture : public IUploadPicture {
-public:
-    explicit MemoryPicture(size_t size) {
-        for (size_t i = 0; i < size; ++i) {
-            bytes.push_back(static_cast<char>((i * 131 + 7) & 0xFF));
-        }
-    }
-    uint64_t Length() const override { return bytes.size(); }
-    size_t Read(uint8_t* buffer, size_t size) override {
-        const size_t n = std::min(size, bytes.size() - position);
-        std::copy_n(bytes.data() + position, n, buffer);
-        position += n;
-        return n;
-    }
-
-    std::string bytes;
-    size_t position = 0;
-};
 
 std::string ExpectedBody(const MemoryPicture& picture) {
     const UploadBody pieces =

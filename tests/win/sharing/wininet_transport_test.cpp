@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "win/sharing/loopback_http_server.h"
+#include "win/sharing/memory_picture.h"
 #include "win32/text_win.h"
 
 namespace sharing_win_test {
@@ -18,25 +19,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using Mode = LoopbackHttpServer::Mode;
-
-class MemoryPicture : public IUploadPicture {
-public:
-    explicit MemoryPicture(size_t size) {
-        for (size_t i = 0; i < size; ++i) {
-            bytes.push_back(static_cast<char>((i * 131 + 7) & 0xFF));
-        }
-    }
-    uint64_t Length() const override { return bytes.size(); }
-    size_t Read(uint8_t* buffer, size_t size) override {
-        const size_t n = std::min(size, bytes.size() - position);
-        std::copy_n(bytes.data() + position, n, buffer);
-        position += n;
-        return n;
-    }
-
-    std::string bytes;
-    size_t position = 0;
-};
 
 std::wstring Wide(const std::string& text) {
     return std::wstring(text.begin(), text.end());
