@@ -1,6 +1,7 @@
 #include "canvas/canvas_panel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -10,6 +11,20 @@ namespace {
 // rectangle: rounding the inverse can fall short of the update rectangle by up to half a
 // picture pixel, and a scaled copy reads the neighbours of its edge pixels.
 constexpr int kPaintMargin = 2;
+
+// The picture rows a scaled copy of a strip may read beyond the strip's own rows: a screen
+// pixel samples the picture around where it lands, which spreads over more rows the smaller the
+// picture is shown. At actual size a copy reads each pixel alone.
+int StripOverlap(const ViewTransform& view) {
+    const float zoom = view.ZoomY();
+    if (view.ZoomX() == 1.0f && zoom == 1.0f) {
+        return 0;
+    }
+    if (!(zoom > 0.0f) || !std::isfinite(zoom)) {
+        return kPaintMargin;
+    }
+    return kPaintMargin + static_cast<int>(std::min(std::ceil(2.0f / zoom), 1e6f));
+}
 
 // Destroys every item, first element first. The list is emptied before any item goes, so
 // nothing an item does while it is destroyed can reach a half-destroyed list.
@@ -197,13 +212,26 @@ void CCanvasPanel::Render(const Rect& update, ICanvasComposer& composer) {
     if (!HasScreenItems() && composer.PresentPicture(*m_pPicture, area, GetTransform())) {
         return;
     }
-    IPainter* painter = composer.BeginCompose(*m_pPicture, area);
-    if (painter == nullptr) {
-        return;
+    // A composition as tall as a big picture would keep as many bytes again beside it, and a
+    // scaled copy of it makes passing copies of that size: a tall area goes in strips. Each
+    // scaled strip is composed with rows of its neighbours on either side, so that the copy
+    // samples there what a whole composition would hold, and shows only its own rows.
+    const ViewTransform view = GetTransform();
+    const int limit = std::max(1, composer.MaxComposeRows(*m_pPicture));
+    const int margin = std::min(StripOverlap(view), (limit - 1) / 2);
+    const int step = area.Height() <= limit ? area.Height() : limit - 2 * margin;
+    for (int top = area.top; top < area.bottom; top += step) {
+        const Rect shown{area.left, top, area.right, std::min(area.bottom, top + step)};
+        const Rect composed{area.left, std::max(area.top, top - margin), area.right,
+                            std::min(area.bottom, shown.bottom + margin)};
+        IPainter* painter = composer.BeginCompose(*m_pPicture, composed);
+        if (painter == nullptr) {
+            return;
+        }
+        painter->DrawPicture(*m_pPicture, composed, composed.TopLeft());
+        DrawScreenItems(*painter);
+        composer.Present(composed, shown, view);
     }
-    painter->DrawPicture(*m_pPicture, area, area.TopLeft());
-    DrawScreenItems(*painter);
-    composer.Present(area, GetTransform());
 }
 
 bool CCanvasPanel::HasScreenItems() const {

@@ -2,6 +2,7 @@
 // the surface hands over with every paint.
 #pragma once
 
+#include <climits>
 #include <memory>
 
 #include "canvas/geometry.h"
@@ -54,8 +55,13 @@ public:
     // `area`) and returns an anti-aliased painter on it in picture coordinates, valid until
     // Present. Null when nothing can be composed.
     virtual IPainter* BeginCompose(const ICanvasPicture& picture, const Rect& area) = 0;
-    // Copies the composed area onto the surface through the view transform.
-    virtual void Present(const Rect& area, const ViewTransform& view) = 0;
+    // Copies the part `shown` of the composed `area` onto the surface through the view
+    // transform. The rest of the area was composed only so that a scaled copy finds the right
+    // neighbours at shown's edges.
+    virtual void Present(const Rect& area, const Rect& shown, const ViewTransform& view) = 0;
+    // The most rows of the picture one composition may hold; a taller area is composed and
+    // presented in strips.
+    virtual int MaxComposeRows(const ICanvasPicture& /*picture*/) const { return INT_MAX; }
     // Shows the picture rectangle `area` as it is, for a paint with nothing over the picture,
     // without composing; false when this view cannot be shown that way (the caller then
     // composes).

@@ -1,7 +1,9 @@
 #include "canvas/gdiplus_painter_win.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "canvas/canvas_panel.h"
@@ -248,11 +250,17 @@ IPainter* CGdiplusComposer::BeginCompose(const ICanvasPicture& picture, const Re
     const auto* own = dynamic_cast<const CGdiplusCanvasPicture*>(&picture);
     m_pBuffer = own != nullptr ? own->GetComposeBuffer() : nullptr;
     m_hBuffer = own != nullptr ? own->GetComposeBitmap() : nullptr;
-    if (m_pBuffer == nullptr || area.IsEmpty()) {
+    m_pBufferBits = own != nullptr ? static_cast<BYTE*>(own->GetComposeBits()) : nullptr;
+    if (m_pBuffer == nullptr || m_pBufferBits == nullptr || area.IsEmpty() || area.left < 0 ||
+        area.right > static_cast<int>(m_pBuffer->GetWidth()) ||
+        area.Height() > static_cast<int>(m_pBuffer->GetHeight())) {
         return nullptr;
     }
+    // The area's top row lands on the buffer's first: a strip of a tall picture fits a buffer
+    // of fewer rows.
+    m_origin = {0, area.top};
+    const Gdiplus::Rect clear(area.left, 0, area.Width(), area.Height());
     // The buffer is reused: what an earlier paint left in the area must not show through.
-    const Gdiplus::Rect clear(area.left, area.top, area.Width(), area.Height());
     Gdiplus::BitmapData data{};
     if (m_pBuffer->LockBits(&clear, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &data) !=
         Gdiplus::Ok) {
@@ -268,10 +276,18 @@ IPainter* CGdiplusComposer::BeginCompose(const ICanvasPicture& picture, const Re
         m_pGraphics.reset();
         return nullptr;
     }
-    m_pGraphics->SetClip(ToGdiplus(area), Gdiplus::CombineModeReplace);
+    // The clip in buffer pixels, before the shift to picture coordinates.
+    m_pGraphics->SetClip(clear, Gdiplus::CombineModeReplace);
+    m_pGraphics->TranslateTransform(static_cast<float>(-m_origin.x),
+                                    static_cast<float>(-m_origin.y));
     m_pPainter = std::make_unique<CGdiplusPainter>(*m_pGraphics, true,
-                                                   RasterTarget{m_pBuffer, {0, 0}, area});
+                                                   RasterTarget{m_pBuffer, m_origin, area});
     return m_pPainter.get();
+}
+
+int CGdiplusComposer::MaxComposeRows(const ICanvasPicture& picture) const {
+    const auto* own = dynamic_cast<const CGdiplusCanvasPicture*>(&picture);
+    return own != nullptr ? own->ComposeRows() : INT_MAX;
 }
 
 bool CGdiplusComposer::PresentPicture(const ICanvasPicture& picture, const Rect& area,
@@ -281,10 +297,10 @@ bool CGdiplusComposer::PresentPicture(const ICanvasPicture& picture, const Rect&
     if (own == nullptr || own->GetBitmap() == nullptr || m_hTarget == nullptr) {
         return false;
     }
-    return area.IsEmpty() || CopyAtActualSize(own->GetBitmap(), area, view);
+    return area.IsEmpty() || CopyAtActualSize(own->GetBitmap(), {0, 0}, area, view);
 }
 
-bool CGdiplusComposer::CopyAtActualSize(HBITMAP source, const Rect& area,
+bool CGdiplusComposer::CopyAtActualSize(HBITMAP source, Point sourceOrigin, const Rect& area,
                                         const ViewTransform& view) {
     // At actual size the view only shifts by whole pixels: the area's pixels go to the DC as
     // they are (the fourth byte is not looked at, as for opaque pixels).
@@ -300,27 +316,53 @@ bool CGdiplusComposer::CopyAtActualSize(HBITMAP source, const Rect& area,
     }
     win::SelectGuard select(memory.get(), source);
     ::BitBlt(m_hTarget, area.left + static_cast<int>(m[4]), area.top + static_cast<int>(m[5]),
-             area.Width(), area.Height(), memory.get(), area.left, area.top, SRCCOPY);
+             area.Width(), area.Height(), memory.get(), area.left - sourceOrigin.x,
+             area.top - sourceOrigin.y, SRCCOPY);
     return true;
 }
 
-void CGdiplusComposer::Present(const Rect& area, const ViewTransform& view) {
+void CGdiplusComposer::Present(const Rect& area, const Rect& shown, const ViewTransform& view) {
     EndCompose();
-    if (m_pBuffer == nullptr || area.IsEmpty() || m_hTarget == nullptr) {
+    if (m_pBuffer == nullptr || shown.IsEmpty() || m_hTarget == nullptr) {
         return;
     }
-    if (m_hBuffer != nullptr && CopyAtActualSize(m_hBuffer, area, view)) {
+    if (m_hBuffer != nullptr && CopyAtActualSize(m_hBuffer, m_origin, shown, view)) {
+        return;
+    }
+    Gdiplus::Graphics target(m_hTarget);
+    if (shown.top != area.top || shown.bottom != area.bottom) {
+        // Only the screen rows of the shown part: the rows around it are there to be sampled,
+        // and the neighbouring strips show them. Neighbours round their shared edge alike, so
+        // every screen row is drawn once.
+        const Point from = view.ToSurface(shown.TopLeft());
+        const Point to = view.ToSurface({shown.right, shown.bottom});
+        const Point areaFrom = view.ToSurface(area.TopLeft());
+        const Point areaTo = view.ToSurface({area.right, area.bottom});
+        const int left = std::min(areaFrom.x, areaTo.x) - 1;
+        const int right = std::max(areaFrom.x, areaTo.x) + 1;
+        target.SetClip(
+            Gdiplus::Rect(left, std::min(from.y, to.y), right - left, std::abs(to.y - from.y)),
+            Gdiplus::CombineModeIntersect);
+    }
+    // The copy reads the composed area alone: a scaled copy samples past its source's edges,
+    // and the buffer's rows there hold an earlier strip, where the picture's own edge has
+    // nothing.
+    const int stride = static_cast<int>(m_pBuffer->GetWidth()) * 4;
+    Gdiplus::Bitmap composed(area.Width(), area.Height(), stride, PixelFormat32bppARGB,
+                             m_pBufferBits +
+                                 static_cast<ptrdiff_t>(area.top - m_origin.y) * stride +
+                                 static_cast<ptrdiff_t>(area.left - m_origin.x) * 4);
+    if (composed.GetLastStatus() != Gdiplus::Ok) {
         return;
     }
     const auto m = view.Elements();
-    Gdiplus::Graphics target(m_hTarget);
     Gdiplus::Matrix transform(m[0], m[1], m[2], m[3], m[4], m[5]);
     target.SetTransform(&transform);
     const Gdiplus::RectF destination(static_cast<float>(area.left), static_cast<float>(area.top),
                                      static_cast<float>(area.Width()),
                                      static_cast<float>(area.Height()));
-    target.DrawImage(m_pBuffer, destination, destination.X, destination.Y, destination.Width,
-                     destination.Height, Gdiplus::UnitPixel);
+    target.DrawImage(&composed, destination, 0.0f, 0.0f, destination.Width, destination.Height,
+                     Gdiplus::UnitPixel);
 }
 
 // --- Export composition ---
@@ -328,14 +370,16 @@ void CGdiplusComposer::Present(const Rect& area, const ViewTransform& view) {
 namespace {
 
 // The bitmap the export is composed in. For the whole picture that is the memory of the
-// picture's compose buffer, which the paints have already touched: a fresh picture-sized bitmap
-// costs a fault on each of its pages, and as much memory again. The picture covers all of it,
-// so nothing of an earlier paint is left, and each paint composes its area afresh, so nothing of
-// the export shows on the screen.
+// picture's compose buffer where that holds the whole picture (a big picture's holds a strip),
+// which the paints have already touched: a fresh picture-sized bitmap costs a fault on each of
+// its pages, and as much memory again. The picture covers all of it, so nothing of an earlier
+// paint is left, and each paint composes its area afresh, so nothing of the export shows on the
+// screen.
 std::unique_ptr<Gdiplus::Bitmap> OutputBitmap(const ICanvasPicture& picture, const Rect& output) {
     const auto* own = dynamic_cast<const CGdiplusCanvasPicture*>(&picture);
     if (own != nullptr && output.left == 0 && output.top == 0 && output.right == own->Width() &&
-        output.bottom == own->Height() && own->GetComposeBuffer() != nullptr) {
+        output.bottom == own->Height() && own->ComposeRows() == own->Height() &&
+        own->GetComposeBuffer() != nullptr) {
         return std::make_unique<Gdiplus::Bitmap>(own->Width(), own->Height(), own->Width() * 4,
                                                  PixelFormat32bppARGB,
                                                  static_cast<BYTE*>(own->GetComposeBits()));

@@ -79,18 +79,23 @@ public:
     CGdiplusComposer& operator=(const CGdiplusComposer&) = delete;
 
     IPainter* BeginCompose(const ICanvasPicture& picture, const Rect& area) override;
-    void Present(const Rect& area, const ViewTransform& view) override;
+    void Present(const Rect& area, const Rect& shown, const ViewTransform& view) override;
+    int MaxComposeRows(const ICanvasPicture& picture) const override;
     bool PresentPicture(const ICanvasPicture& picture, const Rect& area,
                         const ViewTransform& view) override;
 
 private:
     void EndCompose();
-    // One BitBlt of the area of a 32 bpp bitmap when the view is actual size; false otherwise.
-    bool CopyAtActualSize(HBITMAP source, const Rect& area, const ViewTransform& view);
+    // One BitBlt of the picture area `area` of a 32 bpp bitmap whose pixel (0, 0) holds the
+    // picture point `sourceOrigin`, when the view is actual size; false otherwise.
+    bool CopyAtActualSize(HBITMAP source, Point sourceOrigin, const Rect& area,
+                          const ViewTransform& view);
 
     HDC m_hTarget;                         // borrowed
     Gdiplus::Bitmap* m_pBuffer = nullptr;  // the picture's, borrowed
     HBITMAP m_hBuffer = nullptr;           // the DIB section under m_pBuffer, borrowed
+    BYTE* m_pBufferBits = nullptr;         // its pixels, borrowed
+    Point m_origin;                        // the picture point on m_pBuffer's pixel (0, 0)
     std::unique_ptr<Gdiplus::Graphics> m_pGraphics;
     std::unique_ptr<CGdiplusPainter> m_pPainter;
 };
@@ -99,5 +104,6 @@ private:
 // with every committed item except crops drawn on it at picture scale, anti-aliased. 32 bpp
 // ARGB; where the crop reaches beyond the picture the output is transparent. Null without a
 // picture, for an empty crop or when GDI+ fails. The whole picture is composed in the memory of
-// the picture's compose buffer: use the result before the next paint or a new picture.
+// the picture's compose buffer where that holds the whole picture: use the result before the
+// next paint or a new picture.
 std::unique_ptr<Gdiplus::Bitmap> ComposeExportBitmap(CCanvasPanel& panel);

@@ -1,5 +1,6 @@
 #include "canvas/gdiplus_picture_win.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "win32/bitmap_win.h"
@@ -73,11 +74,26 @@ void CGdiplusCanvasPicture::ReleaseComposeBuffer() const {
     m_pComposeBits = nullptr;
 }
 
+int CGdiplusCanvasPicture::ComposeRows() const {
+    // Enough rows that a strip, less the rows it shares with its neighbours when scaled, still
+    // shows a good part of the screen.
+    constexpr size_t kFewestRows = 64;
+    const size_t rowBytes = static_cast<size_t>(m_nWidth) * 4;
+    const size_t rows = std::max(kFewestRows, m_composeLimit / rowBytes);
+    return static_cast<int>(std::min(rows, static_cast<size_t>(m_nHeight)));
+}
+
+void CGdiplusCanvasPicture::SetComposeBufferLimit(size_t bytes) const {
+    m_composeLimit = bytes;
+    ReleaseComposeBuffer();
+}
+
 Gdiplus::Bitmap* CGdiplusCanvasPicture::GetComposeBuffer() const {
     if (!m_pComposeBuffer) {
         // A DIB section, so that a paint at actual size can copy the composed area to the
         // screen with one BitBlt.
-        BITMAPINFO header = win::TopDown32BitmapInfo(m_nWidth, m_nHeight);
+        const int rows = ComposeRows();
+        BITMAPINFO header = win::TopDown32BitmapInfo(m_nWidth, rows);
         void* bits = nullptr;
         win::UniqueBitmap dib(
             ::CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0));
@@ -85,7 +101,7 @@ Gdiplus::Bitmap* CGdiplusCanvasPicture::GetComposeBuffer() const {
             return nullptr;
         }
         auto buffer = std::make_unique<Gdiplus::Bitmap>(
-            m_nWidth, m_nHeight, m_nWidth * 4, PixelFormat32bppARGB, static_cast<BYTE*>(bits));
+            m_nWidth, rows, m_nWidth * 4, PixelFormat32bppARGB, static_cast<BYTE*>(bits));
         if (buffer->GetLastStatus() != Gdiplus::Ok) {
             return nullptr;
         }

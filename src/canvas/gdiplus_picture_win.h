@@ -9,6 +9,7 @@
 
 #include <gdiplus.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -39,9 +40,18 @@ public:
 
     // The pixels as a GDI+ bitmap without alpha, sharing the DIB's memory.
     Gdiplus::Bitmap* GetImage() const { return m_pImage.get(); }
-    // A picture-sized 32 bpp ARGB bitmap for composing paints, made on first use and reused
-    // by every later paint until released; null when it cannot be made.
+    // What the compose buffer may take: a picture up to this size (a 3840 x 2160 screen) gets
+    // a buffer of its own size, a bigger one a buffer of its full width and fewer rows.
+    static constexpr size_t kComposeBufferBytes = size_t{32} << 20;
+
+    // A 32 bpp ARGB bitmap for composing paints, the picture's width by ComposeRows(), made on
+    // first use and reused by every later paint until released; null when it cannot be made.
     Gdiplus::Bitmap* GetComposeBuffer() const;
+    // The rows of the compose buffer: the picture's height, or fewer for a picture above the
+    // byte limit (but never fewer than a few dozen).
+    int ComposeRows() const;
+    // Changes the byte limit of the compose buffer (and lets the current one go).
+    void SetComposeBufferLimit(size_t bytes) const;
     // The DIB section under the compose buffer; null until GetComposeBuffer made it.
     HBITMAP GetComposeBitmap() const { return m_hComposeBitmap.get(); }
     // Its pixels, Width() per row, top row first; null until GetComposeBuffer made it.
@@ -60,6 +70,7 @@ private:
     win::UniqueBitmap m_hBitmap;          // top-down 32 bpp DIB section
     const uint32_t* m_pPixels = nullptr;  // m_hBitmap's
     std::unique_ptr<Gdiplus::Bitmap> m_pImage;
+    mutable size_t m_composeLimit = kComposeBufferBytes;
     mutable win::UniqueBitmap m_hComposeBitmap;
     mutable void* m_pComposeBits = nullptr;                     // m_hComposeBitmap's
     mutable std::unique_ptr<Gdiplus::Bitmap> m_pComposeBuffer;  // over m_hComposeBitmap's pixels

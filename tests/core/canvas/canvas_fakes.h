@@ -3,6 +3,7 @@
 // tool and a color, and a picture of a given size.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -128,16 +129,20 @@ public:
         begun.push_back(area);
         return &painter;
     }
-    void Present(const Rect& area, const ViewTransform& view) override {
+    void Present(const Rect& area, const Rect& shown, const ViewTransform& view) override {
         presented.push_back(area);
+        shownParts.push_back(shown);
         views.push_back(view);
     }
+    int MaxComposeRows(const ICanvasPicture& /*picture*/) const override { return maxRows; }
 
     std::vector<std::string> drawn;
     RecordingPainter painter{drawn};
     std::vector<Rect> begun;
     std::vector<Rect> presented;
+    std::vector<Rect> shownParts;
     std::vector<ViewTransform> views;
+    int maxRows = INT_MAX;
 };
 
 // The editor: owns the current tool's factory and the current color.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "canvas_fixture.h"
 
 namespace canvas_test {
@@ -307,6 +310,59 @@ TEST_F(CanvasPanel, PaintComposesOnlyThePictureAreaUnderTheUpdateRectangle) {
             EXPECT_EQ(composer.views[0].ZoomX(), c.zoom);
             EXPECT_EQ(composer.views[0].ScrollX(), c.scrollX);
         }
+    }
+}
+
+TEST_F(CanvasPanel, TallAreaIsComposedInStripsThatShowEachRowOnce) {
+    GivePicture(400, 1000);
+    host.color = 0x000000FF;
+    Commit<CArrowItemFactory>({30, 30}, {60, 900});
+    panel.SelectItem(nullptr);
+    struct Case {
+        float zoom;
+        int maxRows;
+        int overlap;  // rows composed beyond each strip's own, for a scaled copy to sample
+        size_t strips;
+    };
+    const Case cases[] = {
+        {1.0f, INT_MAX, 0, 1}, {1.0f, 1000, 0, 1},
+        {1.0f, 300, 0, 4},    // 300 + 300 + 300 + 100: at actual size strips never overlap
+        {0.5f, 300, 6, 4},    // 288 a strip: two rows of margin and four for the halving
+        {0.25f, 300, 10, 4},  // 280 a strip
+        {0.5f, 7, 3, 1000},   // too few rows for the margin: one row shown per strip
+    };
+    for (const Case& c : cases) {
+        panel.SetZoom(c.zoom, c.zoom);
+        FakeComposer composer;
+        composer.maxRows = c.maxRows;
+        const Rect update{0, 0, 400, static_cast<int>(1000 * c.zoom)};
+        const Rect area = panel.PaintArea(update);
+        ASSERT_EQ(area, (Rect{0, 0, 400, 1000}));
+        panel.Render(update, composer);
+        ASSERT_EQ(composer.shownParts.size(), c.strips) << c.zoom << " " << c.maxRows;
+        ASSERT_EQ(composer.begun, composer.presented);
+        int next = area.top;
+        for (size_t i = 0; i < c.strips; ++i) {
+            const Rect& shown = composer.shownParts[i];
+            const Rect& composed = composer.presented[i];
+            EXPECT_EQ(shown.top, next) << i;
+            EXPECT_EQ(shown.left, area.left);
+            EXPECT_EQ(shown.right, area.right);
+            EXPECT_EQ(composed.left, area.left);
+            EXPECT_EQ(composed.right, area.right);
+            EXPECT_EQ(composed.top, std::max(area.top, shown.top - c.overlap)) << i;
+            EXPECT_EQ(composed.bottom, std::min(area.bottom, shown.bottom + c.overlap)) << i;
+            EXPECT_LE(composed.Height(), c.maxRows) << i;
+            next = shown.bottom;
+        }
+        EXPECT_EQ(next, area.bottom);
+        // Every strip holds the picture under it and the items that may reach into it.
+        std::vector<std::string> expected;
+        for (const Rect& composed : composer.presented) {
+            expected.push_back("picture " + Str(composed) + " @" + Str(composed.TopLeft()));
+            expected.push_back("arrow 30,30-60,900 FFFF0000 w1.75 head4x4");
+        }
+        EXPECT_EQ(composer.drawn, expected) << c.zoom << " " << c.maxRows;
     }
 }
 

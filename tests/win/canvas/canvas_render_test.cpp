@@ -8,6 +8,7 @@
 #include "canvas/gdiplus_painter_win.h"
 #include "canvas/gdiplus_picture_win.h"
 #include "canvas/highlight_item.h"
+#include "canvas/pen_item.h"
 #include "core/canvas/canvas_fakes.h"
 #include "gdiplus_support.h"
 
@@ -193,6 +194,63 @@ TEST_F(CanvasRender, PaintAfterTheBufferWasReleasedShowsTheSameAsBefore) {
     for (int y = 0; y < 240; ++y) {
         for (int x = 0; x < 320; ++x) {
             ASSERT_EQ(after.At(x, y), before.At(x, y)) << x << "," << y;
+        }
+    }
+}
+
+TEST(CanvasRenderStrips, APictureComposedInStripsLooksAsIfComposedWhole) {
+    ASSERT_TRUE(EnsureGdiplus());
+    FakeSurface surface;
+    FakeHost host;
+    CCanvasPanel panel{&surface, &host};
+    panel.SetImage(MakePicture(300, 400, BlockColor));
+    const auto* picture = dynamic_cast<const CGdiplusCanvasPicture*>(panel.GetPicture());
+    ASSERT_NE(picture, nullptr);
+    // Items across many strip edges: a diagonal arrow, a highlight frame, a pen stroke.
+    host.color = 0x000000FF;
+    host.factory = std::make_unique<CArrowItemFactory>(&panel);
+    panel.OnLButtonDown(0, {20, 10});
+    panel.OnMouseMove(0, {280, 390});
+    panel.OnLButtonUp(0, {280, 390});
+    host.color = 0x0000FF00;
+    host.factory = std::make_unique<CHighlightItemFactory>(&panel);
+    panel.OnLButtonDown(0, {40, 50});
+    panel.OnMouseMove(0, {250, 330});
+    panel.OnLButtonUp(0, {250, 330});
+    host.factory = std::make_unique<CPenItemFactory>(&panel);
+    panel.OnLButtonDown(0, {150, 20});
+    for (int y = 20; y < 380; y += 7) {
+        panel.OnMouseMove(0, {150 + (y % 50) - 25, y});
+    }
+    panel.OnLButtonUp(0, {150, 380});
+    panel.SelectItem(nullptr);
+
+    const auto paint = [&panel](int width, int height) {
+        auto target = std::make_unique<MemoryTarget>(width, height, kScreenFill);
+        CGdiplusComposer composer(target->Dc());
+        panel.OnPaint(nullptr, {0, 0, width, height}, composer);
+        return target;
+    };
+    for (float zoom : {1.0f, 0.45f, 1.6f}) {
+        panel.SetZoom(zoom, zoom);
+        const int width = static_cast<int>(300 * zoom) + 4;
+        const int height = static_cast<int>(400 * zoom) + 4;
+        picture->SetComposeBufferLimit(CGdiplusCanvasPicture::kComposeBufferBytes);
+        const auto whole = paint(width, height);
+        ASSERT_EQ(picture->GetComposeBuffer()->GetHeight(), 400u);
+
+        picture->SetComposeBufferLimit(1);  // the fewest rows a buffer has
+        const auto strips = paint(width, height);
+        ASSERT_EQ(picture->ComposeRows(), 64);
+        ASSERT_EQ(picture->GetComposeBuffer()->GetHeight(), 64u);
+        // A scaled strip is sampled from its own offset, which may round a channel one step
+        // differently; a strip edge sampled without its neighbours is off by far more.
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                ASSERT_TRUE(Near(strips->At(x, y), whole->At(x, y), 1))
+                    << "zoom " << zoom << " at " << x << "," << y << ": "
+                    << HexColor(strips->At(x, y)) << " for " << HexColor(whole->At(x, y));
+            }
         }
     }
 }
