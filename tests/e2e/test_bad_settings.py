@@ -1,0 +1,61 @@
+"""Settings that anyone may have edited: every value the program reads holding junk, and
+thousands of servers. The real program starts, works with the defaults the rules give, and
+writes a clean store when it ends. (Each kind of junk in each value, one at a time, is tried
+in the Win32 layer tests.)"""
+
+import hashlib
+
+from harness.snapwick import COMMON, SERVERS, SETTINGS_KEY, WM_CLOSE, run_haltrix
+
+SERVER_COUNT = 2000
+BINARY_JUNK = bytes([0xFF, 0x00, 0xD8, 0x13, 0x37, 0x00, 0x00, 0xA5, 0x5A, 0x01, 0xFE, 0x7F])
+
+
+def key_digest(agent):
+    """The stored key by a digest of its text: the key itself is neither shown nor compared."""
+    kind, blob = agent.reg_get(COMMON, "securitykey")
+    assert kind == "binary", "the security key must be stored protected"
+    return hashlib.sha256(agent.call("unprotect", blob.hex())[0].encode()).hexdigest()
+
+
+def server_url(n):
+    return f"server{n}.example.test/cr"
+
+
+def test_junk_settings_start_with_the_defaults_and_end_in_a_clean_store(
+        desktop, agent, xinput, snapwick):
+    # What a start without settings leaves behind: the defaults of the rules.
+    fresh = snapwick().start()
+    fresh.post_quit_request()
+    assert fresh.wait_exit() == 0
+    default_names = sorted(agent.reg_list(COMMON))
+    default_key = key_digest(agent)
+    agent.reg_delete_tree(SETTINGS_KEY)
+
+    agent.reg_set(COMMON, "ServerIndex", "sz", "7" * (1 << 19))  # a megabyte for a number
+    agent.reg_set(COMMON, "EnableNotifications", "binary", BINARY_JUNK)
+    agent.reg_set(COMMON, "securitykey", "dword", 7)  # a number for the key
+    for n in range(1, SERVER_COUNT + 1):
+        agent.reg_set(SERVERS, f"ServerURL_{n}", "sz", server_url(n))
+    # Binary junk after the last server: the list ends before it.
+    agent.reg_set(SERVERS, f"ServerURL_{SERVER_COUNT + 1}", "binary", BINARY_JUNK)
+
+    app = snapwick().start()
+    agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
+    # It works: a click on the icon captures the screen into the editor.
+    xinput.click(*desktop.tray_icon_position())
+    app.wait_visible()
+    agent.post(app.editor.hwnd, WM_CLOSE)
+    app.wait_hidden()
+
+    code, _ = run_haltrix(desktop)
+    assert code == 0
+    assert app.wait_exit() == 0
+    assert sorted(agent.reg_list(COMMON)) == default_names
+    assert agent.reg_get(COMMON, "ServerIndex") == ("dword", 0)
+    assert agent.reg_get(COMMON, "EnableNotifications") == ("dword", 1)
+    assert key_digest(agent) == default_key
+    names = agent.reg_list(SERVERS)
+    assert sorted(names) == sorted(f"ServerURL_{n}" for n in range(1, SERVER_COUNT + 1))
+    for n in (1, 2, SERVER_COUNT // 2, SERVER_COUNT - 1, SERVER_COUNT):
+        assert agent.reg_get(SERVERS, f"ServerURL_{n}") == ("sz", server_url(n))
