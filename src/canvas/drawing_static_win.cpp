@@ -10,7 +10,9 @@
 
 namespace {
 
-Point PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+Point PointOf(LPARAM lParam) {
+    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+}
 
 }  // namespace
 
@@ -42,8 +44,8 @@ CDrawingStatic::CDrawingStatic() {
         win::PaintDC dc(m_hWnd);
         const RECT& paint = dc.PaintRect();
         CGdiplusComposer composer(dc.get());
-        Fire(&CDarwingStaticEvents::OnPaint, this, Rect{paint.left, paint.top, paint.right,
-                                                        paint.bottom},
+        Fire(&CDarwingStaticEvents::OnPaint, this,
+             Rect{paint.left, paint.top, paint.right, paint.bottom},
              static_cast<ICanvasComposer&>(composer));
         return 0;
     });
@@ -69,9 +71,13 @@ void CDrawingStatic::Invalidate(const Rect& rect, bool erase) {
     ::InvalidateRect(m_hWnd, &area, erase ? TRUE : FALSE);
 }
 
-void CDrawingStatic::InvalidateAll(bool erase) { ::InvalidateRect(m_hWnd, nullptr, erase); }
+void CDrawingStatic::InvalidateAll(bool erase) {
+    ::InvalidateRect(m_hWnd, nullptr, erase);
+}
 
-void CDrawingStatic::UpdateNow() { ::UpdateWindow(m_hWnd); }
+void CDrawingStatic::UpdateNow() {
+    ::UpdateWindow(m_hWnd);
+}
 
 void CDrawingStatic::SetCursor(CanvasCursor cursor) {
     m_hCursor = LoadCanvasCursor(cursor, ::GetModuleHandleW(nullptr));
