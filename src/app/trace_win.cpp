@@ -41,7 +41,7 @@ void Note(const char* event, bool flush) noexcept {
     ::ReleaseSRWLockExclusive(&t.lock);
 }
 
-void NotePaintDone(const MSG& /*msg*/) noexcept {
+void NotePaintDone() noexcept {
     if ((HIWORD(::GetQueueStatus(QS_PAINT)) & QS_PAINT) == 0) {
         Note("painted", true);
     }

@@ -15,7 +15,7 @@ namespace detail {
 struct Trace;
 extern Trace* g_trace;
 void Note(const char* event, bool flush) noexcept;
-void NotePaintDone(const MSG& msg) noexcept;
+void NotePaintDone() noexcept;
 }  // namespace detail
 
 // Opens the trace named by SNAPWICK_TRACE, once, before any window exists. It stays open until
@@ -40,7 +40,7 @@ inline void MarkEnd(const char* event) noexcept {
 // window of the thread waiting to be painted, the moment a person sees the whole window drawn.
 inline void Dispatched(const MSG& msg) noexcept {
     if (detail::g_trace != nullptr && msg.message == WM_PAINT) {
-        detail::NotePaintDone(msg);
+        detail::NotePaintDone();
     }
 }
 

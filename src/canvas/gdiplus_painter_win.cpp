@@ -247,13 +247,11 @@ void CGdiplusComposer::EndCompose() {
 
 IPainter* CGdiplusComposer::BeginCompose(const ICanvasPicture& picture, const Rect& area) {
     EndCompose();
+    m_pComposed = nullptr;
     const auto* own = dynamic_cast<const CGdiplusCanvasPicture*>(&picture);
-    m_pBuffer = own != nullptr ? own->GetComposeBuffer() : nullptr;
-    m_hBuffer = own != nullptr ? own->GetComposeBitmap() : nullptr;
-    m_pBufferBits = own != nullptr ? static_cast<BYTE*>(own->GetComposeBits()) : nullptr;
-    if (m_pBuffer == nullptr || m_pBufferBits == nullptr || area.IsEmpty() || area.left < 0 ||
-        area.right > static_cast<int>(m_pBuffer->GetWidth()) ||
-        area.Height() > static_cast<int>(m_pBuffer->GetHeight())) {
+    Gdiplus::Bitmap* buffer = own != nullptr ? own->GetComposeBuffer() : nullptr;
+    if (buffer == nullptr || area.IsEmpty() || area.left < 0 || area.right > own->Width() ||
+        area.Height() > own->ComposeRows()) {
         return nullptr;
     }
     // The area's top row lands on the buffer's first: a strip of a tall picture fits a buffer
@@ -262,7 +260,7 @@ IPainter* CGdiplusComposer::BeginCompose(const ICanvasPicture& picture, const Re
     const Gdiplus::Rect clear(area.left, 0, area.Width(), area.Height());
     // The buffer is reused: what an earlier paint left in the area must not show through.
     Gdiplus::BitmapData data{};
-    if (m_pBuffer->LockBits(&clear, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &data) !=
+    if (buffer->LockBits(&clear, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &data) !=
         Gdiplus::Ok) {
         return nullptr;
     }
@@ -270,8 +268,8 @@ IPainter* CGdiplusComposer::BeginCompose(const ICanvasPicture& picture, const Re
         std::memset(static_cast<BYTE*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride, 0,
                     static_cast<size_t>(clear.Width) * 4);
     }
-    m_pBuffer->UnlockBits(&data);
-    m_pGraphics = std::make_unique<Gdiplus::Graphics>(m_pBuffer);
+    buffer->UnlockBits(&data);
+    m_pGraphics = std::make_unique<Gdiplus::Graphics>(buffer);
     if (m_pGraphics->GetLastStatus() != Gdiplus::Ok) {
         m_pGraphics.reset();
         return nullptr;
@@ -280,8 +278,9 @@ IPainter* CGdiplusComposer::BeginCompose(const ICanvasPicture& picture, const Re
     m_pGraphics->SetClip(clear, Gdiplus::CombineModeReplace);
     m_pGraphics->TranslateTransform(static_cast<float>(-m_origin.x),
                                     static_cast<float>(-m_origin.y));
-    m_pPainter = std::make_unique<CGdiplusPainter>(*m_pGraphics, true,
-                                                   RasterTarget{m_pBuffer, m_origin, area});
+    m_pPainter =
+        std::make_unique<CGdiplusPainter>(*m_pGraphics, true, RasterTarget{buffer, m_origin, area});
+    m_pComposed = own;
     return m_pPainter.get();
 }
 
@@ -323,10 +322,10 @@ bool CGdiplusComposer::CopyAtActualSize(HBITMAP source, Point sourceOrigin, cons
 
 void CGdiplusComposer::Present(const Rect& area, const Rect& shown, const ViewTransform& view) {
     EndCompose();
-    if (m_pBuffer == nullptr || shown.IsEmpty() || m_hTarget == nullptr) {
+    if (m_pComposed == nullptr || shown.IsEmpty() || m_hTarget == nullptr) {
         return;
     }
-    if (m_hBuffer != nullptr && CopyAtActualSize(m_hBuffer, m_origin, shown, view)) {
+    if (CopyAtActualSize(m_pComposed->GetComposeBitmap(), m_origin, shown, view)) {
         return;
     }
     Gdiplus::Graphics target(m_hTarget);
@@ -336,20 +335,18 @@ void CGdiplusComposer::Present(const Rect& area, const Rect& shown, const ViewTr
         // every screen row is drawn once.
         const Point from = view.ToSurface(shown.TopLeft());
         const Point to = view.ToSurface({shown.right, shown.bottom});
-        const Point areaFrom = view.ToSurface(area.TopLeft());
-        const Point areaTo = view.ToSurface({area.right, area.bottom});
-        const int left = std::min(areaFrom.x, areaTo.x) - 1;
-        const int right = std::max(areaFrom.x, areaTo.x) + 1;
+        const int left = std::min(from.x, to.x) - 1;
+        const int top = std::min(from.y, to.y);
         target.SetClip(
-            Gdiplus::Rect(left, std::min(from.y, to.y), right - left, std::abs(to.y - from.y)),
+            Gdiplus::Rect(left, top, std::abs(to.x - from.x) + 2, std::abs(to.y - from.y)),
             Gdiplus::CombineModeIntersect);
     }
     // The copy reads the composed area alone: a scaled copy samples past its source's edges,
     // and the buffer's rows there hold an earlier strip, where the picture's own edge has
     // nothing.
-    const int stride = static_cast<int>(m_pBuffer->GetWidth()) * 4;
+    const int stride = m_pComposed->Width() * 4;
     Gdiplus::Bitmap composed(area.Width(), area.Height(), stride, PixelFormat32bppARGB,
-                             m_pBufferBits +
+                             static_cast<BYTE*>(m_pComposed->GetComposeBits()) +
                                  static_cast<ptrdiff_t>(area.top - m_origin.y) * stride +
                                  static_cast<ptrdiff_t>(area.left - m_origin.x) * 4);
     if (composed.GetLastStatus() != Gdiplus::Ok) {

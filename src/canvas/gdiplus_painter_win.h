@@ -15,6 +15,7 @@
 #include "win32/handles_win.h"
 
 class CCanvasPanel;
+class CGdiplusCanvasPicture;
 
 // What a painter may know of the bitmap its graphics draws on, so that it can copy picture pixels
 // there row by row instead of through a general image draw: the bitmap, the painter's point that
@@ -91,11 +92,11 @@ private:
     bool CopyAtActualSize(HBITMAP source, Point sourceOrigin, const Rect& area,
                           const ViewTransform& view);
 
-    HDC m_hTarget;                         // borrowed
-    Gdiplus::Bitmap* m_pBuffer = nullptr;  // the picture's, borrowed
-    HBITMAP m_hBuffer = nullptr;           // the DIB section under m_pBuffer, borrowed
-    BYTE* m_pBufferBits = nullptr;         // its pixels, borrowed
-    Point m_origin;                        // the picture point on m_pBuffer's pixel (0, 0)
+    HDC m_hTarget;  // borrowed
+    // The picture whose compose buffer holds the last composition, borrowed; null when nothing
+    // was composed.
+    const CGdiplusCanvasPicture* m_pComposed = nullptr;
+    Point m_origin;  // the picture point on the compose buffer's pixel (0, 0)
     std::unique_ptr<Gdiplus::Graphics> m_pGraphics;
     std::unique_ptr<CGdiplusPainter> m_pPainter;
 };

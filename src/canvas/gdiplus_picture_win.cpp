@@ -5,28 +5,6 @@
 
 #include "win32/bitmap_win.h"
 
-std::unique_ptr<CGdiplusCanvasPicture> CGdiplusCanvasPicture::FromBitmap(win::UniqueBitmap bitmap) {
-    BITMAP info{};
-    if (!bitmap || ::GetObjectW(bitmap.get(), sizeof info, &info) != sizeof info ||
-        info.bmWidth <= 0 || info.bmHeight <= 0 || info.bmWidth > INT_MAX / 4 / info.bmHeight) {
-        return nullptr;
-    }
-    BITMAPINFO header = win::TopDown32BitmapInfo(info.bmWidth, info.bmHeight);
-    void* bits = nullptr;
-    win::UniqueBitmap dib(::CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!dib || bits == nullptr) {
-        return nullptr;
-    }
-    {
-        win::WindowDC screen(nullptr);
-        if (!screen || ::GetDIBits(screen.get(), bitmap.get(), 0, info.bmHeight, bits, &header,
-                                   DIB_RGB_COLORS) != info.bmHeight) {
-            return nullptr;
-        }
-    }
-    return Wrap(std::move(dib), bits, info.bmWidth, info.bmHeight);
-}
-
 std::unique_ptr<CGdiplusCanvasPicture> CGdiplusCanvasPicture::FromTopDownDib(win::UniqueBitmap dib,
                                                                              void* bits) {
     DIBSECTION section{};
@@ -40,12 +18,8 @@ std::unique_ptr<CGdiplusCanvasPicture> CGdiplusCanvasPicture::FromTopDownDib(win
         info.bmWidthBytes != info.bmWidth * 4) {
         return nullptr;
     }
-    return Wrap(std::move(dib), bits, info.bmWidth, info.bmHeight);
-}
-
-std::unique_ptr<CGdiplusCanvasPicture> CGdiplusCanvasPicture::Wrap(win::UniqueBitmap dib,
-                                                                   void* bits, int width,
-                                                                   int height) {
+    const int width = info.bmWidth;
+    const int height = info.bmHeight;
     std::unique_ptr<CGdiplusCanvasPicture> picture(new CGdiplusCanvasPicture);
     picture->m_nWidth = width;
     picture->m_nHeight = height;

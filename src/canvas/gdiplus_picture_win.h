@@ -18,9 +18,6 @@
 
 class CGdiplusCanvasPicture final : public ICanvasPicture {
 public:
-    // Takes the captured bitmap (a device-dependent bitmap or a DIB of any depth) and keeps
-    // its pixels as a 32 bpp DIB. Null when the bitmap cannot be read.
-    static std::unique_ptr<CGdiplusCanvasPicture> FromBitmap(win::UniqueBitmap bitmap);
     // Takes a 32 bpp top-down DIB section whose pixels are `bits` and keeps it as it is, without
     // a copy. (The system does not tell a DIB's row order, so the caller vouches for it.) Null
     // for any other bitmap.
@@ -62,8 +59,6 @@ public:
 
 private:
     CGdiplusCanvasPicture() = default;
-    static std::unique_ptr<CGdiplusCanvasPicture> Wrap(win::UniqueBitmap dib, void* bits, int width,
-                                                       int height);
 
     int m_nWidth = 0;
     int m_nHeight = 0;

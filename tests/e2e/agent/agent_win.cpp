@@ -21,9 +21,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "win32/bitmap_win.h"
 
 namespace {
 
@@ -102,12 +105,18 @@ Words Split(const std::string& line) {
     return words;
 }
 
-std::string Num(long long value) { return std::to_string(value); }
-long long ToNum(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 0); }
+std::string Num(long long value) {
+    return std::to_string(value);
+}
+long long ToNum(const std::string& text) {
+    return std::strtoll(text.c_str(), nullptr, 0);
+}
 HWND ToHwnd(const std::string& text) {
     return reinterpret_cast<HWND>(static_cast<intptr_t>(ToNum(text)));
 }
-std::string HwndText(HWND hwnd) { return Num(reinterpret_cast<intptr_t>(hwnd)); }
+std::string HwndText(HWND hwnd) {
+    return Num(reinterpret_cast<intptr_t>(hwnd));
+}
 
 std::wstring WindowText(HWND hwnd) {
     wchar_t buffer[1024] = {};
@@ -134,17 +143,17 @@ std::string Describe(HWND hwnd) {
     GetWindowThreadProcessId(hwnd, &pid);
     RECT rect{};
     GetWindowRect(hwnd, &rect);
-    const std::string fields[] = {HwndText(hwnd),
-                                  Num(pid),
-                                  Num(IsWindowVisible(hwnd) ? 1 : 0),
-                                  Num(IsWindowEnabled(hwnd) ? 1 : 0),
-                                  Num(GetDlgCtrlID(hwnd)),
-                                  Num(static_cast<long long>(GetWindowLongW(hwnd, GWL_STYLE)) &
-                                      0xFFFFFFFFLL),
-                                  Utf8(ClassName(hwnd)),
-                                  Utf8(WindowText(hwnd)),
-                                  RectText(rect),
-                                  HwndText(GetAncestor(hwnd, GA_PARENT))};
+    const std::string fields[] = {
+        HwndText(hwnd),
+        Num(pid),
+        Num(IsWindowVisible(hwnd) ? 1 : 0),
+        Num(IsWindowEnabled(hwnd) ? 1 : 0),
+        Num(GetDlgCtrlID(hwnd)),
+        Num(static_cast<long long>(GetWindowLongW(hwnd, GWL_STYLE)) & 0xFFFFFFFFLL),
+        Utf8(ClassName(hwnd)),
+        Utf8(WindowText(hwnd)),
+        RectText(rect),
+        HwndText(GetAncestor(hwnd, GA_PARENT))};
     std::string word;
     for (const auto& field : fields) {
         if (!word.empty()) {
@@ -170,12 +179,7 @@ Pixels CaptureScreen() {
     pixels.height = GetSystemMetrics(SM_CYSCREEN);
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = pixels.width;
-    info.bmiHeader.biHeight = -pixels.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    const BITMAPINFO info = win::TopDown32BitmapInfo(pixels.width, pixels.height);
     void* bits = nullptr;
     HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, dib);
@@ -229,12 +233,7 @@ bool ReadClipboardBitmap(Pixels& pixels) {
         pixels.width = info.bmWidth;
         pixels.height = info.bmHeight;
         pixels.data.resize(static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight));
-        BITMAPINFO request{};
-        request.bmiHeader.biSize = sizeof(request.bmiHeader);
-        request.bmiHeader.biWidth = info.bmWidth;
-        request.bmiHeader.biHeight = -info.bmHeight;
-        request.bmiHeader.biPlanes = 1;
-        request.bmiHeader.biBitCount = 32;
+        BITMAPINFO request = win::TopDown32BitmapInfo(info.bmWidth, info.bmHeight);
         HDC screen = GetDC(nullptr);
         ok = GetDIBits(screen, bitmap, 0, static_cast<UINT>(info.bmHeight), pixels.data.data(),
                        &request, DIB_RGB_COLORS) > 0;
@@ -290,8 +289,8 @@ std::string RegGet(const Words& w) {
         RegQueryValueExW(key, name.c_str(), nullptr, &type, data.data(), &size);
         if (type == REG_SZ || type == REG_EXPAND_SZ) {
             std::wstring text(reinterpret_cast<const wchar_t*>(data.data()));
-            reply = std::string("ok ") + (type == REG_SZ ? "sz " : "expand_sz ") +
-                    Encode(Utf8(text));
+            reply =
+                std::string("ok ") + (type == REG_SZ ? "sz " : "expand_sz ") + Encode(Utf8(text));
         } else if (type == REG_DWORD && size == 4) {
             DWORD value = 0;
             memcpy(&value, data.data(), 4);
@@ -396,8 +395,8 @@ HANDLE ProcessHandle(DWORD pid) {
     if (found != g_processes.end()) {
         return found->second;
     }
-    HANDLE handle = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE,
-                                pid);
+    HANDLE handle =
+        OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, pid);
     if (handle != nullptr) {
         g_processes[pid] = handle;
     }
@@ -663,76 +662,105 @@ void AddOwnTrayIcon() {
     CloseHandle(ready);
 }
 
-// A plain top-most window filled with one colour: a known pattern on the screen that a capture
-// must show. Each marker runs on a thread of its own with its own message loop.
-struct MarkerSpec {
-    RECT rect;
-    COLORREF color;
+// A window of the agent's own on a thread of its own with its own message loop, so that it
+// keeps painting while the agent waits for the next command. `make` creates it on that thread;
+// the window cleans up after itself when it is destroyed.
+struct WindowThread {
+    std::function<HWND()> make;
     HWND window = nullptr;
     HANDLE ready = nullptr;
 };
 
+DWORD WINAPI RunWindowThread(LPVOID param) {
+    auto* job = static_cast<WindowThread*>(param);
+    HWND window = job->make();
+    if (window != nullptr) {
+        ShowWindow(window, SW_SHOWNOACTIVATE);
+        UpdateWindow(window);
+    }
+    job->window = window;
+    SetEvent(job->ready);  // the job is the caller's, and gone from here on
+    MSG msg;
+    while (window != nullptr && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
+
+HWND ShowOnOwnThread(std::function<HWND()> make, DWORD timeoutMs) {
+    WindowThread job{std::move(make)};
+    job.ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    CloseHandle(CreateThread(nullptr, 0, RunWindowThread, &job, 0, nullptr));
+    WaitForSingleObject(job.ready, timeoutMs);
+    CloseHandle(job.ready);
+    return job.window;
+}
+
+// A popup of the agent's window class `name` over `rect`, holding `data` (a brush or a bitmap
+// its window procedure owns).
+HWND CreateHelperWindow(const wchar_t* name, WNDPROC proc, DWORD exStyle, const RECT& rect,
+                        HGDIOBJ data) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = name;
+    RegisterClassW(&wc);  // fails harmlessly once the class exists
+    HWND window =
+        CreateWindowExW(exStyle | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, name, name, WS_POPUP,
+                        rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (window == nullptr) {
+        DeleteObject(data);
+        return nullptr;
+    }
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(data));
+    return window;
+}
+
+// A helper window's GDI object, deleted with the window, and the end of its thread's loop.
+void DestroyHelperWindow(HWND hwnd) {
+    DeleteObject(reinterpret_cast<HGDIOBJ>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
+    PostQuitMessage(0);
+}
+
+RECT RectOfWords(const Words& w, size_t first) {
+    const long long x = ToNum(w[first]), y = ToNum(w[first + 1]);
+    return {static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + ToNum(w[first + 2])),
+            static_cast<LONG>(y + ToNum(w[first + 3]))};
+}
+
+// A plain top-most window filled with one colour: a known pattern on the screen that a capture
+// must show.
 LRESULT CALLBACK MarkerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ERASEBKGND) {
+        RECT client;
+        GetClientRect(hwnd, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client,
+                 reinterpret_cast<HBRUSH>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
+        return 1;
+    }
     if (message == WM_DESTROY) {
-        PostQuitMessage(0);
+        DestroyHelperWindow(hwnd);
         return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-DWORD WINAPI MarkerThread(LPVOID param) {
-    auto* spec = static_cast<MarkerSpec*>(param);
-    static ATOM atom = 0;
-    if (atom == 0) {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = MarkerProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"E2EMarker";
-        atom = RegisterClassW(&wc);
-    }
-    HBRUSH brush = CreateSolidBrush(spec->color);
-    HWND window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
-                                  L"E2EMarker", L"e2e marker", WS_POPUP, spec->rect.left,
-                                  spec->rect.top, spec->rect.right - spec->rect.left,
-                                  spec->rect.bottom - spec->rect.top, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
-    SetClassLongPtrW(window, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush));
-    ShowWindow(window, SW_SHOWNOACTIVATE);
-    UpdateWindow(window);
-    spec->window = window;
-    SetEvent(spec->ready);
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        DispatchMessageW(&msg);
-    }
-    DeleteObject(brush);
-    return 0;
-}
-
 std::string Marker(const Words& w) {
-    MarkerSpec spec;
-    const long long x = ToNum(w[1]), y = ToNum(w[2]);
-    spec.rect = {static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + ToNum(w[3])),
-                 static_cast<LONG>(y + ToNum(w[4]))};
+    const RECT rect = RectOfWords(w, 1);
     const unsigned rgb = static_cast<unsigned>(std::strtoul(w[5].c_str(), nullptr, 16));
-    spec.color = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-    spec.ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    CloseHandle(CreateThread(nullptr, 0, MarkerThread, &spec, 0, nullptr));
-    WaitForSingleObject(spec.ready, 10000);
-    CloseHandle(spec.ready);
-    return "ok " + HwndText(spec.window);
+    const COLORREF color = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    const HWND window = ShowOnOwnThread(
+        [&] {
+            return CreateHelperWindow(L"E2EMarker", MarkerProc, WS_EX_TOPMOST, rect,
+                                      CreateSolidBrush(color));
+        },
+        10000);
+    return "ok " + HwndText(window);
 }
 
 // A window of random grey-level noise: a screen whose capture makes a large JPEG. Blocks of
 // `block` x `block` pixels share a value, so the block size steers how large the JPEG gets.
-struct NoiseSpec {
-    RECT rect;
-    unsigned seed;
-    int block;
-    HWND window = nullptr;
-    HANDLE ready = nullptr;
-};
-
 LRESULT CALLBACK NoiseProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_PAINT) {
         PAINTSTRUCT paint;
@@ -749,36 +777,22 @@ LRESULT CALLBACK NoiseProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     }
     if (message == WM_DESTROY) {
-        DeleteObject(reinterpret_cast<HBITMAP>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
-        PostQuitMessage(0);
+        DestroyHelperWindow(hwnd);
         return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-DWORD WINAPI NoiseThread(LPVOID param) {
-    auto* spec = static_cast<NoiseSpec*>(param);
-    static ATOM atom = 0;
-    if (atom == 0) {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = NoiseProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"E2ENoise";
-        atom = RegisterClassW(&wc);
-    }
-    const int width = spec->rect.right - spec->rect.left;
-    const int height = spec->rect.bottom - spec->rect.top;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+HBITMAP NoiseBitmap(int width, int height, unsigned seed, int block) {
+    const BITMAPINFO info = win::TopDown32BitmapInfo(width, height);
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap == nullptr) {
+        return nullptr;
+    }
     auto* pixels = static_cast<uint32_t*>(bits);
-    const int block = spec->block > 0 ? spec->block : 1;
-    uint32_t state = spec->seed | 1;
+    block = block > 0 ? block : 1;
+    uint32_t state = seed | 1;
     std::vector<uint32_t> row(static_cast<size_t>(width / block + 1));
     for (int y = 0; y < height; ++y) {
         if (y % block == 0) {
@@ -795,35 +809,22 @@ DWORD WINAPI NoiseThread(LPVOID param) {
                 row[static_cast<size_t>(x / block)];
         }
     }
-    // Not top-most: the windows under test show above it.
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
-                                  L"E2ENoise", L"e2e noise", WS_POPUP, spec->rect.left,
-                                  spec->rect.top, width, height, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(bitmap));
-    ShowWindow(window, SW_SHOWNOACTIVATE);
-    UpdateWindow(window);
-    spec->window = window;
-    SetEvent(spec->ready);
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        DispatchMessageW(&msg);
-    }
-    return 0;
+    return bitmap;
 }
 
 std::string Noise(const Words& w) {
-    NoiseSpec spec;
-    const long long x = ToNum(w[1]), y = ToNum(w[2]);
-    spec.rect = {static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + ToNum(w[3])),
-                 static_cast<LONG>(y + ToNum(w[4]))};
-    spec.seed = static_cast<unsigned>(ToNum(w[5]));
-    spec.block = static_cast<int>(ToNum(w[6]));
-    spec.ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    CloseHandle(CreateThread(nullptr, 0, NoiseThread, &spec, 0, nullptr));
-    WaitForSingleObject(spec.ready, 30000);
-    CloseHandle(spec.ready);
-    return "ok " + HwndText(spec.window);
+    const RECT rect = RectOfWords(w, 1);
+    const unsigned seed = static_cast<unsigned>(ToNum(w[5]));
+    const int block = static_cast<int>(ToNum(w[6]));
+    const HWND window = ShowOnOwnThread(
+        [&] {
+            // Not top-most: the windows under test show above it.
+            return CreateHelperWindow(
+                L"E2ENoise", NoiseProc, 0, rect,
+                NoiseBitmap(rect.right - rect.left, rect.bottom - rect.top, seed, block));
+        },
+        30000);
+    return "ok " + HwndText(window);
 }
 
 // A drag on a window by posted mouse messages in its client coordinates: a press, `steps`
@@ -922,8 +923,8 @@ std::string Handle(const Words& w) {
             return "err no-times";
         }
         auto micros = [](const FILETIME& t) {
-            return static_cast<long long>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32 |
-                                           t.dwLowDateTime) / 10);
+            return static_cast<long long>(
+                (static_cast<ULONGLONG>(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 10);
         };
         return "ok " + Num(micros(user)) + " " + Num(micros(kernel));
     }
@@ -964,7 +965,8 @@ std::string Handle(const Words& w) {
         return "ok " + RectText(area);
     }
     if (command == "screen_size") {
-        return "ok " + Num(GetSystemMetrics(SM_CXSCREEN)) + " " + Num(GetSystemMetrics(SM_CYSCREEN));
+        return "ok " + Num(GetSystemMetrics(SM_CXSCREEN)) + " " +
+               Num(GetSystemMetrics(SM_CYSCREEN));
     }
     if (command == "screenshot" && need(2)) {
         return WriteBmp(Wide(w[1]), CaptureScreen()) ? "ok" : "err write-failed";
@@ -980,8 +982,9 @@ std::string Handle(const Words& w) {
             if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) {
                 snprintf(color, sizeof(color), "none");
             } else {
-                snprintf(color, sizeof(color), "%06x",
-                         static_cast<unsigned>(screen.data[static_cast<size_t>(y * screen.width + x)]));
+                snprintf(
+                    color, sizeof(color), "%06x",
+                    static_cast<unsigned>(screen.data[static_cast<size_t>(y * screen.width + x)]));
             }
             reply += std::string(" ") + color;
         }

@@ -226,34 +226,8 @@ TEST(GdiplusWindowPainter, DrawsWithoutAntiAliasingOnAWindowOnly) {
     ::DestroyWindow(window);
 }
 
-TEST(GdiplusCanvasPicture, KeepsThePixelsOfADeviceDependentBitmap) {
-    ASSERT_TRUE(EnsureGdiplus());
-    win::WindowDC screen(nullptr);
-    win::UniqueBitmap ddb(::CreateCompatibleBitmap(screen.get(), 30, 20));
-    {
-        win::UniqueMemoryDC dc(::CreateCompatibleDC(screen.get()));
-        win::SelectGuard select(dc.get(), ddb.get());
-        win::UniqueBrush brush(::CreateSolidBrush(RGB(10, 200, 30)));
-        const RECT all{0, 0, 30, 20};
-        ::FillRect(dc.get(), &all, brush.get());
-    }
-    auto picture = CGdiplusCanvasPicture::FromBitmap(std::move(ddb));
-    ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->Width(), 30);
-    EXPECT_EQ(picture->Height(), 20);
-    EXPECT_NE(picture->GetBitmap(), nullptr);
-    EXPECT_EQ(PixelAt(*picture->GetImage(), 29, 19), 0xFF0AC81Eu);
-    EXPECT_EQ(CGdiplusCanvasPicture::FromBitmap(win::UniqueBitmap()), nullptr);
-}
-
-win::UniqueBitmap Dib32(int width, int height, bool topDown, void** bits) {
-    BITMAPINFO header{};
-    header.bmiHeader.biSize = sizeof header.bmiHeader;
-    header.bmiHeader.biWidth = width;
-    header.bmiHeader.biHeight = topDown ? -height : height;
-    header.bmiHeader.biPlanes = 1;
-    header.bmiHeader.biBitCount = 32;
-    header.bmiHeader.biCompression = BI_RGB;
+win::UniqueBitmap Dib32(int width, int height, void** bits) {
+    const BITMAPINFO header = win::TopDown32BitmapInfo(width, height);
     return win::UniqueBitmap(
         ::CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, bits, nullptr, 0));
 }
@@ -261,7 +235,7 @@ win::UniqueBitmap Dib32(int width, int height, bool topDown, void** bits) {
 TEST(GdiplusCanvasPicture, KeepsATopDownDibAsItIsAndRefusesOtherBitmaps) {
     ASSERT_TRUE(EnsureGdiplus());
     void* bits = nullptr;
-    win::UniqueBitmap dib = Dib32(16, 8, true, &bits);
+    win::UniqueBitmap dib = Dib32(16, 8, &bits);
     ASSERT_TRUE(dib);
     auto* rows = static_cast<uint32_t*>(bits);
     for (int i = 0; i < 16 * 8; ++i) {
@@ -282,15 +256,10 @@ TEST(GdiplusCanvasPicture, KeepsATopDownDibAsItIsAndRefusesOtherBitmaps) {
                   win::UniqueBitmap(::CreateCompatibleBitmap(screen.get(), 16, 8)), bits),
               nullptr);
     void* otherBits = nullptr;
-    win::UniqueBitmap other = Dib32(16, 8, true, &otherBits);
+    win::UniqueBitmap other = Dib32(16, 8, &otherBits);
     EXPECT_EQ(CGdiplusCanvasPicture::FromTopDownDib(std::move(other), bits), nullptr);
-    BITMAPINFO header{};
-    header.bmiHeader.biSize = sizeof header.bmiHeader;
-    header.bmiHeader.biWidth = 16;
-    header.bmiHeader.biHeight = -8;
-    header.bmiHeader.biPlanes = 1;
+    BITMAPINFO header = win::TopDown32BitmapInfo(16, 8);
     header.bmiHeader.biBitCount = 24;
-    header.bmiHeader.biCompression = BI_RGB;
     void* bits24 = nullptr;
     win::UniqueBitmap dib24(
         ::CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits24, nullptr, 0));

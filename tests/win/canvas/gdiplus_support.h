@@ -14,6 +14,7 @@
 #include <string>
 
 #include "canvas/gdiplus_picture_win.h"
+#include "win32/bitmap_win.h"
 #include "win32/gdiplus_session_win.h"
 
 namespace canvas_win_test {
@@ -27,13 +28,7 @@ inline bool EnsureGdiplus() {
 // A 32 bpp picture whose pixel (x, y) is pixel(x, y), as 0x00RRGGBB.
 inline std::unique_ptr<CGdiplusCanvasPicture> MakePicture(
     int width, int height, const std::function<uint32_t(int, int)>& pixel) {
-    BITMAPINFO header{};
-    header.bmiHeader.biSize = sizeof header.bmiHeader;
-    header.bmiHeader.biWidth = width;
-    header.bmiHeader.biHeight = -height;
-    header.bmiHeader.biPlanes = 1;
-    header.bmiHeader.biBitCount = 32;
-    header.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO header = win::TopDown32BitmapInfo(width, height);
     void* bits = nullptr;
     win::UniqueBitmap dib(::CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0));
     auto* row = static_cast<uint32_t*>(bits);
@@ -42,7 +37,7 @@ inline std::unique_ptr<CGdiplusCanvasPicture> MakePicture(
             row[y * width + x] = pixel(x, y) & 0x00FFFFFFu;  // alpha 0, as a capture has it
         }
     }
-    return CGdiplusCanvasPicture::FromBitmap(std::move(dib));
+    return CGdiplusCanvasPicture::FromTopDownDib(std::move(dib), bits);
 }
 
 inline std::unique_ptr<CGdiplusCanvasPicture> MakeSolidPicture(int width, int height,
@@ -60,13 +55,7 @@ inline uint32_t PixelAt(Gdiplus::Bitmap& bitmap, int x, int y) {
 class MemoryTarget {
 public:
     MemoryTarget(int width, int height, uint32_t fill) : m_nWidth(width) {
-        BITMAPINFO header{};
-        header.bmiHeader.biSize = sizeof header.bmiHeader;
-        header.bmiHeader.biWidth = width;
-        header.bmiHeader.biHeight = -height;
-        header.bmiHeader.biPlanes = 1;
-        header.bmiHeader.biBitCount = 32;
-        header.bmiHeader.biCompression = BI_RGB;
+        const BITMAPINFO header = win::TopDown32BitmapInfo(width, height);
         void* bits = nullptr;
         m_hBitmap.reset(::CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0));
         m_pBits = static_cast<uint32_t*>(bits);
