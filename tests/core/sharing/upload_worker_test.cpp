@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/sharing/eight_bit.h"
+#include "core/sharing/known_bytes_picture.h"
 
 namespace {
 
@@ -69,27 +70,7 @@ public:
     }
 };
 
-// A picture of distinct bytes; it can claim more bytes than it holds, as a broken stream would.
-class FakePicture : public IUploadPicture {
-public:
-    explicit FakePicture(size_t size, uint64_t claimedLength = ~uint64_t{0}) {
-        for (size_t i = 0; i < size; ++i) {
-            bytes.push_back(static_cast<char>(i * 7 + 3));
-        }
-        length = claimedLength == ~uint64_t{0} ? size : claimedLength;
-    }
-    uint64_t Length() const override { return length; }
-    size_t Read(uint8_t* buffer, size_t size) override {
-        const size_t n = std::min(size, bytes.size() - position);
-        std::copy_n(bytes.data() + position, n, buffer);
-        position += n;
-        return n;
-    }
-
-    std::string bytes;
-    uint64_t length = 0;
-    size_t position = 0;
-};
+using FakePicture = sharing_test::KnownBytesPicture;
 
 class UploadWorker : public ::testing::Test {
 protected:

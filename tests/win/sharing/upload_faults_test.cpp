@@ -12,11 +12,13 @@
 #include "sharing/wininet_transport_win.h"
 #include "win/sharing/faulty_http_server.h"
 #include "win/sharing/loopback_http_server.h"
-#include "win/sharing/memory_picture.h"
+#include "core/sharing/known_bytes_picture.h"
 #include "win32/text_win.h"
 
 namespace sharing_win_test {
 namespace {
+
+using sharing_test::KnownBytesPicture;
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -26,7 +28,7 @@ using After = FaultyHttpServer::After;
 constexpr DWORD kTimeoutMs = 1500;
 constexpr char kBoundary[] = "0123456789abcdef0123456789abcdef";
 
-std::string ExpectedBody(const MemoryPicture& picture) {
+std::string ExpectedBody(const KnownBytesPicture& picture) {
     const UploadBody pieces =
         BuildUploadBody(win::FromThreadAnsi(kBoundary), L"KEY", L"0", win::ToThreadAnsi);
     return pieces.part1 + pieces.part2 + pieces.fileHeader + picture.bytes + pieces.trailer;
@@ -42,7 +44,7 @@ struct Outcome {
 // dialog has; `cancelAfter` raises the cancel flag and cuts the connection after that long.
 Outcome Upload(uint16_t port, size_t pictureSize,
                std::chrono::milliseconds cancelAfter = std::chrono::milliseconds::zero()) {
-    MemoryPicture picture(pictureSize);
+    KnownBytesPicture picture(pictureSize);
     CWinInetTransport transport(kTimeoutMs);
     std::atomic<bool> cancel{false};
     std::thread canceller;
@@ -74,7 +76,7 @@ std::wstring PageOn(uint16_t port, const std::wstring& path) {
 
 // Requests that arrived whole as a normal upload writes them, byte for byte.
 size_t WholeNormalRequests(FaultyHttpServer& server) {
-    const std::string body = ExpectedBody(MemoryPicture(3000));
+    const std::string body = ExpectedBody(KnownBytesPicture(3000));
     size_t count = 0;
     for (const FaultyHttpServer::Request& request : server.Requests()) {
         count += request.head.rfind("POST /dir/Korvel.php HTTP/1.1\r\n", 0) == 0 && request.whole &&

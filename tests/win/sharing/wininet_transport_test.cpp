@@ -10,11 +10,13 @@
 #include <thread>
 
 #include "win/sharing/loopback_http_server.h"
-#include "win/sharing/memory_picture.h"
+#include "core/sharing/known_bytes_picture.h"
 #include "win32/text_win.h"
 
 namespace sharing_win_test {
 namespace {
+
+using sharing_test::KnownBytesPicture;
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -30,8 +32,8 @@ protected:
         return L"http://127.0.0.1:" + std::to_wstring(server.Port()) + Wide(path);
     }
 
-    uint32_t Upload(CWinInetTransport& transport, MemoryPicture& picture, const std::wstring& url,
-                    std::atomic<bool>* cancel = nullptr) {
+    uint32_t Upload(CWinInetTransport& transport, KnownBytesPicture& picture,
+                    const std::wstring& url, std::atomic<bool>* cancel = nullptr) {
         const UploadJob job{url, L"KEY-\u00e9", L" 42 ", L"0123456789abcdef0123456789abcdef"};
         const UploadCallbacks callbacks{
             [this](int percent) { progress.push_back(percent); },
@@ -46,7 +48,7 @@ protected:
 };
 
 TEST_F(WinInetTransport, PostsTheBodyWithItsHeadersToTheGivenPort) {
-    MemoryPicture picture(2500);
+    KnownBytesPicture picture(2500);
     CWinInetTransport transport;
     ASSERT_EQ(Upload(transport, picture, Url("/dir/Korvel.php")), kUploadSucceeded);
     ASSERT_TRUE(server.WaitForRequests(1, 5s));
@@ -76,7 +78,7 @@ TEST_F(WinInetTransport, AnswerHeadersOfAnyLengthAreRead) {
     const std::string page = "/cr/1?" + std::string(3000, 'q');
     server.SetScript(
         {Mode::Answer, "HTTP/1.1 200 OK\r\nLocation: " + page + "\r\nContent-Length: 0\r\n\r\n"});
-    MemoryPicture picture(10);
+    KnownBytesPicture picture(10);
     CWinInetTransport transport;
     ASSERT_TRUE(transport.Open(*ParseHttpUrl(Url("/Korvel.php"))));
     ASSERT_TRUE(transport.BeginRequest(4));
@@ -96,7 +98,7 @@ TEST_F(WinInetTransport, AnswerHeadersOfAnyLengthAreRead) {
 TEST_F(WinInetTransport, RedirectsAreNotFollowed) {
     server.SetScript(
         {Mode::Answer, "HTTP/1.1 301 Moved\r\nLocation: /elsewhere\r\nContent-Length: 0\r\n\r\n"});
-    MemoryPicture picture(100);
+    KnownBytesPicture picture(100);
     CWinInetTransport transport;
     EXPECT_EQ(Upload(transport, picture, Url("/Korvel.php")), kUploadFailed);
     // The one request that was posted is the only one the server saw.
@@ -106,7 +108,7 @@ TEST_F(WinInetTransport, RedirectsAreNotFollowed) {
 }
 
 TEST_F(WinInetTransport, RefusedConnectionFails) {
-    MemoryPicture picture(100);
+    KnownBytesPicture picture(100);
     CWinInetTransport transport;
     const std::wstring url =
         L"http://127.0.0.1:" + std::to_wstring(LoopbackHttpServer::UnusedPort()) + L"/Korvel.php";
@@ -116,7 +118,7 @@ TEST_F(WinInetTransport, RefusedConnectionFails) {
 TEST_F(WinInetTransport, SecureUrlSpeaksTlsToItsPort) {
     // A plain HTTP server on the https URL's port never sees a request it can read: the
     // client starts with a TLS handshake, which fails here.
-    MemoryPicture picture(100);
+    KnownBytesPicture picture(100);
     CWinInetTransport transport(1000);
     const std::wstring url =
         L"https://127.0.0.1:" + std::to_wstring(server.Port()) + L"/Korvel.php";
@@ -128,7 +130,7 @@ TEST_F(WinInetTransport, SecureUrlSpeaksTlsToItsPort) {
 
 TEST_F(WinInetTransport, SilentServerEndsTheUploadWithinTheTimeout) {
     server.SetScript({Mode::NeverAnswer});
-    MemoryPicture picture(2500);
+    KnownBytesPicture picture(2500);
     CWinInetTransport transport(1000);
     const auto started = Clock::now();
     EXPECT_EQ(Upload(transport, picture, Url("/Korvel.php")), kUploadFailed);
@@ -139,7 +141,7 @@ TEST_F(WinInetTransport, SilentServerEndsTheUploadWithinTheTimeout) {
 TEST_F(WinInetTransport, AbortFromAnotherThreadEndsAStalledUpload) {
     // Far more than the sockets can buffer, so the writes block once the server stops reading.
     server.SetScript({Mode::StallBody, {}, 1000});
-    MemoryPicture picture(16 * 1024 * 1024);
+    KnownBytesPicture picture(16 * 1024 * 1024);
     CWinInetTransport transport(2000);
     std::atomic<bool> cancel{false};
     std::thread canceller([&] {
