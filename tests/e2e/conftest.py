@@ -23,6 +23,15 @@ def fake_browser(desktop):
     return desktop.browser
 
 
+@pytest.fixture(scope="module")
+def browser(desktop):
+    """The recording browser for the programs a whole module starts, emptied as it begins. It
+    is the session's: one of a module's own would take the browser setting away from the
+    modules that follow."""
+    desktop.browser.clear()
+    return desktop.browser
+
+
 @pytest.fixture
 def agent(desktop):
     return desktop.agent

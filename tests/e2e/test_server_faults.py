@@ -74,14 +74,6 @@ def server():
 
 
 @pytest.fixture(scope="module")
-def browser(desktop):
-    # The session's recording browser: a module of its own would take the setting away from the
-    # modules that follow.
-    desktop.browser.clear()
-    return desktop.browser
-
-
-@pytest.fixture(scope="module")
 def app(desktop, server, browser):
     agent = desktop.agent
     agent.reg_delete_tree(SETTINGS_ROOT)

@@ -45,12 +45,6 @@ def server(work_dir):
     server.stop()
 
 
-@pytest.fixture(scope="module")
-def browser(desktop):
-    desktop.browser.clear()
-    return desktop.browser
-
-
 def start_snapwick(desktop, server_text, key):
     """A Snapwick whose current server is `server_text`, with the key stored as plain text the
     way older versions kept it (it is read as such)."""
