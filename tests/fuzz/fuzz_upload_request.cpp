@@ -3,13 +3,13 @@
 // and success means the whole body went out and an http or https page opens.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "core/sharing/eight_bit.h"
 #include "core/sharing/fuzz_text.h"
+#include "core/sharing/known_bytes_picture.h"
 #include "sharing/upload_worker.h"
 
 namespace {
@@ -57,24 +57,6 @@ public:
     }
     std::wstring QueryStatusCode() override { return status; }
     std::wstring QueryLocation() override { return location; }
-};
-
-class BytesPicture : public IUploadPicture {
-public:
-    BytesPicture(std::string bytes, uint64_t length)
-        : m_bytes(std::move(bytes)), m_length(length) {}
-    uint64_t Length() const override { return m_length; }
-    size_t Read(uint8_t* buffer, size_t size) override {
-        const size_t n = std::min(size, m_bytes.size() - m_position);
-        std::copy_n(m_bytes.data() + m_position, n, buffer);
-        m_position += n;
-        return n;
-    }
-
-private:
-    std::string m_bytes;
-    uint64_t m_length;
-    size_t m_position = 0;
 };
 
 std::string Field(const std::string& boundary, const char* name, const std::string& value) {
@@ -131,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                claimed + body.trailer.size();
     Require(body.ContentLength(claimed) == announced);
 
-    BytesPicture picture(pictureBytes, claimed);
+    sharing_test::KnownBytesPicture picture(pictureBytes, claimed);
     std::vector<int> progress;
     std::vector<std::wstring> pages;
     const UploadCallbacks callbacks{[&](int percent) { progress.push_back(percent); },

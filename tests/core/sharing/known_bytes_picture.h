@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "sharing/upload_worker.h"
 
@@ -20,6 +21,9 @@ public:
         }
         length = claimedLength == ~uint64_t{0} ? size : claimedLength;
     }
+    // Exactly these bytes, claiming `claimedLength`.
+    KnownBytesPicture(std::string given, uint64_t claimedLength)
+        : bytes(std::move(given)), length(claimedLength) {}
     uint64_t Length() const override { return length; }
     size_t Read(uint8_t* buffer, size_t size) override {
         const size_t n = std::min(size, bytes.size() - position);
