@@ -11,12 +11,12 @@ from pathlib import Path
 import pytest
 from PIL import Image
 
-from harness.big_work import (IDC_BTN_ACTUAL_SIZE, IDC_BTN_FIT_TO_WINDOW, IDC_BTN_REDO,
-                              IDC_BTN_UNDO, SB_BOTTOM, SBM_GETPOS, SBM_SETPOS,
-                              WM_COMMAND, WM_HSCROLL, WM_VSCROLL, SizedDesktop,
-                              post_annotations, post_many, wait_queue_drained)
+from harness.big_work import (SB_BOTTOM, SBM_GETPOS, SBM_SETPOS, WM_HSCROLL, WM_VSCROLL,
+                              SizedDesktop, post_annotations, post_many, wait_queue_drained)
 from harness.desktop import windows_path
 from harness.editor import SCROLL_H, SCROLL_V, SURFACE
+from harness.posted_editor import (ACTUAL_SIZE, FILE_NAME_FIELD, FIT_TO_WINDOW, IDOK, REDO, UNDO,
+                                   UM_SAVE_TO_DISK, WM_COMMAND)
 from harness.snapwick import SETTINGS_ROOT, Snapwick, wait_dialog
 from harness.xinput import XInput
 
@@ -26,9 +26,6 @@ PICTURE_BYTES = WIDTH * HEIGHT * 4
 # the thousand annotations on this size are drawn in the Win32 layer tests instead.
 ANNOTATIONS = 6
 WM_NULL = 0x0000
-FILE_NAME_FIELD = 0x47C
-IDOK = 1
-UM_SAVE_TO_DISK = 1031
 # What the big work test measured, for the memory check that follows it.
 MEASURED = {}
 
@@ -112,7 +109,7 @@ def test_big_capture_annotated_zoomed_scrolled_saved_undone_and_redone(big, desk
                            what="the scroll to the far end")
         assert responsive(agent, editor.hwnd, 5)
         big.screenshot("big-work-far-corner")
-        for command in (IDC_BTN_FIT_TO_WINDOW, IDC_BTN_ACTUAL_SIZE, IDC_BTN_FIT_TO_WINDOW):
+        for command in (FIT_TO_WINDOW, ACTUAL_SIZE, FIT_TO_WINDOW):
             agent.post(editor.hwnd, WM_COMMAND, command)
             assert responsive(agent, editor.hwnd, 30)
         big.screenshot("big-work-fitted")
@@ -139,9 +136,9 @@ def test_big_capture_annotated_zoomed_scrolled_saved_undone_and_redone(big, desk
 
         # Every annotation undone and redone (the core tests take ten thousand steps natively).
         started = time.monotonic()
-        for command in (IDC_BTN_UNDO, IDC_BTN_REDO):
+        for command in (UNDO, REDO):
             post_many(agent, [(editor.hwnd, WM_COMMAND, command, 0)] * (ANNOTATIONS + 5))
-            wait_queue_drained(agent, bar_v.hwnd, 4 if command == IDC_BTN_UNDO else 5,
+            wait_queue_drained(agent, bar_v.hwnd, 4 if command == UNDO else 5,
                                timeout=240)
         undo_seconds = time.monotonic() - started
         assert responsive(agent, editor.hwnd, 5)

@@ -5,24 +5,15 @@ seconds instead of minutes of real input."""
 from pathlib import Path
 
 from .fakes import FakePathDesktop
+from .posted_editor import TOOLS, WM_COMMAND, drag_messages
 
-WM_COMMAND = 0x0111
-WM_MOUSEMOVE = 0x0200
-WM_LBUTTONDOWN = 0x0201
-WM_LBUTTONUP = 0x0202
 WM_HSCROLL = 0x0114
 WM_VSCROLL = 0x0115
-MK_LBUTTON = 0x0001
-SB_PAGEDOWN = 3
 SB_BOTTOM = 7
 SBM_SETPOS = 0x00E0
 SBM_GETPOS = 0x00E1
-SBM_GETRANGE = 0x00E3
 
-IDC_BTN_PEN, IDC_BTN_HIGHLIGHT, IDC_BTN_ARROW = 1014, 1015, 1017
-IDC_BTN_UNDO, IDC_BTN_REDO = 1032, 1031
-IDC_BTN_ACTUAL_SIZE, IDC_BTN_FIT_TO_WINDOW = 1066, 1065
-DRAWING_TOOLS = (IDC_BTN_PEN, IDC_BTN_HIGHLIGHT, IDC_BTN_ARROW)
+DRAWING_TOOLS = (TOOLS["pen"], TOOLS["highlight"], TOOLS["arrow"])
 
 
 class SizedDesktop(FakePathDesktop):
@@ -33,19 +24,6 @@ class SizedDesktop(FakePathDesktop):
         super().__init__(session, Path(session.build) / "e2e-work" / "sized-desktop-bin", name)
         self.width = width
         self.height = height
-
-
-def lparam(x, y):
-    return (y & 0xFFFF) << 16 | (x & 0xFFFF)
-
-
-def drag_messages(surface, start, end):
-    """Press, two moves and a release on the surface, in its client pixels."""
-    (x0, y0), (x1, y1) = start, end
-    return [(surface, WM_LBUTTONDOWN, MK_LBUTTON, lparam(x0, y0)),
-            (surface, WM_MOUSEMOVE, MK_LBUTTON, lparam((x0 + x1) // 2, (y0 + y1) // 2)),
-            (surface, WM_MOUSEMOVE, MK_LBUTTON, lparam(x1, y1)),
-            (surface, WM_LBUTTONUP, 0, lparam(x1, y1))]
 
 
 def post_many(agent, messages):
@@ -67,7 +45,7 @@ def post_annotations(agent, editor, surface, count, area, batch=100):
                              0))
         x = 10 + (i * 37) % max(1, width - 80)
         y = 10 + (i * 53) % max(1, height - 80)
-        messages += drag_messages(surface, (x, y), (x + 30 + i % 40, y + 20 + i % 30))
+        messages += drag_messages(surface, (x, y), (x + 30 + i % 40, y + 20 + i % 30), 2)
     post_many(agent, messages)
 
 

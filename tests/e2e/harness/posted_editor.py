@@ -40,6 +40,17 @@ def lparam(point):
     return (y & 0xFFFF) << 16 | (x & 0xFFFF)
 
 
+def drag_messages(surface, start, end, steps=3):
+    """(hwnd, message, wParam, lParam) of a drag on the surface in its client pixels: a press,
+    `steps` moves evenly to the end, a release."""
+    (x0, y0), (x1, y1) = start, end
+    moves = [(surface, WM_MOUSEMOVE, MK_LBUTTON,
+              lparam((x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)))
+             for i in range(1, steps + 1)]
+    return ([(surface, WM_LBUTTONDOWN, MK_LBUTTON, lparam(start))] + moves +
+            [(surface, WM_LBUTTONUP, 0, lparam(end))])
+
+
 class PostedEditor:
     def __init__(self, app):
         self.app = app
@@ -84,12 +95,8 @@ class PostedEditor:
     # -- the picture area (surface client coordinates) -----------------------------------------
 
     def drag(self, start, end, steps=3):
-        (x0, y0), (x1, y1) = start, end
-        self.post(WM_LBUTTONDOWN, MK_LBUTTON, lparam(start), self.surface)
-        for i in range(1, steps + 1):
-            point = (x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
-            self.post(WM_MOUSEMOVE, MK_LBUTTON, lparam(point), self.surface)
-        self.post(WM_LBUTTONUP, 0, lparam(end), self.surface)
+        for hwnd, message, wparam, lparam_ in drag_messages(self.surface, start, end, steps):
+            self.post(message, wparam, lparam_, hwnd)
 
     def click(self, point):
         self.post(WM_LBUTTONDOWN, MK_LBUTTON, lparam(point), self.surface)
