@@ -24,7 +24,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "tests" / "e2e"))
 
-from harness import annotate  # noqa: E402
+from harness import annotate, linux_process  # noqa: E402
 from harness.demo_server import DemoServer  # noqa: E402
 from harness.desktop import Desktop, windows_path  # noqa: E402
 from harness.fake_browser import FakeBrowser  # noqa: E402
@@ -104,23 +104,6 @@ def pairs(events, start, end):
 
 # -- processes seen from Linux ------------------------------------------------------------------
 
-def unix_pid(prefix: Path, program: str):
-    """The Linux process of a program in our Wine prefix: Wine names a process by its Windows
-    program path, and every process of the prefix has it in its environment."""
-    needle = ("WINEPREFIX=" + str(prefix)).encode()
-    for entry in Path("/proc").iterdir():
-        if not entry.name.isdigit():
-            continue
-        try:
-            command = (entry / "cmdline").read_bytes().split(b"\0")[0].decode(errors="replace")
-            if (command.lower().endswith("\\" + program.lower())
-                    and needle in (entry / "environ").read_bytes().split(b"\0")):
-                return int(entry.name)
-        except OSError:
-            continue
-    return None
-
-
 def cpu_ns(pid: int) -> int:
     """CPU time of all the process's threads so far, in nanoseconds (the scheduler's count)."""
     total = 0
@@ -130,13 +113,6 @@ def cpu_ns(pid: int) -> int:
         except (OSError, IndexError, ValueError):
             continue
     return total
-
-
-def rss_bytes(pid: int) -> int:
-    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
-        if line.startswith("VmRSS:"):
-            return int(line.split()[1]) * 1024
-    raise ValueError("no VmRSS")
 
 
 # -- the run ------------------------------------------------------------------------------------
@@ -212,7 +188,7 @@ class Run:
                        what="the tray icon")
         app.trace = trace
         app.unix_pid = self.agent.wait_for(
-            lambda: unix_pid(self.prefix, "Snapwick.exe"), what="Snapwick's process")
+            lambda: linux_process.find("Snapwick.exe", f"WINEPREFIX={self.prefix}"), what="Snapwick's process")
         return app
 
     def end_snapwick(self, app):
@@ -417,7 +393,7 @@ class Run:
         app = self.start_snapwick()
         trace = self.new_trace("idle-baseline")
         pid = self.spawn_traced(trace, f'"{windows_path(self.baselines / "bench_idle.exe")}"')
-        base_unix = self.agent.wait_for(lambda: unix_pid(self.prefix, "bench_idle.exe"),
+        base_unix = self.agent.wait_for(lambda: linux_process.find("bench_idle.exe", f"WINEPREFIX={self.prefix}"),
                                         what="the idle baseline's process")
         seconds = 10 if self.args.quick else 30
         time.sleep(2)  # start-up is over
@@ -441,7 +417,7 @@ class Run:
         after 50 cycles of capture, annotate, export, hide."""
         app = self.start_snapwick(server)
         time.sleep(1)
-        before = rss_bytes(app.unix_pid)
+        before = linux_process.memory_bytes(app.unix_pid)
         picture_bytes = self.desktop.width * self.desktop.height * 4
         cycles = 10 if self.args.quick else 50
         after = []
@@ -450,7 +426,7 @@ class Run:
             self.draw_annotations(app, 100, kinds=("pen", "highlight", "arrow"))
             self.submit(app, server)  # exports, uploads and hides the editor
             time.sleep(0.3)
-            after.append(rss_bytes(app.unix_pid))
+            after.append(linux_process.memory_bytes(app.unix_pid))
             if cycle % 10 == 9:
                 self.log(f"memory cycle {cycle + 1}: {after[-1] / 1e6:.1f} MB")
         self.end_snapwick(app)

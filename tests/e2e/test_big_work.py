@@ -6,11 +6,11 @@ against three times the picture's bytes after each step."""
 
 import shutil
 import time
-from pathlib import Path
 
 import pytest
 from PIL import Image
 
+from harness import linux_process
 from harness.big_work import (SB_BOTTOM, SBM_GETPOS, SBM_SETPOS, WM_HSCROLL, WM_VSCROLL,
                               SizedDesktop, post_annotations, post_many, wait_queue_drained)
 from harness.desktop import windows_path
@@ -28,31 +28,6 @@ ANNOTATIONS = 6
 WM_NULL = 0x0000
 # What the big work test measured, for the memory check that follows it.
 MEASURED = {}
-
-
-def linux_process(display, pid_hint=None):
-    """The Linux process of the Snapwick.exe that runs on this X display (other test runs on the
-    machine may run their own)."""
-    for entry in Path("/proc").iterdir():
-        if not entry.name.isdigit():
-            continue
-        try:
-            if b"Snapwick.exe" not in (entry / "cmdline").read_bytes():
-                continue
-            environment = (entry / "environ").read_bytes().split(b"\0")
-        except OSError:
-            continue
-        if f"DISPLAY={display}".encode() in environment:
-            return entry
-    return None
-
-
-def memory_kib(process: Path, field):
-    """VmRSS (resident now) or VmHWM (the most it was resident) in KiB."""
-    for line in (process / "status").read_text().splitlines():
-        if line.startswith(field + ":"):
-            return int(line.split()[1])
-    raise LookupError(field)
 
 
 @pytest.fixture(scope="module")
@@ -79,9 +54,9 @@ def test_big_capture_annotated_zoomed_scrolled_saved_undone_and_redone(big, desk
     app = Snapwick(big).start()
     try:
         agent.wait_for(lambda: not big.tray_shows_only_the_agent(), what="the tray icon")
-        process = linux_process(big.display)
+        process = linux_process.find("Snapwick.exe", f"DISPLAY={big.display}")
         assert process is not None
-        before = memory_kib(process, "VmRSS") * 1024
+        before = linux_process.memory_bytes(process, "VmRSS")
 
         started = time.monotonic()
         xinput.click(*big.tray_icon_position())
@@ -97,8 +72,8 @@ def test_big_capture_annotated_zoomed_scrolled_saved_undone_and_redone(big, desk
         wait_queue_drained(agent, bar_v.hwnd, 3)
         annotate_seconds = time.monotonic() - started
         big.screenshot("big-work-annotated")
-        resident = {"annotated": memory_kib(process, "VmRSS") * 1024}
-        highest = {"captured and annotated": memory_kib(process, "VmHWM") * 1024}
+        resident = {"annotated": linux_process.memory_bytes(process, "VmRSS")}
+        highest = {"captured and annotated": linux_process.memory_bytes(process, "VmHWM")}
 
         # Scrolled to the far corner at actual size (the editor fills this screen, so the
         # picture is only a little larger than its area), then the whole picture fitted in.
@@ -113,8 +88,8 @@ def test_big_capture_annotated_zoomed_scrolled_saved_undone_and_redone(big, desk
             agent.post(editor.hwnd, WM_COMMAND, command)
             assert responsive(agent, editor.hwnd, 30)
         big.screenshot("big-work-fitted")
-        resident["zoomed and scrolled"] = memory_kib(process, "VmRSS") * 1024
-        highest["zoomed and scrolled"] = memory_kib(process, "VmHWM") * 1024
+        resident["zoomed and scrolled"] = linux_process.memory_bytes(process, "VmRSS")
+        highest["zoomed and scrolled"] = linux_process.memory_bytes(process, "VmHWM")
 
         # Saved through the save dialog: the whole picture with its annotations.
         target = work / "big.jpg"
@@ -129,8 +104,8 @@ def test_big_capture_annotated_zoomed_scrolled_saved_undone_and_redone(big, desk
         agent.wait_for(lambda: target.exists() and responsive(agent, editor.hwnd, 60),
                        timeout=60, what="the saved picture")
         save_seconds = time.monotonic() - started
-        resident["saved"] = memory_kib(process, "VmRSS") * 1024
-        highest["saved"] = memory_kib(process, "VmHWM") * 1024
+        resident["saved"] = linux_process.memory_bytes(process, "VmRSS")
+        highest["saved"] = linux_process.memory_bytes(process, "VmHWM")
         with Image.open(target) as image:
             assert image.format == "JPEG" and image.size == (WIDTH, HEIGHT)
 
@@ -142,9 +117,9 @@ def test_big_capture_annotated_zoomed_scrolled_saved_undone_and_redone(big, desk
                                timeout=240)
         undo_seconds = time.monotonic() - started
         assert responsive(agent, editor.hwnd, 5)
-        resident["undone and redone"] = memory_kib(process, "VmRSS") * 1024
+        resident["undone and redone"] = linux_process.memory_bytes(process, "VmRSS")
 
-        peak = memory_kib(process, "VmHWM") * 1024
+        peak = linux_process.memory_bytes(process, "VmHWM")
         print(f"capture {capture_seconds:.1f} s, {ANNOTATIONS} annotations "
               f"{annotate_seconds:.1f} s, save {save_seconds:.1f} s, undo and redo "
               f"{undo_seconds:.1f} s; resident before {before >> 20} MiB, after each step "
