@@ -4,14 +4,17 @@
 set -euo pipefail
 
 packages=(
-    # native build of the portable core, its tests and fuzzers
-    cmake ninja-build clang libclang-rt-14-dev googletest valgrind
+    # native build of the portable core, its tests and fuzzers; the layout check
+    cmake ninja-build clang libclang-rt-14-dev googletest valgrind clang-format-14
     # Windows programs
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 mingw-w64-tools nsis
     # running them
     wine64 xvfb xauth xdotool x11-apps imagemagick
     # end-to-end tests, demonstration server, image tools
-    python3 python3-pytest python3-pil python3-multipart fonts-dejavu-core curl
+    python3 python3-pytest python3-pytest-timeout python3-pil python3-multipart fonts-dejavu-core
+    curl
+    # the release checks look inside the installers
+    p7zip-full
 )
 
 missing=()

@@ -1,0 +1,160 @@
+"""The release as it ships, checked from its bytes: the installers of both architectures and the
+programs inside them.
+
+The 32-bit programs cannot run on this machine, so what can go wrong in their build alone is
+checked statically: the machine they were built for, that Windows starts them as GUI programs,
+their version resource and manifest, that the i686 installer holds the i686 programs of this
+build, and that they need no DLL that the x86_64 programs (which the other layers run) do not.
+"""
+
+import re
+import subprocess
+import xml.etree.ElementTree as ET
+from pathlib import Path
+
+import pytest
+
+from pe_file import (MACHINE_AMD64, MACHINE_I386, MAGIC_PE32, MAGIC_PE32_PLUS, PEFile,
+                     SUBSYSTEM_WINDOWS_GUI)
+
+ROOT = Path(__file__).resolve().parents[2]
+BUILD = ROOT / "build"
+
+# The build folder of each architecture, the PE machine and optional header its programs carry.
+ARCHES = {
+    "i686": ("win32", MACHINE_I386, MAGIC_PE32),
+    "x86_64": ("win64", MACHINE_AMD64, MAGIC_PE32_PLUS),
+}
+PROGRAMS = ("Snapwick.exe", "Haltrix.exe")
+# What each program's manifest must ask of Windows besides running as the user who started it.
+NEEDS_COMMON_CONTROLS_6 = {"Snapwick.exe": True, "Haltrix.exe": False}
+# Everything the installer puts into the installation folder.
+INSTALLED_FILES = {"Snapwick.exe", "Haltrix.exe", "sendscreenshot.htm", "Uninstall.exe"}
+
+ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
+ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
+
+
+def project_version():
+    text = (ROOT / "CMakeLists.txt").read_text()
+    match = re.search(r"project\(\s*Snapwick\s+VERSION\s+(\d+)\.(\d+)\.(\d+)", text)
+    assert match, "no project version in CMakeLists.txt"
+    return tuple(int(part) for part in match.groups())
+
+
+VERSION = project_version()
+VERSION_TEXT = ".".join(map(str, VERSION + (0,)))
+
+
+def installer_path(arch):
+    folder, _, _ = ARCHES[arch]
+    version = ".".join(map(str, VERSION))
+    return BUILD / folder / "installer" / f"Snapwick-{version}-{arch}-setup.exe"
+
+
+@pytest.fixture(scope="module", params=sorted(ARCHES))
+def release(request, tmp_path_factory):
+    """The installer of one architecture and what 7-Zip extracts from it."""
+    arch = request.param
+    installer = installer_path(arch)
+    assert installer.is_file(), f"{installer} was not built"
+    out = tmp_path_factory.mktemp(arch)
+    run = subprocess.run(["7z", "x", "-y", f"-o{out}", str(installer)], capture_output=True,
+                         text=True, timeout=120)
+    assert run.returncode == 0, run.stdout + run.stderr
+    return arch, installer, out
+
+
+@pytest.fixture(scope="module")
+def shipped(tmp_path_factory):
+    """Each architecture's programs as its installer ships them: {(arch, program): path}."""
+    programs = {}
+    for arch in ARCHES:
+        installer = installer_path(arch)
+        assert installer.is_file(), f"{installer} was not built"
+        out = tmp_path_factory.mktemp(f"{arch}-programs")
+        run = subprocess.run(["7z", "x", "-y", f"-o{out}", str(installer), *PROGRAMS],
+                             capture_output=True, text=True, timeout=120)
+        assert run.returncode == 0, run.stdout + run.stderr
+        for program in PROGRAMS:
+            programs[(arch, program)] = out / program
+    return programs
+
+
+def test_installer_holds_the_programs_of_its_build(release):
+    arch, installer, out = release
+    folder, machine, _ = ARCHES[arch]
+    installed = {p.name for p in out.iterdir() if p.is_file()}
+    assert installed == INSTALLED_FILES
+    stage = BUILD / folder / "installer" / "stage"
+    # The copy the installer starts from its temporary folder to end a running Snapwick, too.
+    for path in (out / "Snapwick.exe", out / "Haltrix.exe", out / "$PLUGINSDIR" / "Haltrix.exe"):
+        assert path.read_bytes() == (stage / path.name).read_bytes(), path
+        assert PEFile.read(path).machine == machine, path
+    assert (out / "sendscreenshot.htm").read_bytes() == \
+        (ROOT / "src" / "resources" / "sendscreenshot.htm").read_bytes()
+
+
+def test_installer_is_a_gui_program_of_the_project_version(release):
+    _, installer, _ = release
+    pe = PEFile.read(installer)
+    assert pe.machine == MACHINE_I386  # NSIS installers are 32-bit on every Windows
+    assert pe.subsystem == SUBSYSTEM_WINDOWS_GUI
+    fixed, strings = pe.version_info()
+    assert fixed["product_version"] == VERSION + (0,)
+    assert strings["ProductVersion"] == VERSION_TEXT
+    assert strings["ProductName"] == "Snapwick"
+
+
+@pytest.mark.parametrize("arch", sorted(ARCHES))
+@pytest.mark.parametrize("program", PROGRAMS)
+def test_program_headers(shipped, arch, program):
+    _, machine, magic = ARCHES[arch]
+    pe = PEFile.read(shipped[(arch, program)])
+    assert (pe.machine, pe.magic) == (machine, magic)
+    assert pe.subsystem == SUBSYSTEM_WINDOWS_GUI
+
+
+@pytest.mark.parametrize("arch", sorted(ARCHES))
+@pytest.mark.parametrize("program", PROGRAMS)
+def test_version_resource_carries_the_project_version(shipped, arch, program):
+    fixed, strings = PEFile.read(shipped[(arch, program)]).version_info()
+    assert fixed["product_version"] == VERSION + (0,)
+    assert fixed["file_version"] == VERSION + (0,)
+    assert fixed["file_type"] == 1  # VFT_APP
+    assert strings["ProductVersion"] == VERSION_TEXT
+    assert strings["FileVersion"] == VERSION_TEXT
+    assert strings["OriginalFilename"] == program
+    assert strings["ProductName"] == program.removesuffix(".exe")
+
+
+@pytest.mark.parametrize("arch", sorted(ARCHES))
+@pytest.mark.parametrize("program", PROGRAMS)
+def test_embedded_manifest(shipped, arch, program):
+    manifests = PEFile.read(shipped[(arch, program)]).manifests()
+    # Windows reads a program's manifest from resource 1 only.
+    assert [name for name, _ in manifests] == [1], f"manifest resources: {list(manifests)}"
+    assembly = ET.fromstring(next(iter(manifests.values())))
+    identity = assembly.find(f"{ASM_V1}assemblyIdentity")
+    assert identity is not None and identity.get("version") == VERSION_TEXT
+    levels = [e.get("level") for e in assembly.iter(f"{ASM_V3}requestedExecutionLevel")]
+    assert levels == ["asInvoker"]
+    dependencies = {
+        (e.get("name"), e.get("version"))
+        for e in assembly.iter(f"{ASM_V1}assemblyIdentity") if e is not identity
+    }
+    wanted = {("Microsoft.Windows.Common-Controls", "6.0.0.0")}
+    assert dependencies == (wanted if NEEDS_COMMON_CONTROLS_6[program] else set())
+
+
+def imported_dlls(path):
+    return {name.lower() for name in PEFile.read(path).imported_dlls()}
+
+
+@pytest.mark.parametrize("program", PROGRAMS)
+def test_i686_program_imports_nothing_beyond_the_x86_64_one(shipped, program):
+    i686 = imported_dlls(shipped[("i686", program)])
+    x86_64 = imported_dlls(shipped[("x86_64", program)])
+    assert "kernel32.dll" in i686 and "kernel32.dll" in x86_64
+    assert i686 - x86_64 == set()
+
