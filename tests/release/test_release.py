@@ -96,9 +96,10 @@ def test_installer_holds_the_programs_of_its_build(release):
 
 
 def test_installer_is_a_gui_program_of_the_project_version(release):
-    _, installer, _ = release
+    arch, installer, _ = release
     pe = PEFile.read(installer)
-    assert pe.machine == MACHINE_I386  # NSIS installers are 32-bit on every Windows
+    # A 64-bit installer would not even start on the 32-bit Windows the i686 release is for.
+    assert pe.machine == ARCHES[arch][1]
     assert pe.subsystem == SUBSYSTEM_WINDOWS_GUI
     fixed, strings = pe.version_info()
     assert fixed["product_version"] == VERSION + (0,)
