@@ -14,6 +14,12 @@ struct ParseCase {
     Map expected;
 };
 
+// Names each case by its command line (GoogleTest would otherwise print the raw bytes of the
+// struct, uninitialised padding among them).
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(std::wstring(c.commandLine));
+}
+
 class CmdLineParser_Parse : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(CmdLineParser_Parse, BuildsTheExpectedMap) {

@@ -17,6 +17,12 @@ struct ExitCase {
     bool requested;
 };
 
+// Names each case by its command line (GoogleTest would otherwise print the raw bytes of the
+// struct, uninitialised padding among them).
+void PrintTo(const ExitCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(std::wstring(c.commandLine));
+}
+
 class Startup_ExitRequest : public ::testing::TestWithParam<ExitCase> {};
 
 TEST_P(Startup_ExitRequest, OnlyTheValueOneAsksToQuit) {
