@@ -87,10 +87,9 @@ def passing_run():
     return files, statuses
 
 
-WIN64_FAILED = {
-    **{name: None for name in ("ctest-win64.xml", "core_tests-win-x86_64.xml",
-                                "win_tests-win-x86_64.xml", "e2e.xml", "e2e.collected")},
-}
+# The reports of the Wine layers, absent when those layers did not run.
+WIN64_FAILED = {name: None for name in ("ctest-win64.xml", "core_tests-win-x86_64.xml",
+                                        "win_tests-win-x86_64.xml", "e2e.xml", "e2e.collected")}
 
 # name, files changed (None: removed), step statuses changed (None: not recorded),
 # the last line, the exit status, a line the summary must print.
