@@ -30,15 +30,13 @@ TEST_P(Startup_ExitRequest, OnlyTheValueOneAsksToQuit) {
     EXPECT_EQ(IsExitRequested(parser), GetParam().requested) << GetParam().requested;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Startup_ExitRequest,
-                         ::testing::Values(ExitCase{L"-exit:1", true}, ExitCase{L"/exit:1", true},
-                                           ExitCase{L"/EXIT:1", true},
-                                           ExitCase{L"-exit:\"1\"", true},
-                                           ExitCase{L"-exit 1", false}, ExitCase{L"-exit:", false},
-                                           ExitCase{L"-exit:0", false},
-                                           ExitCase{L"-exit:01", false},
-                                           ExitCase{L"-exit:yes", false}, ExitCase{L"", false},
-                                           ExitCase{L"-exit:1 -exit:0", true},
-                                           ExitCase{L"-exit:0 -exit:1", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, Startup_ExitRequest,
+    ::testing::Values(ExitCase{L"-exit:1", true}, ExitCase{L"/exit:1", true},
+                      ExitCase{L"/EXIT:1", true}, ExitCase{L"-exit:\"1\"", true},
+                      ExitCase{L"-exit 1", false}, ExitCase{L"-exit:", false},
+                      ExitCase{L"-exit:0", false}, ExitCase{L"-exit:01", false},
+                      ExitCase{L"-exit:yes", false}, ExitCase{L"", false},
+                      ExitCase{L"-exit:1 -exit:0", true}, ExitCase{L"-exit:0 -exit:1", false}));
 
 }  // namespace

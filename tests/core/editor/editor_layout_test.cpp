@@ -23,7 +23,7 @@ EditorLayoutInput WorkedExample() {
     in.logo = {176, 32};
     in.column.toolFrame = At0({178, 310});
     for (Rect* button : {&in.column.pointer, &in.column.highlight, &in.column.text,
-                            &in.column.arrow, &in.column.crop, &in.column.pen}) {
+                         &in.column.arrow, &in.column.crop, &in.column.pen}) {
         *button = At0(kToolButton);
     }
     in.column.undo = At0(kHistoryButton);

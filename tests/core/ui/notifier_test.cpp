@@ -22,7 +22,8 @@ protected:
 // A listener that records its calls into a shared log and can run an action inside the call.
 class Recorder final : public CTestEvents {
 public:
-    Recorder(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
+    Recorder(std::string name, std::vector<std::string>& log)
+        : m_name(std::move(name)), m_log(log) {}
     void OnEvent(int value) override {
         m_log.push_back(m_name + ":" + std::to_string(value));
         if (m_action) {

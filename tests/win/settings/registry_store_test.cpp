@@ -36,8 +36,8 @@ protected:
         DWORD type = 0;
         DWORD size = 0;
         const std::wstring path = profile + L"\\" + section;
-        if (::RegGetValueW(HKEY_CURRENT_USER, path.c_str(), name, RRF_RT_ANY | RRF_NOEXPAND,
-                           &type, nullptr, &size) != ERROR_SUCCESS) {
+        if (::RegGetValueW(HKEY_CURRENT_USER, path.c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &type,
+                           nullptr, &size) != ERROR_SUCCESS) {
             return {REG_NONE, {}};
         }
         std::vector<BYTE> bytes(size);
