@@ -452,6 +452,12 @@ TEST(JpegFileSink, WritesTheJpegIntoAFile) {
             WriteJpeg(sink, picture.bytes.data(), picture.stride, picture.width, picture.height));
         ASSERT_TRUE(sink.Close());
     }
+    // Listed by its own name (a name through the ANSI code page would have lost characters).
+    std::vector<std::filesystem::path> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename());
+    }
+    EXPECT_EQ(names, std::vector<std::filesystem::path>{path.filename()});
     std::ifstream file(path, std::ios::binary);
     const std::vector<uint8_t> written((std::istreambuf_iterator<char>(file)),
                                        std::istreambuf_iterator<char>());
