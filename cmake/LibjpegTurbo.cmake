@@ -92,6 +92,9 @@ set(prefix "${CMAKE_BINARY_DIR}/libjpeg-turbo")
 set(library "${prefix}/lib/libjpeg.a")
 set(args
     -DCMAKE_BUILD_TYPE=Release
+    # Unused (nothing is installed by the library's own rules), but its default for Windows,
+    # c:/..., is no path on this machine.
+    "-DCMAKE_INSTALL_PREFIX=${prefix}"
     "-DCMAKE_C_FLAGS=${flags}"
     -DENABLE_SHARED=OFF
     -DENABLE_STATIC=ON
