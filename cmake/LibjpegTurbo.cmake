@@ -147,4 +147,12 @@ set(LIBJPEG_TURBO_VERSION "${SNAPWICK_LIBJPEG_TURBO_VERSION}")
 set(LIBJPEG_TURBO_DEBIAN_VERSION "${SNAPWICK_LIBJPEG_TURBO_DEBIAN_VERSION}")
 set(SNAPWICK_THIRD_PARTY_NOTICES "${CMAKE_BINARY_DIR}/generated/ThirdPartyNotices.txt")
 configure_file("${CMAKE_SOURCE_DIR}/src/resources/ThirdPartyNotices.txt.in"
-               "${SNAPWICK_THIRD_PARTY_NOTICES}" @ONLY NEWLINE_STYLE CRLF)
+               "${CMAKE_BINARY_DIR}/generated/ThirdPartyNotices-lf.txt" @ONLY NEWLINE_STYLE UNIX)
+# configure_file's newline style leaves the inserted texts alone: every line end is made CRLF
+# here, and the notices are written only when they change (the installer depends on them).
+file(READ "${CMAKE_BINARY_DIR}/generated/ThirdPartyNotices-lf.txt" notices)
+string(REPLACE "\r\n" "\n" notices "${notices}")
+string(REPLACE "\n" "\r\n" notices "${notices}")
+file(WRITE "${CMAKE_BINARY_DIR}/generated/ThirdPartyNotices-crlf.txt" "${notices}")
+configure_file("${CMAKE_BINARY_DIR}/generated/ThirdPartyNotices-crlf.txt"
+               "${SNAPWICK_THIRD_PARTY_NOTICES}" COPYONLY)

@@ -4,8 +4,9 @@
 ;   makensis -DARCH=x86_64|i686 -DVERSION=3.0.0 -DBINDIR=<folder of the programs>
 ;            -DSRCDIR=<repository> -DOUTFILE=<installer> snapwick.nsi
 ;
-; It installs Snapwick.exe, Haltrix.exe and sendscreenshot.htm into the user's local programs
-; folder, starts Snapwick at every logon (the Run key), adds a Start-menu shortcut and an entry
+; It installs Snapwick.exe, Haltrix.exe, sendscreenshot.htm and ThirdPartyNotices.txt (the
+; licences of the third-party code in Snapwick.exe, also shown on the licence page) into the
+; user's local programs folder, starts Snapwick at every logon (the Run key), adds a Start-menu shortcut and an entry
 ; in the user's list of installed programs. A running Snapwick is ended with Haltrix before its
 ; files are replaced, and started again afterwards. The uninstaller keeps the user's settings.
 
@@ -49,6 +50,11 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (C) ${PUBLISHER}"
 !define MUI_FINISHPAGE_RUN_TEXT "Start Snapwick now"
 
 !insertmacro MUI_PAGE_WELCOME
+; The third-party code's licences, to read: they ask for no agreement.
+!define MUI_LICENSEPAGE_TEXT_TOP "Snapwick contains third-party code under these licences."
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "They are also installed beside Snapwick as ThirdPartyNotices.txt."
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!insertmacro MUI_PAGE_LICENSE "${BINDIR}\ThirdPartyNotices.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -93,6 +99,7 @@ Section "Snapwick" SecMain
     File "${BINDIR}\Snapwick.exe"
     File "${BINDIR}\Haltrix.exe"
     File "${BINDIR}\sendscreenshot.htm"
+    File "${BINDIR}\ThirdPartyNotices.txt"
     WriteUninstaller "$INSTDIR\Uninstall.exe"
 
     WriteRegStr HKCU "${RUN_KEY}" "${PRODUCT}" '"$INSTDIR\Snapwick.exe"'
@@ -123,6 +130,7 @@ Section "Uninstall"
     Delete "$INSTDIR\Snapwick.exe"
     Delete "$INSTDIR\Haltrix.exe"
     Delete "$INSTDIR\sendscreenshot.htm"
+    Delete "$INSTDIR\ThirdPartyNotices.txt"
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"

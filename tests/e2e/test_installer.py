@@ -10,7 +10,8 @@ from harness.snapwick import COMMON, EDITOR_TITLE, SERVERS, SETTINGS_KEY, Snapwi
 
 RUN_KEY = r"Software\Microsoft\Windows\CurrentVersion\Run"
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Snapwick"
-INSTALLED_FILES = ["Snapwick.exe", "Haltrix.exe", "sendscreenshot.htm", "Uninstall.exe"]
+INSTALLED_FILES = ["Snapwick.exe", "Haltrix.exe", "sendscreenshot.htm", "ThirdPartyNotices.txt",
+                   "Uninstall.exe"]
 
 
 def prefix_path(desktop, windows):
@@ -65,6 +66,13 @@ def test_install_run_update_and_uninstall(desktop, agent, installation):
     assert agent.reg_get(UNINSTALL_KEY, "UninstallString")[1].endswith('Uninstall.exe"')
     assert agent.reg_get(UNINSTALL_KEY, "QuietUninstallString")[1].endswith('Uninstall.exe" /S')
     assert "$$$SCREENSHOT_PATH$$$" in (folder / "sendscreenshot.htm").read_text(errors="replace")
+    # The licences of the JPEG library linked into Snapwick.exe, with the notice it asks for.
+    notices = (folder / "ThirdPartyNotices.txt").read_bytes()
+    assert notices.startswith(b"\xef\xbb\xbf") and b"\r\n" in notices
+    text = notices.decode("utf-8-sig")
+    assert "libjpeg-turbo 2.1.5" in text
+    assert "based in part on the work of the Independent JPEG Group" in text
+    assert "The Modified (3-clause) BSD License" in text and "LEGAL ISSUES" in text
 
     # The installed program starts the way the Run key starts it and reads its settings.
     agent.reg_set(SERVERS, "ServerURL_1", "sz", "mine.example.test/cr")
