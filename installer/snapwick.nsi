@@ -51,6 +51,8 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (C) ${PUBLISHER}"
 
 !insertmacro MUI_PAGE_WELCOME
 ; The third-party code's licences, to read: they ask for no agreement.
+!define MUI_PAGE_HEADER_TEXT "Third-party code"
+!define MUI_PAGE_HEADER_SUBTEXT "The licences of code by others that Snapwick contains."
 !define MUI_LICENSEPAGE_TEXT_TOP "Snapwick contains third-party code under these licences."
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "They are also installed beside Snapwick as ThirdPartyNotices.txt."
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
