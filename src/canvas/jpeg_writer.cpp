@@ -34,7 +34,6 @@ struct JpegWriter::State {
     Phase phase = Phase::Idle;
     bool created = false;  // cinfo holds libjpeg's memory
     int width = 0;
-    int height = 0;
     char error[JMSG_LENGTH_MAX] = {};
 };
 
@@ -167,7 +166,6 @@ bool JpegWriter::Begin(int width, int height) {
     state.cinfo.optimize_coding = FALSE;
     jpeg_start_compress(&state.cinfo, TRUE);
     state.width = width;
-    state.height = height;
     state.phase = Phase::Started;
     return true;
 }
