@@ -17,15 +17,23 @@ set(SNAPWICK_LIBJPEG_TURBO_VERSION "2.1.5")
 set(SNAPWICK_SOURCE_CACHE "${CMAKE_SOURCE_DIR}/build/sources" CACHE PATH
     "Where the Debian source packages of the build are unpacked, shared by the build folders")
 
+# Whether the cache holds the pinned version, unpacked whole (its stamp is written last).
+function(snapwick_libjpeg_turbo_unpacked source_dir result)
+    set(${result} FALSE PARENT_SCOPE)
+    if(EXISTS "${source_dir}/.snapwick-debian-version")
+        file(READ "${source_dir}/.snapwick-debian-version" unpacked)
+        if(unpacked STREQUAL SNAPWICK_LIBJPEG_TURBO_DEBIAN_VERSION)
+            set(${result} TRUE PARENT_SCOPE)
+        endif()
+    endif()
+endfunction()
+
 # Fetches and unpacks the pinned source package unless the cache holds it already. Configures
 # of several build folders at once take turns on a lock.
 function(snapwick_fetch_libjpeg_turbo source_dir)
-    set(stamp "${source_dir}/.snapwick-debian-version")
-    if(EXISTS "${stamp}")
-        file(READ "${stamp}" fetched)
-        if(fetched STREQUAL SNAPWICK_LIBJPEG_TURBO_DEBIAN_VERSION)
-            return()
-        endif()
+    snapwick_libjpeg_turbo_unpacked("${source_dir}" unpacked)
+    if(unpacked)
+        return()
     endif()
     file(MAKE_DIRECTORY "${SNAPWICK_SOURCE_CACHE}")
     file(LOCK "${SNAPWICK_SOURCE_CACHE}/libjpeg-turbo.lock" GUARD FUNCTION TIMEOUT 900
@@ -33,11 +41,10 @@ function(snapwick_fetch_libjpeg_turbo source_dir)
     if(NOT locked EQUAL 0)
         message(FATAL_ERROR "Could not lock ${SNAPWICK_SOURCE_CACHE}/libjpeg-turbo.lock: ${locked}")
     endif()
-    if(EXISTS "${stamp}")
-        file(READ "${stamp}" fetched)
-        if(fetched STREQUAL SNAPWICK_LIBJPEG_TURBO_DEBIAN_VERSION)
-            return()
-        endif()
+    # Another configure may have fetched it while this one waited.
+    snapwick_libjpeg_turbo_unpacked("${source_dir}" unpacked)
+    if(unpacked)
+        return()
     endif()
 
     set(package "libjpeg-turbo=${SNAPWICK_LIBJPEG_TURBO_DEBIAN_VERSION}")
@@ -68,7 +75,7 @@ function(snapwick_fetch_libjpeg_turbo source_dir)
     endif()
     file(RENAME "${unpacked}" "${source_dir}")
     file(REMOVE_RECURSE "${work}")
-    file(WRITE "${stamp}" "${SNAPWICK_LIBJPEG_TURBO_DEBIAN_VERSION}")
+    file(WRITE "${source_dir}/.snapwick-debian-version" "${SNAPWICK_LIBJPEG_TURBO_DEBIAN_VERSION}")
 endfunction()
 
 set(SNAPWICK_LIBJPEG_TURBO_SOURCE_DIR
