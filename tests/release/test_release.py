@@ -29,7 +29,8 @@ PROGRAMS = ("Snapwick.exe", "Haltrix.exe")
 # What each program's manifest must ask of Windows besides running as the user who started it.
 NEEDS_COMMON_CONTROLS_6 = {"Snapwick.exe": True, "Haltrix.exe": False}
 # Everything the installer puts into the installation folder.
-INSTALLED_FILES = {"Snapwick.exe", "Haltrix.exe", "sendscreenshot.htm", "Uninstall.exe"}
+INSTALLED_FILES = {"Snapwick.exe", "Haltrix.exe", "sendscreenshot.htm", "ThirdPartyNotices.txt",
+                   "Uninstall.exe"}
 
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
 ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
@@ -93,6 +94,9 @@ def test_installer_holds_the_programs_of_its_build(release):
         assert PEFile.read(path).machine == machine, path
     assert (out / "sendscreenshot.htm").read_bytes() == \
         (ROOT / "src" / "resources" / "sendscreenshot.htm").read_bytes()
+    # The licences of the third-party code, as this build generated them from its sources.
+    assert (out / "ThirdPartyNotices.txt").read_bytes() == \
+        (BUILD / folder / "generated" / "ThirdPartyNotices.txt").read_bytes()
 
 
 def test_installer_is_a_gui_program_of_the_project_version(release):
