@@ -9,6 +9,8 @@ import subprocess
 from contextlib import contextmanager
 from pathlib import Path
 
+from .demo_server import DemoServer
+
 OPENSSL = "/usr/bin/openssl"
 COMMAND_TIMEOUT = 60
 
@@ -66,3 +68,19 @@ def trusted_root(agent, authority: TestAuthority):
         yield
     finally:
         agent.call("root_cert", "remove", authority.ca_der.hex())
+
+
+class TlsDemoServer(DemoServer):
+    """The demonstration server speaking https with the authority's server certificate. It is
+    reached as localhost: Wine's certificate check matches the name against the certificate's
+    DNS names only, not its IP address (measured; Windows takes either)."""
+
+    def __init__(self, work_dir: Path, authority: TestAuthority, *args: str):
+        super().__init__(work_dir, "--tls-cert", str(authority.server_cert),
+                         "--tls-key", str(authority.server_key), *args)
+
+    def server_text(self, path="somepath") -> str:
+        return f"https://localhost:{self.port}/{path}"
+
+    def control(self, **behaviour):
+        raise NotImplementedError("the https server keeps its normal behaviour")
