@@ -15,6 +15,8 @@ packages=(
     curl
     # the release checks look inside the installers
     p7zip-full
+    # the https tests' certificate authority
+    openssl
 )
 
 missing=()
