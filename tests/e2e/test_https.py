@@ -50,7 +50,7 @@ def submit_a_capture(desktop, agent, xinput, server):
     return app
 
 
-def assert_refused(desktop, agent, app):
+def assert_refused(agent, app):
     box = agent.wait_for(lambda: failure_box(agent, app.pid), timeout=40,
                          what='the "Transfer failed" box')
     dismiss(agent, box)
@@ -62,7 +62,7 @@ def test_https_upload_needs_a_trusted_authority(desktop, agent, xinput, server, 
     assert not trusted_roots_hold(agent, authority)
     app = submit_a_capture(desktop, agent, xinput, server)
     try:
-        assert_refused(desktop, agent, app)
+        assert_refused(agent, app)
         desktop.screenshot("https-untrusted")
     finally:
         end(desktop, app)
@@ -91,7 +91,7 @@ def test_https_upload_needs_a_trusted_authority(desktop, agent, xinput, server, 
     # With the authority taken out again, the next upload is refused again.
     app = submit_a_capture(desktop, agent, xinput, server)
     try:
-        assert_refused(desktop, agent, app)
+        assert_refused(agent, app)
     finally:
         end(desktop, app)
     assert server.postings() == [entry]

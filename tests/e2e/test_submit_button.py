@@ -13,7 +13,7 @@ from harness.demo_server import DemoServer
 from harness.editor import UNDO, Editor
 from harness.pictures import Pictures
 from harness.submitting import end, posting_done, start_with_server
-from harness.tray import click_icon, pointer_position
+from harness.tray import click_icon, point_at
 from harness.upload import IDC_BTN_SUBMIT, SubmitPanel, dismiss, failure_box
 
 IDB_SUBMIT_PRESSED = 241
@@ -45,13 +45,6 @@ def app(desktop, agent, xinput, server, fake_browser):
 def capture(desktop, xinput, app):
     click_icon(desktop, xinput)
     return app.wait_visible()
-
-
-def point_at(desktop, xinput, point):
-    """Moves the pointer and waits until Wine has it there."""
-    xinput.move(*point)
-    desktop.agent.wait_for(lambda: pointer_position(desktop.agent) == tuple(point),
-                           what="Wine to see the pointer move")
 
 
 def test_a_press_dragged_off_submit_uploads_nothing_and_the_picture_follows_the_pointer(

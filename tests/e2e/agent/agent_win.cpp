@@ -853,13 +853,13 @@ std::string PostDrag(const Words& w) {
 // as its DER bytes in hexadecimal.
 std::string RootCert(const Words& w) {
     const std::vector<BYTE> der = Unhex(w[2]);
-    HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0,
-                                     CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
+    HCERTSTORE store =
+        CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
     if (store == nullptr) {
         return "err open-store-failed " + Num(GetLastError());
     }
-    PCCERT_CONTEXT wanted = CertCreateCertificateContext(X509_ASN_ENCODING, der.data(),
-                                                         static_cast<DWORD>(der.size()));
+    PCCERT_CONTEXT wanted =
+        CertCreateCertificateContext(X509_ASN_ENCODING, der.data(), static_cast<DWORD>(der.size()));
     std::string reply = "err bad-certificate";
     if (wanted != nullptr) {
         PCCERT_CONTEXT found = CertFindCertificateInStore(store, X509_ASN_ENCODING, 0,
@@ -867,8 +867,8 @@ std::string RootCert(const Words& w) {
         if (w[1] == "has") {
             reply = found != nullptr ? "ok 1" : "ok 0";
         } else if (w[1] == "add") {
-            reply = CertAddCertificateContextToStore(store, wanted,
-                                                     CERT_STORE_ADD_REPLACE_EXISTING, nullptr)
+            reply = CertAddCertificateContextToStore(store, wanted, CERT_STORE_ADD_REPLACE_EXISTING,
+                                                     nullptr)
                         ? "ok"
                         : "err add-failed " + Num(GetLastError());
         } else if (w[1] == "remove") {
@@ -949,8 +949,8 @@ std::string ResourceBitmap(const Words& w) {
     if (module == nullptr) {
         return "err cannot-load";
     }
-    auto bitmap = static_cast<HBITMAP>(LoadImageW(module, MAKEINTRESOURCEW(ToNum(w[2])),
-                                                  IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+    auto bitmap = static_cast<HBITMAP>(
+        LoadImageW(module, MAKEINTRESOURCEW(ToNum(w[2])), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
     std::string reply = "err no-bitmap";
     if (bitmap != nullptr) {
         BITMAP info{};

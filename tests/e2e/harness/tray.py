@@ -2,6 +2,8 @@
 menu's "Take a screenshot" and the system-wide key; and a look at the picture the editor shows.
 """
 
+from contextlib import contextmanager
+
 from . import menus
 from .editor import close_marker, show_marker
 
@@ -11,7 +13,7 @@ SCREENSHOT_KEY = "ctrl+shift+k"
 TRAY_ICON_ID = 224
 TRAY_MENU_ITEMS = [(32771, "About"), (0, ""), (32772, "Take a screenshot\t Ctrl+S+K"), (0, ""),
                    (32774, "Exit")]
-TAKE_A_SCREENSHOT = "Take a screenshot\t Ctrl+S+K"
+TAKE_A_SCREENSHOT = TRAY_MENU_ITEMS[2][1]
 
 WS_MINIMIZE = 0x20000000
 WM_SYSCOMMAND = 0x0112
@@ -23,15 +25,20 @@ def pointer_position(agent):
     return tuple(int(v) for v in agent.call("cursor_pos"))
 
 
+def point_at(desktop, xinput, point):
+    """Moves the pointer and waits until Wine has it there. xdotool's --sync waits for the X
+    server only; Wine takes the motion in a moment later, and a press that comes before can go to
+    the window that was under the pointer before (measured: a right click on the icon right after
+    choosing an item of the icon's menu was lost that way)."""
+    xinput.move(*point)
+    desktop.agent.wait_for(lambda: pointer_position(desktop.agent) == tuple(point),
+                           what="Wine to see the pointer move")
+
+
 def click_icon(desktop, xinput, button=1):
-    """A click on the program's notification icon. xdotool's --sync waits for the X server only;
-    Wine takes the motion in a moment later, and a press that comes before can go to the window
-    that was under the pointer before (measured: a right click right after choosing an item of
-    the icon's menu was lost that way). So the press waits until Wine has the pointer there."""
+    """A click on the program's notification icon."""
     position = desktop.tray_icon_position()
-    xinput.move(*position)
-    desktop.agent.wait_for(lambda: pointer_position(desktop.agent) == position,
-                           what="Wine to see the pointer on the icon")
+    point_at(desktop, xinput, position)
     xinput.click(*position, button=button)
 
 
@@ -64,17 +71,14 @@ def picture_at(editor, point):
     return editor.pixels([point])[0]
 
 
+@contextmanager
 def with_marker(agent, rect, rgb):
-    """A coloured window on the screen (top-most), closed when the block ends."""
-    class Marker:
-        def __enter__(self):
-            self.hwnd = show_marker(agent, rect, rgb)
-            return self
-
-        def __exit__(self, *exc):
-            close_marker(agent, self.hwnd)
-
-    return Marker()
+    """A coloured top-most window on the screen while the block runs."""
+    hwnd = show_marker(agent, rect, rgb)
+    try:
+        yield hwnd
+    finally:
+        close_marker(agent, hwnd)
 
 
 def centre(rect):
