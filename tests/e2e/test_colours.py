@@ -4,17 +4,11 @@ leaves the editor (the clipboard's bitmap, which keeps colours exactly, where a 
 
 import shutil
 
-from PIL import Image
-
-from harness.desktop import windows_path
 from harness.editor import COLOR_WELL, COLORS, SWATCHES, Editor
+from harness.pictures import clipboard_picture, rgb
 from harness.tray import click_icon
 
 STROKE = (100, 400)  # from x to x, at a row of its own per colour
-
-
-def rgb(colour):
-    return tuple((colour >> shift) & 0xFF for shift in (16, 8, 0))
 
 
 def test_every_swatch_draws_its_exact_colour_and_the_well_shows_it(desktop, agent, xinput,
@@ -43,18 +37,10 @@ def test_every_swatch_draws_its_exact_colour_and_the_well_shows_it(desktop, agen
         rows[name] = y
     desktop.screenshot("colours-strokes")
 
-    agent.call("clipboard_clear")
-    xinput.key("ctrl+c")
-    target = work / "clipboard.bmp"
-    words = agent.wait_for(
-        lambda: (lambda w: w if w[0] != "none" else None)(
-            agent.call("clipboard_bitmap", windows_path(target))),
-        what="the picture on the clipboard")
-    assert (int(words[0]), int(words[1])) == (desktop.width, desktop.height)
-    with Image.open(target) as image:
-        picture = image.convert("RGB")
-        found = {name: [picture.getpixel((x, y)) for x in range(STROKE[0] + 20, STROKE[1] - 20, 40)]
-                 for name, y in rows.items()}
+    picture = clipboard_picture(agent, xinput, work / "clipboard.bmp")
+    assert picture.size == (desktop.width, desktop.height)
+    found = {name: [picture.getpixel((x, y)) for x in range(STROKE[0] + 20, STROKE[1] - 20, 40)]
+             for name, y in rows.items()}
     wrong = {name: pixels for name, pixels in found.items()
              if set(pixels) != {rgb(COLORS[name])}}
     assert wrong == {}, f"strokes not of their swatch's exact colour: {wrong}"

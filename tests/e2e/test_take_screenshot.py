@@ -6,6 +6,7 @@ and the icon comes back when the shell restarts."""
 import pytest
 
 from harness.editor import UNDO, Editor
+from harness.pictures import clipboard_picture, rgb
 from harness.tray import (SC_MINIMIZE, TRAY_ICON_ID, WM_SYSCOMMAND, centre, minimized,
                           picture_at, take_screenshot, with_marker)
 
@@ -27,13 +28,14 @@ def app(desktop, agent, snapwick):
 @pytest.mark.parametrize("way", ["menu", "key"])
 def test_each_way_takes_a_new_capture_while_the_editor_is_hidden(desktop, agent, xinput, app,
                                                                  way):
-    editor = Editor(app, xinput)
+    work = desktop.build / "e2e-work" / "take-screenshot"
+    work.mkdir(parents=True, exist_ok=True)
     with with_marker(agent, FIRST, FIRST_COLOUR):
         take_screenshot(desktop, xinput, way)
         app.wait_visible()
-    agent.wait_for(lambda: picture_at(editor, centre(FIRST)) == FIRST_COLOUR,
-                   what="the first marker in the first capture")
-    assert picture_at(editor, centre(SECOND)) != SECOND_COLOUR
+    first = clipboard_picture(agent, xinput, work / f"first-{way}.bmp")
+    assert first.getpixel(centre(FIRST)) == rgb(FIRST_COLOUR)
+    assert first.getpixel(centre(SECOND)) != rgb(SECOND_COLOUR)
 
     xinput.key("alt+F4")
     app.wait_hidden()
@@ -41,9 +43,9 @@ def test_each_way_takes_a_new_capture_while_the_editor_is_hidden(desktop, agent,
     with with_marker(agent, SECOND, SECOND_COLOUR):
         take_screenshot(desktop, xinput, way)
         app.wait_visible()
-    agent.wait_for(lambda: picture_at(editor, centre(SECOND)) == SECOND_COLOUR,
-                   what="the second marker in the second capture")
-    assert picture_at(editor, centre(FIRST)) != FIRST_COLOUR
+    second = clipboard_picture(agent, xinput, work / f"second-{way}.bmp")
+    assert second.getpixel(centre(SECOND)) == rgb(SECOND_COLOUR)
+    assert second.getpixel(centre(FIRST)) != rgb(FIRST_COLOUR)
     desktop.screenshot(f"take-screenshot-{way}")
 
 

@@ -44,3 +44,19 @@ class Pictures:
     def wait_shows(self, rect, bitmap_id, what, timeout=10):
         self.agent.wait_for(lambda: self.shows(rect, bitmap_id), timeout=timeout, interval=0.1,
                             what=what)
+
+
+def clipboard_picture(agent, xinput, path: Path) -> Image.Image:
+    """The editor's picture as it leaves it: Ctrl+C in the active editor, then the clipboard's
+    bitmap (exact colours, unlike a JPEG), as RGB."""
+    agent.call("clipboard_clear")
+    xinput.key("ctrl+c")
+    agent.wait_for(lambda: agent.call("clipboard_bitmap", windows_path(path))[0] != "none",
+                   what="the picture on the clipboard")
+    with Image.open(path) as image:
+        return image.convert("RGB")
+
+
+def rgb(colour):
+    """0xRRGGBB as the (red, green, blue) of a PIL pixel."""
+    return tuple((colour >> shift) & 0xFF for shift in (16, 8, 0))
