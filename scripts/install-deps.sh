@@ -19,6 +19,8 @@ packages=(
     curl
     # the release checks look inside the installers
     p7zip-full
+    # the https tests' certificate authority
+    openssl
 )
 
 # The source package the build fetches; its record tells whether deb-src entries are in place.

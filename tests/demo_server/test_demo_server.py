@@ -1,4 +1,6 @@
+import http.client
 import json
+import ssl
 import sys
 import threading
 import time
@@ -318,3 +320,54 @@ def test_key_from_a_file(start_server, tmp_path):
 def test_empty_key_is_refused(start_server):
     with pytest.raises(RuntimeError):
         start_server(key="")
+
+
+# -- https ---------------------------------------------------------------------------------------
+
+def tls_upload(server, context, key=KEY):
+    """An upload over https with the client's own idea of whom to trust."""
+    conn = http.client.HTTPSConnection("127.0.0.1", server.port, timeout=10, context=context)
+    try:
+        conn.request("POST", "/Korvel.php", body=snapwick_body(key, "0", picture()),
+                     headers=upload_headers())
+        response = conn.getresponse()
+        return response.status, response.headers, response.read()
+    finally:
+        conn.close()
+
+
+def test_https_with_a_certificate_of_a_test_authority(start_server, tmp_path):
+    sys.path.insert(0, str(ROOT / "tests" / "e2e"))
+    try:
+        from harness.tls import TestAuthority
+    finally:
+        sys.path.pop(0)
+    authority = TestAuthority(tmp_path / "tls")
+    server = start_server("--tls-cert", str(authority.server_cert),
+                          "--tls-key", str(authority.server_key))
+
+    # A client that does not trust the authority gives up in the handshake; the server
+    # records that and nothing else.
+    with pytest.raises(ssl.SSLCertVerificationError):
+        tls_upload(server, ssl.create_default_context())
+    refused = server.wait_for_log(lambda e: "tls_error" in e)
+    assert refused["method"] is None
+    assert server.postings() == []
+
+    trusting = ssl.create_default_context(cafile=str(authority.ca_cert))
+    status, headers, _ = tls_upload(server, trusting)
+    assert status == 302
+    assert headers["Location"] == f"https://127.0.0.1:{server.port}/cr/1"
+    conn = http.client.HTTPSConnection("127.0.0.1", server.port, timeout=10, context=trusting)
+    try:
+        conn.request("GET", "/cr/1/1.jpg")
+        assert conn.getresponse().read() == picture()
+    finally:
+        conn.close()
+    posting, = server.postings()
+    assert posting["key_ok"] is True
+
+
+def test_tls_certificate_without_its_key_is_refused(start_server, tmp_path):
+    with pytest.raises(RuntimeError):
+        start_server("--tls-cert", str(tmp_path / "server.pem"))

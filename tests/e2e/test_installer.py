@@ -1,5 +1,4 @@
-"""The installer and the uninstaller, run silently as an administrator's script would, and
-the system-wide shortcut."""
+"""The installer and the uninstaller, run silently as an administrator's script would."""
 
 import time
 
@@ -101,11 +100,3 @@ def test_install_run_update_and_uninstall(desktop, agent, installation):
     assert agent.reg_get(UNINSTALL_KEY, "DisplayName") is None
     assert agent.reg_get(SERVERS, "ServerURL_1") == ("sz", "mine.example.test/cr")
 
-
-def test_system_wide_shortcut_takes_a_screenshot_while_hidden(desktop, agent, xinput, snapwick):
-    app = snapwick().start()
-    agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
-    assert not app.editor.visible
-    xinput.key("ctrl+shift+k")
-    app.wait_visible()
-    assert app.editor.visible

@@ -23,6 +23,7 @@ import os
 import re
 import signal
 import socket
+import ssl
 import sys
 import tempfile
 import threading
@@ -331,8 +332,9 @@ class DemoServer(ThreadingHTTPServer):
     block_on_close = False
 
     def __init__(self, address, data_dir: Path, key: str, behaviour: Behaviour,
-                 small_buffers: bool = False):
+                 small_buffers: bool = False, tls: Optional[ssl.SSLContext] = None):
         self.small_buffers = small_buffers
+        self.tls = tls
         super().__init__(address, Handler)
         self.data_dir = data_dir
         self.key_bytes = key.encode(WIRE_ENCODING)
@@ -351,11 +353,32 @@ class DemoServer(ThreadingHTTPServer):
             self.socket.setsockopt(socket.IPPROTO_TCP, socket.TCP_MAXSEG, SMALL_SEGMENT)
         super().server_bind()
 
+    def get_request(self):
+        sock, address = super().get_request()
+        if self.tls is not None:
+            # The handshake runs on the connection's own thread (finish_request), so a client
+            # that stalls in it holds up nobody else.
+            sock = self.tls.wrap_socket(sock, server_side=True, do_handshake_on_connect=False)
+        return sock, address
+
+    def finish_request(self, request, client_address):
+        if self.tls is not None:
+            request.settimeout(READ_TIMEOUT)
+            try:
+                request.do_handshake()
+            except (ssl.SSLError, OSError) as exc:
+                # Recorded: a client that refuses the certificate shows up here and nowhere else.
+                self.log.add({"time": now_text(), "client": client_address[0],
+                              "method": None, "path": None, "tls_error": str(exc)})
+                return
+        super().finish_request(request, client_address)
+
     def base_url(self, host_header: Optional[str]) -> str:
+        scheme = "https" if self.tls is not None else "http"
         host, port = self.server_address[:2]
         if host in ("0.0.0.0", "") and host_header:
-            return f"http://{host_header}"
-        return f"http://{host}:{port}"
+            return f"{scheme}://{host_header}"
+        return f"{scheme}://{host}:{port}"
 
     def take_behaviour(self) -> Behaviour:
         with self.behaviour_lock:
@@ -745,7 +768,13 @@ def parse_args(argv):
                         "(default: until the server stops)")
     parser.add_argument("--small-buffers", action="store_true",
                         help="tiny socket buffers, so that a stall blocks the client early")
-    return parser.parse_args(argv)
+    parser.add_argument("--tls-cert", type=Path, help="serve https with this certificate "
+                        "(PEM, the chain after the server's own)")
+    parser.add_argument("--tls-key", type=Path, help="the certificate's private key (PEM)")
+    args = parser.parse_args(argv)
+    if (args.tls_cert is None) != (args.tls_key is None):
+        parser.error("--tls-cert and --tls-key go together")
+    return args
 
 
 def main(argv=None) -> int:
@@ -767,8 +796,12 @@ def main(argv=None) -> int:
     data_dir = args.data or Path(tempfile.mkdtemp(prefix="korvel-demo-"))
     data_dir.mkdir(parents=True, exist_ok=True)
 
+    tls = None
+    if args.tls_cert is not None:
+        tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        tls.load_cert_chain(args.tls_cert, args.tls_key)
     server = DemoServer((args.host, args.port), data_dir, key, behaviour,
-                        small_buffers=args.small_buffers)
+                        small_buffers=args.small_buffers, tls=tls)
     host, port = server.server_address[:2]
     print(f"listening on {host}:{port}", flush=True)
     print(f"data in {data_dir}", flush=True)

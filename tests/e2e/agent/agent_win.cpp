@@ -846,6 +846,136 @@ std::string PostDrag(const Words& w) {
     return ok ? "ok" : "err post-failed";
 }
 
+// ---------------------------------------------------------------------------------------------
+// Trusted roots, a stand-in for a running Snapwick, the shell's notification icons, resources
+
+// The current user's trusted root certificates: "add", "remove" or "has" one certificate given
+// as its DER bytes in hexadecimal.
+std::string RootCert(const Words& w) {
+    const std::vector<BYTE> der = Unhex(w[2]);
+    HCERTSTORE store =
+        CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
+    if (store == nullptr) {
+        return "err open-store-failed " + Num(GetLastError());
+    }
+    PCCERT_CONTEXT wanted =
+        CertCreateCertificateContext(X509_ASN_ENCODING, der.data(), static_cast<DWORD>(der.size()));
+    std::string reply = "err bad-certificate";
+    if (wanted != nullptr) {
+        PCCERT_CONTEXT found = CertFindCertificateInStore(store, X509_ASN_ENCODING, 0,
+                                                          CERT_FIND_EXISTING, wanted, nullptr);
+        if (w[1] == "has") {
+            reply = found != nullptr ? "ok 1" : "ok 0";
+        } else if (w[1] == "add") {
+            reply = CertAddCertificateContextToStore(store, wanted, CERT_STORE_ADD_REPLACE_EXISTING,
+                                                     nullptr)
+                        ? "ok"
+                        : "err add-failed " + Num(GetLastError());
+        } else if (w[1] == "remove") {
+            // Deleting frees the found context.
+            reply = found == nullptr || CertDeleteCertificateFromStore(found)
+                        ? "ok"
+                        : "err remove-failed " + Num(GetLastError());
+            found = nullptr;
+        }
+        if (found != nullptr) {
+            CertFreeCertificateContext(found);
+        }
+        CertFreeCertificateContext(wanted);
+    }
+    // Written to the registry now: under Wine a deletion through the system store keeps a
+    // reference to it, so closing it alone never writes the deletion back.
+    CertControlStore(store, 0, CERT_STORE_CTRL_COMMIT, nullptr);
+    CertCloseStore(store, 0);
+    return reply;
+}
+
+// A stand-in for a running Snapwick that never ends: it holds the single-instance mutex and
+// owns a hidden window with the editor's title. It runs as a process of its own (the agent
+// started with --stub-instance), so whoever waits for "the running instance" to end waits for
+// it. Its window counts the quit requests it receives and tells the count when asked.
+constexpr UINT kQuitRequest = WM_USER + 100;
+constexpr UINT kStubQuitRequestCount = WM_APP + 1;
+LONG g_stubQuitRequests = 0;
+
+LRESULT CALLBACK StubInstanceProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kQuitRequest) {
+        ++g_stubQuitRequests;
+        return 0;
+    }
+    if (message == kStubQuitRequestCount) {
+        return g_stubQuitRequests;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+int RunStubInstance() {
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Snapwick_Mutex_Object");
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = StubInstanceProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"E2EStubInstance";
+    RegisterClassW(&wc);
+    HWND window = CreateWindowExW(0, wc.lpszClassName, L"Korvelnet Pixquill ", WS_POPUP, 0, 0, 10,
+                                  10, nullptr, nullptr, wc.hInstance, nullptr);
+    MSG msg;
+    while (window != nullptr && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        DispatchMessageW(&msg);
+    }
+    CloseHandle(mutex);
+    return 0;
+}
+
+std::string StubInstance() {
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    return Spawn({"spawn", "\"" + Utf8(self) + "\" --stub-instance"});
+}
+
+// Takes a notification icon away as the shell does when it restarts and forgets every icon.
+std::string TrayDelete(const Words& w) {
+    NOTIFYICONDATAW icon{};
+    icon.cbSize = sizeof(icon);
+    icon.hWnd = ToHwnd(w[1]);
+    icon.uID = static_cast<UINT>(ToNum(w[2]));
+    return Shell_NotifyIconW(NIM_DELETE, &icon) ? "ok" : "err delete-failed";
+}
+
+// A bitmap resource of a program file as the program loads it, written as a 32-bit BMP file:
+// the pixels a bitmap button of that program paints.
+std::string ResourceBitmap(const Words& w) {
+    HMODULE module = LoadLibraryExW(Wide(w[1]).c_str(), nullptr,
+                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (module == nullptr) {
+        return "err cannot-load";
+    }
+    auto bitmap = static_cast<HBITMAP>(
+        LoadImageW(module, MAKEINTRESOURCEW(ToNum(w[2])), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+    std::string reply = "err no-bitmap";
+    if (bitmap != nullptr) {
+        BITMAP info{};
+        GetObjectW(bitmap, sizeof(info), &info);
+        Pixels pixels;
+        pixels.width = info.bmWidth;
+        pixels.height = info.bmHeight;
+        pixels.data.resize(static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight));
+        BITMAPINFO request = win::TopDown32BitmapInfo(info.bmWidth, info.bmHeight);
+        HDC screen = GetDC(nullptr);
+        const bool read = GetDIBits(screen, bitmap, 0, static_cast<UINT>(info.bmHeight),
+                                    pixels.data.data(), &request, DIB_RGB_COLORS) > 0;
+        ReleaseDC(nullptr, screen);
+        for (auto& p : pixels.data) {
+            p &= 0xFFFFFF;
+        }
+        reply = read && WriteBmp(Wide(w[3]), pixels)
+                    ? "ok " + Num(pixels.width) + " " + Num(pixels.height)
+                    : "err read-failed";
+        DeleteObject(bitmap);
+    }
+    FreeLibrary(module);
+    return reply;
+}
+
 std::string Handle(const Words& w) {
     const std::string& command = w[0];
     auto need = [&](size_t count) { return w.size() >= count; };
@@ -1070,6 +1200,32 @@ std::string Handle(const Words& w) {
         GetTempPathW(MAX_PATH + 1, value);
         return "ok " + Encode(Utf8(value));
     }
+    if (command == "gui_thread" && need(2)) {
+        // The GUI state of the thread of a window: its flags (menu mode, move or size, caret),
+        // the window holding the mouse capture and the window owning an open menu.
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(ToHwnd(w[1]), nullptr), &info)) {
+            return "err no-thread";
+        }
+        return "ok " + Num(info.flags) + " " + HwndText(info.hwndCapture) + " " +
+               HwndText(info.hwndMenuOwner);
+    }
+    if (command == "root_cert" && need(3)) {
+        return RootCert(w);
+    }
+    if (command == "stub_instance") {
+        return StubInstance();
+    }
+    if (command == "tray_delete" && need(3)) {
+        return TrayDelete(w);
+    }
+    if (command == "register_message" && need(2)) {
+        return "ok " + Num(RegisterWindowMessageW(Wide(w[1]).c_str()));
+    }
+    if (command == "resource_bitmap" && need(4)) {
+        return ResourceBitmap(w);
+    }
     return "err unknown-command";
 }
 
@@ -1125,6 +1281,9 @@ int wmain(int argc, wchar_t** argv) {
     if (argc < 2) {
         fprintf(stderr, "usage: e2e_agent PORT\n");
         return 2;
+    }
+    if (wcscmp(argv[1], L"--stub-instance") == 0) {
+        return RunStubInstance();
     }
     WSADATA wsa;
     WSAStartup(MAKEWORD(2, 2), &wsa);

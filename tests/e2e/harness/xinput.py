@@ -31,6 +31,13 @@ class XInput:
             time.sleep(0.02)
         self._run("mouseup", button)
 
+    def press(self, button=1):
+        """Presses a button where the pointer is and holds it."""
+        self._run("mousedown", button)
+
+    def release(self, button=1):
+        self._run("mouseup", button)
+
     def key(self, *keys):
         """Keys by X name, e.g. "Return", "Escape", "ctrl+s", "alt+F4"."""
         self._run("key", "--delay", 60, *keys)

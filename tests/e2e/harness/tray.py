@@ -1,0 +1,86 @@
+"""The ways a person takes a screenshot with a running Snapwick: the notification icon, its
+menu's "Take a screenshot" and the system-wide key; and a look at the picture the editor shows.
+"""
+
+from contextlib import contextmanager
+
+from . import menus
+from .editor import close_marker, show_marker
+
+# The system-wide screenshot key, as xdotool names it: the one place the tests know it.
+SCREENSHOT_KEY = "ctrl+shift+k"
+
+TRAY_ICON_ID = 224
+TRAY_MENU_ITEMS = [(32771, "About"), (0, ""), (32772, "Take a screenshot\t Ctrl+S+K"), (0, ""),
+                   (32774, "Exit")]
+TAKE_A_SCREENSHOT = TRAY_MENU_ITEMS[2][1]
+
+WS_MINIMIZE = 0x20000000
+WM_SYSCOMMAND = 0x0112
+SC_MINIMIZE = 0xF020
+
+
+def pointer_position(agent):
+    """Where Wine has the pointer (it follows the X server's a moment later)."""
+    return tuple(int(v) for v in agent.call("cursor_pos"))
+
+
+def point_at(desktop, xinput, point):
+    """Moves the pointer and waits until Wine has it there. xdotool's --sync waits for the X
+    server only; Wine takes the motion in a moment later, and a press that comes before can go to
+    the window that was under the pointer before (measured: a right click on the icon right after
+    choosing an item of the icon's menu was lost that way)."""
+    xinput.move(*point)
+    desktop.agent.wait_for(lambda: pointer_position(desktop.agent) == tuple(point),
+                           what="Wine to see the pointer move")
+
+
+def click_icon(desktop, xinput, button=1):
+    """A click on the program's notification icon."""
+    position = desktop.tray_icon_position()
+    point_at(desktop, xinput, position)
+    xinput.click(*position, button=button)
+
+
+def choose_from_tray_menu(desktop, xinput, text):
+    """A right click on the icon, then a click on the item."""
+    click_icon(desktop, xinput, button=3)
+    menus.choose(desktop.agent, xinput, TRAY_MENU_ITEMS, text)
+
+
+def take_screenshot(desktop, xinput, way):
+    """Asks for a screenshot the way a person does: "click" on the icon, "menu" item of the
+    icon, or the system-wide "key"."""
+    if way == "click":
+        click_icon(desktop, xinput)
+    elif way == "menu":
+        choose_from_tray_menu(desktop, xinput, TAKE_A_SCREENSHOT)
+    elif way == "key":
+        xinput.key(SCREENSHOT_KEY)
+    else:
+        raise ValueError(way)
+
+
+def minimized(window) -> bool:
+    return bool(window.style & WS_MINIMIZE)
+
+
+def picture_at(editor, point):
+    """The colour the editor's picture area shows at a picture point, at actual size and not
+    scrolled (where picture and surface pixels coincide)."""
+    return editor.pixels([point])[0]
+
+
+@contextmanager
+def with_marker(agent, rect, rgb):
+    """A coloured top-most window on the screen while the block runs."""
+    hwnd = show_marker(agent, rect, rgb)
+    try:
+        yield hwnd
+    finally:
+        close_marker(agent, hwnd)
+
+
+def centre(rect):
+    left, top, right, bottom = rect
+    return (left + right) // 2, (top + bottom) // 2

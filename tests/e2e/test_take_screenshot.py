@@ -1,0 +1,95 @@
+"""Taking a screenshot with a running Snapwick: the icon menu's "Take a screenshot" and the
+system-wide key each capture the screen anew while the editor is hidden; while the editor is
+shown, asking again takes no capture, keeps the annotations and brings a minimised editor back;
+and the icon comes back when the shell restarts."""
+
+import pytest
+
+from harness.editor import UNDO, Editor
+from harness.pictures import clipboard_picture, rgb
+from harness.tray import (SC_MINIMIZE, TRAY_ICON_ID, WM_SYSCOMMAND, centre, minimized,
+                          picture_at, take_screenshot, with_marker)
+
+FIRST = (600, 300, 700, 380)
+FIRST_COLOUR = 0x33CC99
+SECOND = (200, 500, 300, 580)
+SECOND_COLOUR = 0xCC3366
+HIGHLIGHT_RED = 0xFF000A
+HWND_BROADCAST = 0xFFFF
+
+
+@pytest.fixture
+def app(desktop, agent, snapwick):
+    app = snapwick().start()
+    agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
+    return app
+
+
+@pytest.mark.parametrize("way", ["menu", "key"])
+def test_each_way_takes_a_new_capture_while_the_editor_is_hidden(desktop, agent, xinput, app,
+                                                                 way):
+    work = desktop.build / "e2e-work" / "take-screenshot"
+    work.mkdir(parents=True, exist_ok=True)
+    with with_marker(agent, FIRST, FIRST_COLOUR):
+        take_screenshot(desktop, xinput, way)
+        app.wait_visible()
+    first = clipboard_picture(agent, xinput, work / f"first-{way}.bmp")
+    assert first.getpixel(centre(FIRST)) == rgb(FIRST_COLOUR)
+    assert first.getpixel(centre(SECOND)) != rgb(SECOND_COLOUR)
+
+    xinput.key("alt+F4")
+    app.wait_hidden()
+    # Shown only after the first capture: only a new capture can hold it.
+    with with_marker(agent, SECOND, SECOND_COLOUR):
+        take_screenshot(desktop, xinput, way)
+        app.wait_visible()
+    second = clipboard_picture(agent, xinput, work / f"second-{way}.bmp")
+    assert second.getpixel(centre(SECOND)) == rgb(SECOND_COLOUR)
+    assert second.getpixel(centre(FIRST)) != rgb(FIRST_COLOUR)
+    desktop.screenshot(f"take-screenshot-{way}")
+
+
+def test_asking_while_the_editor_is_shown_keeps_its_picture_and_restores_it(
+        desktop, agent, xinput, app):
+    editor = Editor(app, xinput)
+    take_screenshot(desktop, xinput, "menu")
+    app.wait_visible()
+    background = picture_at(editor, centre(SECOND))
+    assert background != SECOND_COLOUR
+    editor.choose_color("red")
+    editor.choose_tool("highlight")
+    editor.drag((100, 100), (300, 200))
+    agent.wait_for(lambda: picture_at(editor, (101, 120)) == HIGHLIGHT_RED, what="the highlight")
+
+    # The marker stays over the editor while it is asked for a screenshot twice: shown, then
+    # minimised. A capture taken by either would hold the marker.
+    with with_marker(agent, SECOND, SECOND_COLOUR):
+        take_screenshot(desktop, xinput, "menu")
+        agent.post(app.editor.hwnd, WM_SYSCOMMAND, SC_MINIMIZE)
+        agent.wait_for(lambda: minimized(app.editor), what="the editor to be minimised")
+        take_screenshot(desktop, xinput, "menu")
+        agent.wait_for(lambda: app.editor.visible and not minimized(app.editor),
+                       what="the editor to be restored")
+    agent.wait_for(lambda: picture_at(editor, centre(SECOND)) == background,
+                   what="the picture without the marker")
+    # The highlight is still an annotation of this picture, not pixels of a new one: undo
+    # takes it away.
+    assert picture_at(editor, (101, 120)) == HIGHLIGHT_RED
+    editor.click_control(UNDO)
+    agent.wait_for(lambda: picture_at(editor, (101, 120)) != HIGHLIGHT_RED,
+                   what="undo to take the highlight away")
+
+
+def test_the_icon_comes_back_when_the_shell_restarts(desktop, agent, xinput, app):
+    with_icon = desktop.tray_hash()
+    # A restarting shell forgets every icon, then tells every top-level window that its
+    # taskbar was created.
+    agent.call("tray_delete", app.editor.hwnd, TRAY_ICON_ID)
+    agent.wait_for(desktop.tray_shows_only_the_agent, what="the icon to go with the shell")
+    taskbar_created = int(agent.call("register_message", "TaskbarCreated")[0])
+    agent.post(HWND_BROADCAST, taskbar_created)
+    agent.wait_for(lambda: desktop.tray_hash() == with_icon, what="the icon to come back")
+    desktop.screenshot("tray-icon-back")
+    # It is the program's icon as before: a click on it takes a screenshot.
+    take_screenshot(desktop, xinput, "click")
+    app.wait_visible()
