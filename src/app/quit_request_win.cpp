@@ -1,6 +1,6 @@
 #include "app/quit_request_win.h"
 
-#include "ui/messages.h"
+#include "ui/messages_win.h"
 #include "win32/handles_win.h"
 
 void RequestRunningInstanceToQuit(DWORD maxWait) {

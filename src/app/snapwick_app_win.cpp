@@ -71,7 +71,6 @@ void CSnapwickApp::RunEditor() {
     m_settings.Load(store, ProgramPath());
     {
         CSnapwickDlg editor(m_settings, store);
-        m_hMainWnd = nullptr;
         editor.DoModal(nullptr);
         m_settings.Save(store);
     }

@@ -3,7 +3,8 @@
 #include <cwchar>
 
 #include "resources/resource.h"
-#include "ui/messages.h"
+#include "ui/messages_win.h"
+#include "win32/handles_win.h"
 
 namespace {
 
@@ -49,11 +50,12 @@ void CTrayIcon::Remove() {
 }
 
 void CTrayIcon::ShowMenu(HWND owner) {
-    HMENU menu = ::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_TRAY_MENU));
-    if (menu == nullptr) {
+    const win::UniqueMenu menu(
+        ::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_TRAY_MENU)));
+    if (!menu) {
         return;
     }
-    HMENU popup = ::GetSubMenu(menu, 0);
+    HMENU popup = ::GetSubMenu(menu.get(), 0);
     POINT cursor{};
     ::GetCursorPos(&cursor);
     ::SetForegroundWindow(owner);
@@ -63,7 +65,6 @@ void CTrayIcon::ShowMenu(HWND owner) {
         // Lets the menu close properly when the user clicks elsewhere.
         ::PostMessageW(owner, WM_NULL, 0, 0);
     }
-    ::DestroyMenu(menu);
 }
 
 UINT CTrayIcon::TaskbarCreatedMessage() {

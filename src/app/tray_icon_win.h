@@ -21,8 +21,6 @@ public:
     // The registered message the shell broadcasts when its taskbar is (re)created.
     static UINT TaskbarCreatedMessage();
 
-    const NOTIFYICONDATAW& Record() const { return m_nid; }
-
 private:
     NOTIFYICONDATAW m_nid;
     bool m_added = false;

@@ -6,49 +6,33 @@
 #include "canvas/gdiplus_painter_win.h"
 #include "canvas/text_editor_win.h"
 #include "resources/resource.h"
+#include "ui/geometry_win.h"
 #include "win32/handles_win.h"
-
-namespace {
-
-Point PointOf(LPARAM lParam) {
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
-
-}  // namespace
 
 template <class Slot>
 void CDrawingStatic::OnMouse(UINT message, Slot slot) {
-    On(message, [this, message, slot](WPARAM wParam, LPARAM lParam) -> LRESULT {
-        if (message == WM_MOUSEMOVE) {
-            trace::Mark("move");
-        }
-        // The press captures the mouse before the listener hears of it, and each release lets
-        // it go first, so a drag that leaves the surface still reaches the canvas.
-        if (message == WM_LBUTTONDOWN) {
-            ::SetCapture(m_hWnd);
-        } else if (message == WM_LBUTTONUP) {
-            ::ReleaseCapture();
-        }
-        const Point point = PointOf(lParam);
-        Fire(slot, static_cast<uint32_t>(wParam), point);
-        const LRESULT result = Default();
-        if (message == WM_MOUSEMOVE) {
-            trace::MarkEnd("moved");
-        }
-        return result;
-    });
+    On(message, win::crack::Mouse([this, message, slot](UINT keys, POINT point) {
+           if (message == WM_MOUSEMOVE) {
+               trace::Mark("move");
+           }
+           // The press captures the mouse before the listener hears of it, and each release
+           // lets it go first, so a drag that leaves the surface still reaches the canvas.
+           if (message == WM_LBUTTONDOWN) {
+               ::SetCapture(m_hWnd);
+           } else if (message == WM_LBUTTONUP) {
+               ::ReleaseCapture();
+           }
+           Fire(slot, static_cast<uint32_t>(keys), Point{point.x, point.y});
+           const LRESULT result = Default();
+           if (message == WM_MOUSEMOVE) {
+               trace::MarkEnd("moved");
+           }
+           return result;
+       }));
 }
 
 CDrawingStatic::CDrawingStatic() {
-    On(WM_PAINT, [this](WPARAM, LPARAM) -> LRESULT {
-        win::PaintDC dc(m_hWnd);
-        const RECT& paint = dc.PaintRect();
-        CGdiplusComposer composer(dc.get());
-        Fire(&CDarwingStaticEvents::OnPaint, this,
-             Rect{paint.left, paint.top, paint.right, paint.bottom},
-             static_cast<ICanvasComposer&>(composer));
-        return 0;
-    });
+    On(WM_PAINT, win::crack::NoArgs([this] { OnPaint(); }));
     OnMouse(WM_LBUTTONDOWN, &CDarwingStaticEvents::OnLButtonDown);
     OnMouse(WM_LBUTTONUP, &CDarwingStaticEvents::OnLButtonUp);
     OnMouse(WM_MOUSEMOVE, &CDarwingStaticEvents::OnMouseMove);
@@ -57,17 +41,24 @@ CDrawingStatic::CDrawingStatic() {
     OnMouse(WM_RBUTTONDOWN, &CDarwingStaticEvents::OnRButtonDown);
     // The tool's cursor stays while the mouse is over the picture; the window class would
     // otherwise put the arrow back before every move.
-    On(WM_SETCURSOR, [this](WPARAM, LPARAM lParam) -> LRESULT {
-        if (LOWORD(lParam) == HTCLIENT && m_hCursor != nullptr) {
-            ::SetCursor(m_hCursor);
-            return TRUE;
-        }
-        return Default();
-    });
+    On(WM_SETCURSOR, win::crack::SetCursor([this](HWND, UINT hitTest, UINT) {
+           if (hitTest == HTCLIENT && m_hCursor != nullptr) {
+               ::SetCursor(m_hCursor);
+               return LRESULT{TRUE};
+           }
+           return Default();
+       }));
+}
+
+void CDrawingStatic::OnPaint() {
+    win::PaintDC dc(m_hWnd);
+    CGdiplusComposer composer(dc.get());
+    Fire(&CDarwingStaticEvents::OnPaint, this, ToRect(dc.PaintRect()),
+         static_cast<ICanvasComposer&>(composer));
 }
 
 void CDrawingStatic::Invalidate(const Rect& rect, bool erase) {
-    const RECT area{rect.left, rect.top, rect.right, rect.bottom};
+    const RECT area = ToRECT(rect);
     ::InvalidateRect(m_hWnd, &area, erase ? TRUE : FALSE);
 }
 

@@ -25,6 +25,7 @@ public:
 private:
     template <class Slot>
     void OnMouse(UINT message, Slot slot);
+    void OnPaint();
 
     HCURSOR m_hCursor = nullptr;
 };

@@ -3,13 +3,22 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "ui/messages.h"
+#include "canvas/canvas_item.h"
+#include "ui/messages_win.h"
 
 namespace {
 
-constexpr wchar_t kHiddenWindowClass[] = L"Snapwick_TextItem";
 constexpr wchar_t kHiddenWindowName[] = L"Text_Item_Hidden_Window";
+// Far off the screen; the window is never shown.
+constexpr RECT kHiddenWindowRect{2000, 2000, 2200, 2200};
 constexpr int kTextPoints = 14;
+
+// The class of the hidden windows, registered with the first text item and unregistered when
+// the program ends.
+const win::WindowClass& HiddenWindowClass() {
+    static const win::WindowClass windowClass(L"Snapwick_TextItem", CS_HREDRAW | CS_VREDRAW);
+    return windowClass;
+}
 
 }  // namespace
 
@@ -29,16 +38,13 @@ win::UniqueFont CreateTextItemFont(HWND window) {
 
 CTextEditor::CTextEditor(HWND surface, ITextEditorClient& client)
     : m_client(client), m_font(CreateTextItemFont(surface)) {
-    On(UM_TEXT_EDIT, [this](WPARAM, LPARAM) -> LRESULT {
-        m_client.OnTextEdit();
-        return 0;
-    });
-    CreateOwnWindow(kHiddenWindowClass, CS_HREDRAW | CS_VREDRAW, 0, kHiddenWindowName,
-                    WS_OVERLAPPEDWINDOW, RECT{2000, 2000, 2200, 2200}, nullptr, nullptr);
+    On(UM_TEXT_EDIT, win::crack::NoArgs([this] { m_client.OnTextEdit(); }));
+    Create(HiddenWindowClass(), 0, kHiddenWindowName, WS_OVERLAPPEDWINDOW, kHiddenWindowRect,
+           nullptr);
 
     m_pTextPanel = std::make_unique<CDlgTextItem>();
     m_pTextPanel->Advise(&m_client);
-    m_pTextPanel->m_crText = 0x000000FF;
+    m_pTextPanel->m_crText = kDefaultItemColor;
     m_pTextPanel->m_pFont = m_font.get();
     m_pTextPanel->Create(surface);
 }

@@ -14,7 +14,8 @@
 #include "editor/scroll_request.h"
 #include "resources/resource.h"
 #include "sharing/email_page.h"
-#include "ui/messages.h"
+#include "ui/messages_win.h"
+#include "ui/program_icon_win.h"
 #include "ui/web_page_win.h"
 #include "win32/text_win.h"
 
@@ -64,12 +65,6 @@ std::unique_ptr<CCanvasItemFactory> MakeFactory(Tool tool, CCanvasPanel* panel) 
     return nullptr;
 }
 
-HICON LoadProgramIcon() {
-    return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr),
-                                           MAKEINTRESOURCEW(IDI_SNAPWICK), IMAGE_ICON, 0, 0,
-                                           LR_DEFAULTCOLOR));
-}
-
 IntSize ClientSize(HWND window) {
     RECT client{};
     ::GetClientRect(window, &client);
@@ -112,110 +107,68 @@ CSnapwickDlg::CSnapwickDlg(CAppSettings& settings, ISettingsStore& store)
       m_canvas(&m_surface, this),
       m_dlgStatus([this] { ChooseAccountServer(); }) {
     // Enter and Escape never end the editor.
-    OnCommand(IDOK, [] { ::Sleep(0); });
-    OnCommand(IDCANCEL, [] { ::Sleep(0); });
-
-    OnCommand(ID_TRAY_ABOUT, [this] { RunAboutBox(); });
-    OnCommand(ID_TRAY_SCREENSHOT, [this] { TakeScreenshot(); });
-    OnCommand(ID_TRAY_EXIT, [] { ::PostQuitMessage(0); });
-
-    OnCommand(IDC_LOGO, [] { OpenWebPage(ServiceHomePage(), SW_HIDE); });
+    IgnoreEnterAndEscape();
     for (const ToolSpec& spec : kTools) {
         OnCommand(spec.buttonId, [this, tool = spec.tool] { SelectTool(tool); });
         OnCommand(spec.menuCommand, [this, tool = spec.tool] { SelectTool(tool); });
     }
-    OnCommand(IDC_BTN_UNDO, [this] { m_canvas.Undo(); });
-    OnCommand(IDC_BTN_REDO, [this] { m_canvas.Redo(); });
-    OnCommand(IDC_BTN_ACTUAL_SIZE, [this] { OnZoomButton(/*fit=*/false); });
-    OnCommand(IDC_BTN_FIT_TO_WINDOW, [this] { OnZoomButton(/*fit=*/true); });
-    OnCommand(ID_CTX_DELETE_ITEM, [this] { m_canvas.DeleteSelected(); });
-    OnCommand(ID_CTX_COPY, [this] { CopyToClipboard(); });
-    OnCommand(ID_CTX_SUBMIT, [this] { SubmitToServer(); });
-
-    On(UM_SUBMIT, win::crack::NoArgs([this] { SubmitToServer(); }));
-    On(UM_SAVE_TO_DISK, win::crack::NoArgs([this] { OnSaveToDisk(); }));
-    On(UM_SEND_EMAIL, win::crack::NoArgs([this] { OnSendEmail(); }));
-
-    On(WM_SYSCOMMAND, [this](WPARAM wParam, LPARAM) -> LRESULT {
-        if ((wParam & 0xFFF0) == IDM_ABOUTBOX) {
-            RunAboutBox();
-            return 0;
+    for (const Command& command : Commands()) {
+        const auto run = [this, method = command.run] { (this->*method)(); };
+        if (command.commandId != 0) {
+            OnCommand(command.commandId, run);
         }
-        return Default();
-    });
-    On(WM_PAINT, [this](WPARAM, LPARAM) -> LRESULT {
-        if (!::IsIconic(m_hWnd)) {
-            return Default();
+        if (command.message != 0) {
+            On(command.message, win::crack::NoArgs(run));
         }
-        win::PaintDC dc(m_hWnd);
-        ::SendMessageW(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.get()), 0);
-        RECT client{};
-        ::GetClientRect(m_hWnd, &client);
-        const int x = (client.right - ::GetSystemMetrics(SM_CXICON) + 1) / 2;
-        const int y = (client.bottom - ::GetSystemMetrics(SM_CYICON) + 1) / 2;
-        ::DrawIcon(dc.get(), x, y, m_hIcon.get());
-        return 0;
-    });
-    On(WM_QUERYDRAGICON, [this](WPARAM, LPARAM) -> LRESULT {
-        return reinterpret_cast<LRESULT>(m_hIcon.get());
-    });
+    }
+
+    On(WM_SYSCOMMAND,
+       win::crack::SysCommand([this](UINT command) { return OnSysCommand(command); }));
+    On(WM_PAINT, win::crack::NoArgs([this] { return OnPaint(); }));
+    On(WM_QUERYDRAGICON,
+       win::crack::NoArgs([this] { return reinterpret_cast<LRESULT>(m_hIcon.get()); }));
     On(WM_CTLCOLORDLG, win::crack::CtlColor([this](HDC, HWND) { return m_brBackground.get(); }));
-    On(WM_SIZE, [this](WPARAM, LPARAM) -> LRESULT {
-        const LRESULT result = Default();
-        Layout();
-        return result;
-    });
+    On(WM_SIZE, win::crack::Size([this](UINT, int, int) { return OnSize(); }));
     for (UINT message : {WM_HSCROLL, WM_VSCROLL}) {
-        On(message, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
-            OnScroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam),
-                     static_cast<short>(HIWORD(wParam)));
-            return Default();
-        });
+        On(message, win::crack::Scroll([this](int request, int thumb, HWND bar) {
+               return OnScroll(bar, request, thumb);
+           }));
     }
     On(WM_CLOSE, win::crack::NoArgs([this] { ::ShowWindow(m_hWnd, SW_HIDE); }));
-    // A hidden editor paints nothing: its picture-sized compose buffer is memory for nothing.
-    On(WM_SHOWWINDOW, [this](WPARAM shown, LPARAM) -> LRESULT {
-        if (!shown) {
-            if (const auto* picture =
-                    dynamic_cast<const CGdiplusCanvasPicture*>(m_canvas.GetPicture())) {
-                picture->ReleaseComposeBuffer();
-            }
-        }
-        return Default();
-    });
-    On(WM_QUERYENDSESSION, win::crack::NoArgs([this] { SaveSettings(); }, TRUE));
-    On(WM_ENDSESSION, [this](WPARAM, LPARAM) -> LRESULT {
-        const LRESULT result = Default();
-        ::PostQuitMessage(0);
-        return result;
-    });
-    On(UM_QUIT_REQUEST, win::crack::NoArgs([] { ::PostQuitMessage(0); }));
-    On(UM_TRAY_NOTIFY, [this](WPARAM, LPARAM lParam) -> LRESULT {
-        OnTrayNotify(static_cast<UINT>(lParam));
-        return 0;
-    });
+    On(WM_SHOWWINDOW, win::crack::Show([this](bool shown, UINT) { return OnShowWindow(shown); }));
+    On(WM_QUERYENDSESSION, win::crack::NoArgs([this] { return OnQueryEndSession(); }));
+    On(WM_ENDSESSION, win::crack::NoArgs([this] { return OnEndSession(); }));
+    On(UM_TRAY_NOTIFY, CrackTrayNotify([this](UINT mouseMessage) { OnTrayNotify(mouseMessage); }));
     On(CTrayIcon::TaskbarCreatedMessage(), win::crack::NoArgs([this] { m_nid.Restore(); }));
-    On(WM_HOTKEY, [this](WPARAM wParam, LPARAM) -> LRESULT {
-        if (wParam == kScreenshotHotKeyId) {
-            OnTrayNotify(WM_LBUTTONDOWN);
-        }
-        return 0;
-    });
-    On(WM_DESTROY, [this](WPARAM, LPARAM) -> LRESULT {
-        ::UnregisterHotKey(m_hWnd, kScreenshotHotKeyId);
-        m_nid.Remove();
-        while (!m_tempFiles.empty()) {
-            ::DeleteFileW(m_tempFiles.front().c_str());
-            m_tempFiles.erase(m_tempFiles.begin());
-        }
-        return Default();
-    });
+    On(WM_HOTKEY, win::crack::HotKey([this](int id, UINT, UINT) { OnHotKey(id); }));
+    On(WM_DESTROY, win::crack::NoArgs([this] { return OnDestroy(); }));
 }
 
 CSnapwickDlg::~CSnapwickDlg() = default;
 
+std::span<const CSnapwickDlg::Command> CSnapwickDlg::Commands() {
+    static constexpr Command kCommands[] = {
+        {ID_TRAY_ABOUT, 0, 0, &CSnapwickDlg::RunAboutBox},
+        {ID_TRAY_SCREENSHOT, 0, 0, &CSnapwickDlg::TakeScreenshot},
+        {ID_TRAY_EXIT, UM_QUIT_REQUEST, 0, &CSnapwickDlg::Quit},
+        {IDC_LOGO, 0, 0, &CSnapwickDlg::OpenHomePage},
+        {IDC_BTN_UNDO, 0, 'Z', &CSnapwickDlg::OnUndo},
+        {IDC_BTN_REDO, 0, 'Y', &CSnapwickDlg::OnRedo},
+        {IDC_BTN_ACTUAL_SIZE, 0, 0, &CSnapwickDlg::OnActualSizeButton},
+        {IDC_BTN_FIT_TO_WINDOW, 0, 0, &CSnapwickDlg::OnFitToWindowButton},
+        {ID_CTX_DELETE_ITEM, 0, 'D', &CSnapwickDlg::DeleteSelected},
+        {ID_CTX_COPY, 0, 'C', &CSnapwickDlg::CopyToClipboard},
+        {ID_CTX_SUBMIT, UM_SUBMIT, 'O', &CSnapwickDlg::SubmitToServer},
+        {0, UM_SAVE_TO_DISK, 'S', &CSnapwickDlg::OnSaveToDisk},
+        {0, UM_SEND_EMAIL, 0, &CSnapwickDlg::OnSendEmail},
+        // Ctrl+E mails only where the mail program is Outlook; the Email button always does.
+        {0, 0, 'E', &CSnapwickDlg::SendEmailIfOutlook},
+    };
+    return kCommands;
+}
+
 INT_PTR CSnapwickDlg::DoModal(HWND owner) {
-    if (CreateForOwnLoop(owner) == nullptr) {
+    if (!Create(owner)) {
         return -1;
     }
     MSG msg;
@@ -236,6 +189,72 @@ INT_PTR CSnapwickDlg::DoModal(HWND owner) {
     ::ShowWindow(m_hWnd, SW_HIDE);
     DestroyWindow();
     return -1;
+}
+
+LRESULT CSnapwickDlg::OnSysCommand(UINT command) {
+    if (command == IDM_ABOUTBOX) {
+        RunAboutBox();
+        return 0;
+    }
+    return Default();
+}
+
+LRESULT CSnapwickDlg::OnPaint() {
+    if (!::IsIconic(m_hWnd)) {
+        return Default();
+    }
+    win::PaintDC dc(m_hWnd);
+    ::SendMessageW(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.get()), 0);
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    const int x = (client.right - ::GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (client.bottom - ::GetSystemMetrics(SM_CYICON) + 1) / 2;
+    ::DrawIcon(dc.get(), x, y, m_hIcon.get());
+    return 0;
+}
+
+LRESULT CSnapwickDlg::OnSize() {
+    const LRESULT result = Default();
+    Layout();
+    return result;
+}
+
+LRESULT CSnapwickDlg::OnQueryEndSession() {
+    SaveSettings();
+    return TRUE;
+}
+
+LRESULT CSnapwickDlg::OnEndSession() {
+    const LRESULT result = Default();
+    Quit();
+    return result;
+}
+
+void CSnapwickDlg::OnHotKey(int id) {
+    if (id == kScreenshotHotKeyId) {
+        OnTrayNotify(WM_LBUTTONDOWN);
+    }
+}
+
+LRESULT CSnapwickDlg::OnShowWindow(bool shown) {
+    // A hidden editor paints nothing: its picture-sized compose buffer is memory for nothing.
+    if (!shown) {
+        if (const auto* picture =
+                dynamic_cast<const CGdiplusCanvasPicture*>(m_canvas.GetPicture())) {
+            picture->ReleaseComposeBuffer();
+        }
+    }
+    return Default();
+}
+
+LRESULT CSnapwickDlg::OnDestroy() {
+    ::UnregisterHotKey(m_hWnd, kScreenshotHotKeyId);
+    m_nid.Remove();
+    while (!m_tempFiles.empty()) {
+        ::DeleteFileW(m_tempFiles.front().c_str());
+        m_tempFiles.erase(m_tempFiles.begin());
+    }
+    return Default();
 }
 
 BOOL CSnapwickDlg::OnInitDialog() {
@@ -283,9 +302,9 @@ BOOL CSnapwickDlg::OnInitDialog() {
     m_stcLogo.SetCursor(::LoadCursorW(nullptr, IDC_HAND));
 
     // The panels live inside their placeholder frames; keyboard navigation reaches into them.
-    const std::pair<win::Dialog*, int> panels[] = {
-        {&m_dlgSubmit, IDC_SUBMIT_FRAME}, {&m_dlgColors, IDC_COLORS_FRAME},
-        {&m_dlgStatus, IDC_BOTTOM_STRIP}};
+    const std::pair<win::Dialog*, int> panels[] = {{&m_dlgSubmit, IDC_SUBMIT_FRAME},
+                                                   {&m_dlgColors, IDC_COLORS_FRAME},
+                                                   {&m_dlgStatus, IDC_BOTTOM_STRIP}};
     for (const auto& [panel, frameId] : panels) {
         HWND frame = Item(frameId);
         ::SetWindowLongPtrW(frame, GWL_EXSTYLE,
@@ -312,14 +331,20 @@ void CSnapwickDlg::StackAndSizeControls() {
         int height;
     };
     static constexpr Placement kPlacements[] = {
-        {IDC_LOGO, IDC_RIGHT_COLUMN, 0, 0},         {IDC_TOOL_FRAME, IDC_RIGHT_COLUMN, 0, 0},
-        {IDC_BTN_PEN, IDC_TOOL_FRAME, 62, 62},      {IDC_BTN_HIGHLIGHT, IDC_TOOL_FRAME, 62, 62},
-        {IDC_BTN_TEXT, IDC_TOOL_FRAME, 62, 62},     {IDC_BTN_CROP, IDC_TOOL_FRAME, 62, 62},
-        {IDC_BTN_ARROW, IDC_TOOL_FRAME, 62, 62},    {IDC_BTN_POINTER, IDC_TOOL_FRAME, 62, 62},
-        {IDC_BTN_UNDO, IDC_TOOL_FRAME, 62, 31},     {IDC_BTN_REDO, IDC_TOOL_FRAME, 62, 31},
+        {IDC_LOGO, IDC_RIGHT_COLUMN, 0, 0},
+        {IDC_TOOL_FRAME, IDC_RIGHT_COLUMN, 0, 0},
+        {IDC_BTN_PEN, IDC_TOOL_FRAME, 62, 62},
+        {IDC_BTN_HIGHLIGHT, IDC_TOOL_FRAME, 62, 62},
+        {IDC_BTN_TEXT, IDC_TOOL_FRAME, 62, 62},
+        {IDC_BTN_CROP, IDC_TOOL_FRAME, 62, 62},
+        {IDC_BTN_ARROW, IDC_TOOL_FRAME, 62, 62},
+        {IDC_BTN_POINTER, IDC_TOOL_FRAME, 62, 62},
+        {IDC_BTN_UNDO, IDC_TOOL_FRAME, 62, 31},
+        {IDC_BTN_REDO, IDC_TOOL_FRAME, 62, 31},
         {IDC_BTN_ACTUAL_SIZE, IDC_RIGHT_COLUMN, 84, 29},
         {IDC_BTN_FIT_TO_WINDOW, IDC_RIGHT_COLUMN, 84, 29},
-        {IDC_COLORS_FRAME, IDC_TOOL_FRAME, 0, 0},   {IDC_SUBMIT_FRAME, IDC_TOOL_FRAME, 0, 0},
+        {IDC_COLORS_FRAME, IDC_TOOL_FRAME, 0, 0},
+        {IDC_SUBMIT_FRAME, IDC_TOOL_FRAME, 0, 0},
     };
     for (const Placement& p : kPlacements) {
         UINT flags = SWP_NOMOVE | SWP_NOACTIVATE;
@@ -450,11 +475,16 @@ void CSnapwickDlg::Layout() {
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
 
     const std::pair<const std::optional<Rect>&, int> moves[] = {
-        {layout.column.toolFrame, IDC_TOOL_FRAME},     {layout.column.pointer, IDC_BTN_POINTER},
-        {layout.column.highlight, IDC_BTN_HIGHLIGHT},  {layout.column.text, IDC_BTN_TEXT},
-        {layout.column.arrow, IDC_BTN_ARROW},          {layout.column.crop, IDC_BTN_CROP},
-        {layout.column.pen, IDC_BTN_PEN},              {layout.column.undo, IDC_BTN_UNDO},
-        {layout.column.redo, IDC_BTN_REDO},            {layout.column.colorFrame, IDC_COLORS_FRAME},
+        {layout.column.toolFrame, IDC_TOOL_FRAME},
+        {layout.column.pointer, IDC_BTN_POINTER},
+        {layout.column.highlight, IDC_BTN_HIGHLIGHT},
+        {layout.column.text, IDC_BTN_TEXT},
+        {layout.column.arrow, IDC_BTN_ARROW},
+        {layout.column.crop, IDC_BTN_CROP},
+        {layout.column.pen, IDC_BTN_PEN},
+        {layout.column.undo, IDC_BTN_UNDO},
+        {layout.column.redo, IDC_BTN_REDO},
+        {layout.column.colorFrame, IDC_COLORS_FRAME},
         {layout.column.actualSize, IDC_BTN_ACTUAL_SIZE},
         {layout.column.fitToWindow, IDC_BTN_FIT_TO_WINDOW},
         {layout.column.submitFrame, IDC_SUBMIT_FRAME}};
@@ -468,18 +498,18 @@ void CSnapwickDlg::Layout() {
     m_canvas.SetZoom(layout.zoom.x, layout.zoom.y);
 }
 
-void CSnapwickDlg::OnScroll(HWND bar, int requestCode, int thumbPosition) {
+LRESULT CSnapwickDlg::OnScroll(HWND bar, int requestCode, int thumbPosition) {
     const bool horizontal = bar == Item(IDC_SCROLL_H);
-    if (!horizontal && bar != Item(IDC_SCROLL_V)) {
-        return;
+    if (horizontal || bar == Item(IDC_SCROLL_V)) {
+        const auto position =
+            ScrollRequestPosition(requestCode, thumbPosition, ScrollBarState(bar));
+        if (position) {
+            ::SetScrollPos(bar, SB_CTL, *position, TRUE);
+            Fire(horizontal ? &CSnapwickDlgEvents::OnHScroll : &CSnapwickDlgEvents::OnVScroll, this,
+                 *position);
+        }
     }
-    const auto position = ScrollRequestPosition(requestCode, thumbPosition, ScrollBarState(bar));
-    if (!position) {
-        return;
-    }
-    ::SetScrollPos(bar, SB_CTL, *position, TRUE);
-    Fire(horizontal ? &CSnapwickDlgEvents::OnHScroll : &CSnapwickDlgEvents::OnVScroll, this,
-         *position);
+    return Default();
 }
 
 void CSnapwickDlg::PreTranslateMessage(const MSG& msg) {
@@ -492,32 +522,11 @@ void CSnapwickDlg::PreTranslateMessage(const MSG& msg) {
     if (::GetAsyncKeyState(VK_CONTROL) == 0) {
         return;
     }
-    switch (msg.wParam) {
-        case 'C':
-            CopyToClipboard();
-            break;
-        case 'D':
-            m_canvas.DeleteSelected();
-            break;
-        case 'E':
-            if (IsOutlookClient(GetDefaultMailClient())) {
-                OnSendEmail();
-            }
-            break;
-        case 'O':
-            SubmitToServer();
-            break;
-        case 'S':
-            OnSaveToDisk();
-            break;
-        case 'Y':
-            OnRedo();
-            break;
-        case 'Z':
-            OnUndo();
-            break;
-        default:
-            break;
+    for (const Command& command : Commands()) {
+        if (command.ctrlKey != 0 && msg.wParam == static_cast<WPARAM>(command.ctrlKey)) {
+            (this->*command.run)();
+            return;
+        }
     }
 }
 
@@ -546,8 +555,8 @@ void CSnapwickDlg::TakeScreenshot() {
     trace::Mark("capture");
     // The window is hidden, so it is not part of the picture.
     ScreenCapture capture = CaptureScreen();
-    auto picture = capture.bitmap ? CGdiplusCanvasPicture::FromTopDownDib(
-                                        std::move(capture.bitmap), capture.bits)
+    auto picture = capture.bitmap ? CGdiplusCanvasPicture::FromTopDownDib(std::move(capture.bitmap),
+                                                                          capture.bits)
                                   : nullptr;
     if (!picture) {
         ::MessageBoxW(m_hWnd, L"Failed to capture screen", L"Error", MB_ICONERROR);
@@ -570,11 +579,51 @@ void CSnapwickDlg::RunAboutBox() {
     about.DoModal(m_hWnd);
 }
 
-void CSnapwickDlg::SaveSettings() { m_settings.Save(m_store); }
+void CSnapwickDlg::SaveSettings() {
+    m_settings.Save(m_store);
+}
 
-void CSnapwickDlg::OnSaveToDisk() { SaveToDisk(); }
-void CSnapwickDlg::OnRedo() { m_canvas.Redo(); }
-void CSnapwickDlg::OnUndo() { m_canvas.Undo(); }
-void CSnapwickDlg::OnSendEmail() { SendByEmail(); }
-void CSnapwickDlg::OnToolBarFitToWindow() { OnFitToWindow(); }
-void CSnapwickDlg::OnToolBarActualSize() { OnActualSize(); }
+void CSnapwickDlg::Quit() {
+    ::PostQuitMessage(0);
+}
+
+void CSnapwickDlg::OpenHomePage() {
+    OpenWebPage(ServiceHomePage(), SW_HIDE);
+}
+
+void CSnapwickDlg::DeleteSelected() {
+    m_canvas.DeleteSelected();
+}
+
+void CSnapwickDlg::SendEmailIfOutlook() {
+    if (IsOutlookClient(GetDefaultMailClient())) {
+        OnSendEmail();
+    }
+}
+
+void CSnapwickDlg::OnActualSizeButton() {
+    OnZoomButton(/*fit=*/false);
+}
+
+void CSnapwickDlg::OnFitToWindowButton() {
+    OnZoomButton(/*fit=*/true);
+}
+
+void CSnapwickDlg::OnSaveToDisk() {
+    SaveToDisk();
+}
+void CSnapwickDlg::OnRedo() {
+    m_canvas.Redo();
+}
+void CSnapwickDlg::OnUndo() {
+    m_canvas.Undo();
+}
+void CSnapwickDlg::OnSendEmail() {
+    SendByEmail();
+}
+void CSnapwickDlg::OnToolBarFitToWindow() {
+    OnFitToWindow();
+}
+void CSnapwickDlg::OnToolBarActualSize() {
+    OnActualSize();
+}

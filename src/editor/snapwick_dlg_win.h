@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -74,12 +75,38 @@ protected:
     BOOL OnInitDialog() override;
 
 private:
+    // One command of the editor and every way it is reached.
+    struct Command {
+        int commandId;                  // button or menu command, 0 for none
+        UINT message;                   // private message, 0 for none
+        char ctrlKey;                   // Ctrl and this key, 0 for none
+        void (CSnapwickDlg::*run)();
+    };
+    // The editor's commands apart from the tools (see kTools), in one table.
+    static std::span<const Command> Commands();
+
     // Keyboard shortcuts of the editor, seen before the message is delivered.
     void PreTranslateMessage(const MSG& msg);
     void OnTrayNotify(UINT mouseMessage);
     void RunAboutBox();
     void SaveSettings();
     void ChooseAccountServer();
+    void Quit();
+    void OpenHomePage();
+    void DeleteSelected();
+    void SendEmailIfOutlook();
+    void OnActualSizeButton();
+    void OnFitToWindowButton();
+
+    LRESULT OnSysCommand(UINT command);
+    LRESULT OnPaint();
+    LRESULT OnSize();
+    LRESULT OnScroll(HWND bar, int requestCode, int thumbPosition);
+    LRESULT OnShowWindow(bool shown);
+    LRESULT OnQueryEndSession();
+    LRESULT OnEndSession();
+    void OnHotKey(int id);
+    LRESULT OnDestroy();
 
     void StackAndSizeControls();
     CButtonRgn& ToolButton(Tool tool);
@@ -88,7 +115,6 @@ private:
     void Layout();
     ZoomFrame CurrentZoomFrame() const;
     void ApplyZoomChange(const ZoomChange& change);
-    void OnScroll(HWND bar, int requestCode, int thumbPosition);
     Rect ControlRect(HWND control) const;
 
     CAppSettings& m_settings;

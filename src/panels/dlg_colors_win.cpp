@@ -4,9 +4,7 @@
 #include "ui/picture_panel_win.h"
 
 CDlgColors::CDlgColors() : Dialog(IDD_COLORS) {
-    // Panels ignore Enter and Escape.
-    OnCommand(IDOK, [] {});
-    OnCommand(IDCANCEL, [] {});
+    IgnoreEnterAndEscape();
     for (const PaletteSwatch& swatch : kPalette) {
         OnCommand(swatch.controlId, [this, color = swatch.color] { Choose(color); });
     }

@@ -4,8 +4,7 @@
 
 CDlgTextItem::CDlgTextItem() : Dialog(IDD_TEXT_ITEM) {
     // Enter belongs to the edit; Escape must not close the panel.
-    OnCommand(IDOK, [] {});
-    OnCommand(IDCANCEL, [] {});
+    IgnoreEnterAndEscape();
     OnCommand(
         IDC_TEXT_EDIT, [this] { OnEditKillFocus(); }, EN_KILLFOCUS);
     // Text that does not fit is the edit's to refuse; the panel has nothing to add.
@@ -14,27 +13,27 @@ CDlgTextItem::CDlgTextItem() : Dialog(IDD_TEXT_ITEM) {
     OnCommand(
         IDC_TEXT_EDIT, [] {}, EN_UPDATE);
 
-    On(WM_SIZE, [this](WPARAM, LPARAM) -> LRESULT {
-        const LRESULT result = Default();
-        OnSize();
-        return result;
-    });
-    On(WM_SHOWWINDOW, [this](WPARAM wParam, LPARAM) -> LRESULT {
-        const LRESULT result = Default();
-        if (wParam != FALSE) {
-            ::SetFocus(m_edit.Hwnd());
-        } else {
-            Fire(&CDlgTextItemEvents::OnTextCommitted);
-        }
-        return result;
-    });
-    On(WM_CTLCOLOREDIT, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
-        const LRESULT brush = Default();
-        if (reinterpret_cast<HWND>(lParam) == m_edit.Hwnd()) {
-            ::SetTextColor(reinterpret_cast<HDC>(wParam), m_crText);
-        }
-        return brush;
-    });
+    On(WM_SIZE, win::crack::Size([this](UINT, int, int) {
+           const LRESULT result = Default();
+           OnSize();
+           return result;
+       }));
+    On(WM_SHOWWINDOW, win::crack::Show([this](bool shown, UINT) {
+           const LRESULT result = Default();
+           if (shown) {
+               ::SetFocus(m_edit.Hwnd());
+           } else {
+               Fire(&CDlgTextItemEvents::OnTextCommitted);
+           }
+           return result;
+       }));
+    On(WM_CTLCOLOREDIT, win::crack::CtlColor([this](HDC dc, HWND control) {
+           const auto brush = reinterpret_cast<HBRUSH>(Default());
+           if (control == m_edit.Hwnd()) {
+               ::SetTextColor(dc, m_crText);
+           }
+           return brush;
+       }));
 }
 
 BOOL CDlgTextItem::OnInitDialog() {
@@ -69,10 +68,7 @@ void CDlgTextItem::StoreEditText() {
     if (edit == nullptr) {
         return;
     }
-    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(edit)) + 1, L'\0');
-    text.resize(
-        static_cast<size_t>(::GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
-    m_strText = std::move(text);
+    m_strText = win::WindowText(edit);
 }
 
 void CDlgTextItem::OnEditKillFocus() {

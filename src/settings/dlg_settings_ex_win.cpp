@@ -61,13 +61,12 @@ void PlaceCombo(HWND combo, HWND picture) {
 
 CDlgSettingsEx::CDlgSettingsEx(const std::vector<tagServerEntry>& servers, int32_t serverIndex)
     : Dialog(IDD_SETTINGS_EX), m_model(servers, serverIndex) {
+    // Enter does not save: only the Save button does. Escape and the close box cancel.
+    IgnoreEnterAndEscape();
+    OnCommand(IDCANCEL, [this] { EndDialog(IDCANCEL); });
     OnCommand(IDC_MORE_INFO, [] { OpenWebPage(ServiceHomePage(), SW_HIDE); });
     OnCommand(IDC_SERVER_SAVE, [this] { OnSave(); });
     OnCommand(IDC_SERVER_CANCEL, [this] { EndDialog(IDCANCEL); });
-    // Escape and the close box.
-    OnCommand(IDCANCEL, [this] { EndDialog(IDCANCEL); });
-    // Enter does not save: only the Save button does.
-    OnCommand(IDOK, [] {});
 }
 
 BOOL CDlgSettingsEx::OnInitDialog() {

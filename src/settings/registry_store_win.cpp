@@ -127,9 +127,9 @@ std::optional<std::wstring> CRegistryStore::ReadSecret(std::wstring_view section
                               &out)) {
         return std::nullopt;
     }
+    const win::UniqueLocalMemory clear(out.pbData);
     std::vector<BYTE> plain(out.pbData, out.pbData + out.cbData);
     ::SecureZeroMemory(out.pbData, out.cbData);
-    ::LocalFree(out.pbData);
     std::wstring text = TextOf(plain);
     ::SecureZeroMemory(plain.data(), plain.size());
     return text;
@@ -168,8 +168,8 @@ void CRegistryStore::WriteSecret(std::wstring_view section, std::wstring_view na
                             CRYPTPROTECT_UI_FORBIDDEN, &out)) {
         return;
     }
+    const win::UniqueLocalMemory protectedBytes(out.pbData);
     SetValue(key.get(), std::wstring(name), REG_BINARY, out.pbData, out.cbData);
-    ::LocalFree(out.pbData);
 }
 
 void CRegistryStore::DeleteSection(std::wstring_view section) {

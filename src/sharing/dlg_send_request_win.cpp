@@ -1,10 +1,8 @@
 #include "sharing/dlg_send_request_win.h"
 
-#include <vector>
-
 #include "resources/resource.h"
 #include "ui/picture_panel_win.h"
-#include "ui/messages.h"
+#include "ui/messages_win.h"
 
 namespace {
 
@@ -12,9 +10,10 @@ namespace {
 class CPanelPicture : public win::Window {
 public:
     CPanelPicture() {
-        On(WM_COMMAND, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
-            return ::SendMessageW(::GetParent(m_hWnd), WM_COMMAND, wParam, lParam);
-        });
+        On(WM_COMMAND, win::crack::Command([this](int id, int code, HWND control) {
+               return ::SendMessageW(::GetParent(m_hWnd), WM_COMMAND, MAKEWPARAM(id, code),
+                                     reinterpret_cast<LPARAM>(control));
+           }));
     }
 };
 
@@ -22,8 +21,7 @@ public:
 
 CDlgSendRequest::CDlgSendRequest()
     : Dialog(IDD_SEND_REQUEST), m_picture(std::make_unique<CPanelPicture>()) {
-    OnCommand(IDOK, [] {});
-    OnCommand(IDCANCEL, [] {});
+    IgnoreEnterAndEscape();
     OnCommand(IDC_RADIO_CREATE_CR, [this] { ::EnableWindow(Item(IDC_WORK_ORDER), FALSE); });
     OnCommand(IDC_RADIO_ADD_TO_CR, [this] { ::EnableWindow(Item(IDC_WORK_ORDER), TRUE); });
     OnCommand(IDC_BTN_SUBMIT, [this] { SendToEditor(UM_SUBMIT); });
@@ -71,9 +69,7 @@ BOOL CDlgSendRequest::OnInitDialog() {
     }
 
     // Save under the left edge of Submit, Email under its right edge, 10 pixels below.
-    RECT submit{};
-    ::GetWindowRect(m_btnSubmit.Hwnd(), &submit);
-    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&submit), 2);
+    const RECT submit = win::ChildRect(m_btnSubmit.Hwnd());
     ::SetWindowPos(m_btnSave.Hwnd(), nullptr, submit.left, submit.bottom + 10, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ::SetWindowPos(m_btnEmail.Hwnd(), nullptr, submit.right - 68, submit.bottom + 10, 0, 0,
@@ -97,10 +93,7 @@ bool CDlgSendRequest::IsCreateCrChecked() const {
 }
 
 std::wstring CDlgSendRequest::WorkOrderText() const {
-    HWND edit = Item(IDC_WORK_ORDER);
-    std::vector<wchar_t> text(static_cast<size_t>(::GetWindowTextLengthW(edit)) + 1, L'\0');
-    const int length = ::GetWindowTextW(edit, text.data(), static_cast<int>(text.size()));
-    return std::wstring(text.data(), static_cast<size_t>(length > 0 ? length : 0));
+    return win::WindowText(Item(IDC_WORK_ORDER));
 }
 
 void CDlgSendRequest::OnEditClicked() {

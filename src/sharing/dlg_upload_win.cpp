@@ -6,7 +6,8 @@
 
 #include "resources/resource.h"
 #include "sharing/upload_worker.h"
-#include "ui/messages.h"
+#include "ui/messages_win.h"
+#include "ui/program_icon_win.h"
 #include "ui/web_page_win.h"
 #include "win32/com_win.h"
 #include "win32/text_win.h"
@@ -58,12 +59,6 @@ std::wstring NewBoundary() {
     return BoundaryFromGuid(fields);
 }
 
-HICON LoadProgramIcon() {
-    return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr),
-                                           MAKEINTRESOURCEW(IDI_SNAPWICK), IMAGE_ICON, 0, 0,
-                                           LR_DEFAULTCOLOR));
-}
-
 }  // namespace
 
 CDlgUpload::CDlgUpload(IStream* pPicture, BOOL bAddToExisting, std::wstring strWorkOrder,
@@ -79,20 +74,18 @@ CDlgUpload::CDlgUpload(IStream* pPicture, BOOL bAddToExisting, std::wstring strW
       m_strSecurityKey(settings.m_strSecurityKey),
       m_transport(timeoutMs) {
     // Only the worker's report ends the dialog.
-    OnCommand(IDOK, [] {});
-    OnCommand(IDCANCEL, [] {});
+    IgnoreEnterAndEscape();
     OnCommand(IDC_UPLOAD_CANCEL, [this] { Cancel(); });
-    On(UM_UPLOAD_DONE, [this](WPARAM result, LPARAM) -> LRESULT {
-        m_endCode = UploadDialogEndCode(result);
-        EndDialog(*m_endCode);
-        return 0;
-    });
+    On(UM_UPLOAD_DONE, CrackUploadDone([this](uint32_t result) {
+           m_endCode = UploadDialogEndCode(result);
+           EndDialog(*m_endCode);
+       }));
     On(WM_CTLCOLORDLG, win::crack::CtlColor([this](HDC, HWND) { return m_brBackground.get(); }));
-    On(WM_DESTROY, [this](WPARAM, LPARAM) -> LRESULT {
-        // From here on the bar may be gone; the worker stops sending it the progress.
-        m_progress.store(nullptr);
-        return Default();
-    });
+    On(WM_DESTROY, win::crack::NoArgs([this] {
+           // From here on the bar may be gone; the worker stops sending it the progress.
+           m_progress.store(nullptr);
+           return Default();
+       }));
 }
 
 CDlgUpload::~CDlgUpload() {

@@ -11,15 +11,6 @@
 #include "sharing/upload_worker.h"
 #include "win32/handles_win.h"
 
-namespace win {
-
-inline void CloseInternetHandle(HINTERNET handle) noexcept {
-    ::InternetCloseHandle(handle);
-}
-using UniqueInternet = UniqueHandle<NullIsInvalid<HINTERNET, CloseInternetHandle>>;
-
-}  // namespace win
-
 class CWinInetTransport : public IUploadTransport {
 public:
     // How long connecting, sending and waiting for the answer may each take, so that a silent

@@ -5,28 +5,17 @@
 #include "panels/autosize_rule.h"
 #include "win32/handles_win.h"
 
-namespace {
-
-std::wstring WindowText(HWND hwnd) {
-    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(
-        static_cast<size_t>(::GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-}  // namespace
-
 CAutoSizeEdit::CAutoSizeEdit() {
-    On(WM_KEYDOWN, [this](WPARAM wParam, LPARAM) -> LRESULT {
-        GrowForNextKey(static_cast<UINT>(wParam));
-        return Default();
-    });
+    On(WM_KEYDOWN, win::crack::KeyDown([this](UINT key) {
+           GrowForNextKey(key);
+           return Default();
+       }));
 }
 
 bool CAutoSizeEdit::GrowForNextKey(UINT key) {
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
-    std::wstring probe = WindowText(m_hWnd);
+    std::wstring probe = win::WindowText(m_hWnd);
     // A tall letter and one with a descender stand for the next character typed. Enter adds a
     // line of its own: an edit without scrolling refuses a line break that does not fit, so
     // measured without it a full box would never grow and Enter would never be accepted.

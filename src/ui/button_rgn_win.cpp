@@ -59,39 +59,39 @@ HRGN RegionFromRuns(const std::vector<Rect>& runs) {
 }  // namespace
 
 CButtonRgn::CButtonRgn() : m_crText(::GetSysColor(COLOR_BTNTEXT)) {
-    On(WM_ERASEBKGND, [](WPARAM, LPARAM) -> LRESULT { return TRUE; });
-    On(WM_MOUSEMOVE, [this](WPARAM, LPARAM) -> LRESULT {
-        OnMouseMove();
-        return Default();
-    });
-    On(WM_MOUSELEAVE, [this](WPARAM, LPARAM) -> LRESULT {
-        m_bHover = false;
-        ::InvalidateRect(m_hWnd, nullptr, FALSE);
-        return Default();
-    });
-    On(WM_LBUTTONDOWN, [this](WPARAM, LPARAM) -> LRESULT { return OnLButtonDown(); });
+    On(WM_ERASEBKGND, win::crack::NoArgs([] { return TRUE; }));
+    On(WM_MOUSEMOVE, win::crack::Mouse([this](UINT, POINT) {
+           OnMouseMove();
+           return Default();
+       }));
+    On(WM_MOUSELEAVE, win::crack::NoArgs([this] {
+           m_bHover = false;
+           ::InvalidateRect(m_hWnd, nullptr, FALSE);
+           return Default();
+       }));
+    On(WM_LBUTTONDOWN, win::crack::Mouse([this](UINT, POINT) { return OnLButtonDown(); }));
     // A quick double click is two clicks.
-    On(WM_LBUTTONDBLCLK, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
-        return ::SendMessageW(m_hWnd, WM_LBUTTONDOWN, wParam, lParam);
-    });
-    On(WM_LBUTTONUP, [this](WPARAM, LPARAM) -> LRESULT {
-        m_bPressed = false;
-        return Default();
-    });
-    On(WM_KILLFOCUS, [this](WPARAM, LPARAM) -> LRESULT {
-        if (::GetCapture() == m_hWnd) {
-            ::ReleaseCapture();
-            m_bPressed = false;
-        }
-        return Default();
-    });
-    On(WM_SETCURSOR, [this](WPARAM, LPARAM) -> LRESULT {
-        if (m_hCursor == nullptr) {
-            return Default();
-        }
-        ::SetCursor(m_hCursor);
-        return TRUE;
-    });
+    On(WM_LBUTTONDBLCLK, win::crack::Mouse([this](UINT keys, POINT point) {
+           return ::SendMessageW(m_hWnd, WM_LBUTTONDOWN, keys, MAKELPARAM(point.x, point.y));
+       }));
+    On(WM_LBUTTONUP, win::crack::Mouse([this](UINT, POINT) {
+           m_bPressed = false;
+           return Default();
+       }));
+    On(WM_KILLFOCUS, win::crack::NoArgs([this] {
+           if (::GetCapture() == m_hWnd) {
+               ::ReleaseCapture();
+               m_bPressed = false;
+           }
+           return Default();
+       }));
+    On(WM_SETCURSOR, win::crack::SetCursor([this](HWND, UINT, UINT) {
+           if (m_hCursor == nullptr) {
+               return Default();
+           }
+           ::SetCursor(m_hCursor);
+           return LRESULT{TRUE};
+       }));
 }
 
 void CButtonRgn::LoadBitmaps(HINSTANCE instance, int normalId, int pressedId, int hoverId,
@@ -104,7 +104,6 @@ void CButtonRgn::LoadBitmaps(HINSTANCE instance, int normalId, int pressedId, in
     m_bmpHover.reset(LoadBitmapResource(instance, hoverId));
     m_bmpDisabled.reset(LoadBitmapResource(instance, disabledId != 0 ? disabledId : normalId));
     m_bmpMask.reset(LoadBitmapResource(instance, maskId));
-    m_normalId = m_bmpNormal ? normalId : 0;
 
     if (m_bmpMask && m_hWnd != nullptr) {
         const SIZE size = BitmapSize(m_bmpMask.get());

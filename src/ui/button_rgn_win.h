@@ -20,9 +20,6 @@ public:
 
     void SetCursor(HCURSOR cursor) { m_hCursor = cursor; }
 
-    // The bitmap id the button shows in its normal look (0 for none), for inspection.
-    int NormalBitmapId() const { return m_normalId; }
-
 protected:
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
@@ -45,5 +42,4 @@ private:
     win::UniqueFont m_font;
     int m_nPointSize = 9;
     bool m_fontChosen = false;
-    int m_normalId = 0;
 };

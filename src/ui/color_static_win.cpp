@@ -2,13 +2,13 @@
 
 CColorStatic::CColorStatic()
     : m_bkColor(::GetSysColor(COLOR_BTNFACE)), m_textColor(::GetSysColor(COLOR_BTNTEXT)) {
-    On(WM_SETCURSOR, [this](WPARAM, LPARAM) -> LRESULT {
-        if (m_cursor == nullptr) {
-            return Default();
-        }
-        ::SetCursor(m_cursor);
-        return TRUE;
-    });
+    On(WM_SETCURSOR, win::crack::SetCursor([this](HWND, UINT, UINT) {
+           if (m_cursor == nullptr) {
+               return Default();
+           }
+           ::SetCursor(m_cursor);
+           return LRESULT{TRUE};
+       }));
 }
 
 void CColorStatic::SetBkColor(COLORREF color) {

@@ -16,8 +16,6 @@ public:
     void SetFontStyle(bool bold, bool underline);
     void SetCursor(HCURSOR cursor) { m_cursor = cursor; }
 
-    COLORREF BkColor() const { return m_bkColor; }
-
 protected:
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 

@@ -3,17 +3,17 @@
 #include <optional>
 
 CHistoryCombo::CFilterEdit::CFilterEdit(CHistoryCompletion& completion) {
-    On(WM_KEYDOWN, [this, &completion](WPARAM wParam, LPARAM) -> LRESULT {
-        completion.OnKeyDown(static_cast<uint32_t>(wParam));
-        return Default();
-    });
+    On(WM_KEYDOWN, win::crack::KeyDown([this, &completion](UINT key) {
+           completion.OnKeyDown(key);
+           return Default();
+       }));
     // Only what can be part of a server address gets through; pasting is not filtered.
-    On(WM_CHAR, [this](WPARAM wParam, LPARAM) -> LRESULT {
-        if (!HistoryCharPasses(static_cast<wchar_t>(wParam))) {
-            return 0;
-        }
-        return Default();
-    });
+    On(WM_CHAR, win::crack::Char([this](wchar_t ch) {
+           if (!HistoryCharPasses(ch)) {
+               return LRESULT{0};
+           }
+           return Default();
+       }));
 }
 
 CHistoryCombo::CHistoryCombo() : m_edit(m_completion) {}
@@ -56,10 +56,7 @@ void CHistoryCombo::SetFieldText(const std::wstring& text) {
 }
 
 std::wstring CHistoryCombo::FieldText() const {
-    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(m_hWnd)) + 1, L'\0');
-    text.resize(
-        static_cast<size_t>(::GetWindowTextW(m_hWnd, text.data(), static_cast<int>(text.size()))));
-    return text;
+    return win::WindowText(m_hWnd);
 }
 
 bool CHistoryCombo::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT*) {

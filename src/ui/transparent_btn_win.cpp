@@ -1,7 +1,7 @@
 #include "ui/transparent_btn_win.h"
 
 CTransparentBtn::CTransparentBtn() {
-    On(WM_ERASEBKGND, [](WPARAM, LPARAM) -> LRESULT { return TRUE; });
+    On(WM_ERASEBKGND, win::crack::NoArgs([] { return TRUE; }));
 }
 
 bool CTransparentBtn::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {

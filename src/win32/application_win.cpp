@@ -4,16 +4,6 @@
 
 namespace win {
 
-Application* Application::s_current = nullptr;
-
-Application::Application() { s_current = this; }
-
-Application::~Application() {
-    if (s_current == this) {
-        s_current = nullptr;
-    }
-}
-
 int Application::Run(HINSTANCE instance, const wchar_t* commandLine) {
     m_instance = instance;
     m_commandLine = commandLine != nullptr ? commandLine : L"";

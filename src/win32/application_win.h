@@ -11,12 +11,10 @@ namespace win {
 
 class Application {
 public:
-    Application();
+    Application() = default;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
-    virtual ~Application();
-
-    static Application* Current() noexcept { return s_current; }
+    virtual ~Application() = default;
 
     // The entry point's body: remembers the instance and command line, then runs the program.
     int Run(HINSTANCE instance, const wchar_t* commandLine);
@@ -29,21 +27,14 @@ public:
 
     // Registry profile: HKEY_CURRENT_USER\Software\<registry key>\<application name>.
     void SetRegistryKey(std::wstring key) { m_registryKey = std::move(key); }
-    const std::wstring& RegistryKey() const noexcept { return m_registryKey; }
     void SetAppName(std::wstring name) { m_appName = std::move(name); }
-    const std::wstring& AppName() const noexcept { return m_appName; }
     std::wstring ProfileKeyPath() const { return L"Software\\" + m_registryKey + L"\\" + m_appName; }
-
-    // The window the program's message boxes and dialogs belong to when no other is given.
-    HWND m_hMainWnd = nullptr;
 
 protected:
     virtual bool InitInstance() = 0;
     virtual int ExitInstance() { return 0; }
 
 private:
-    static Application* s_current;
-
     HINSTANCE m_instance = nullptr;
     std::wstring m_commandLine;
     std::wstring m_registryKey;

@@ -1,10 +1,15 @@
 // COM for the thread while the object lives (the clipboard, in-memory streams and the shell
-// need it on the user-interface thread).
+// need it on the user-interface thread), and the owner of a COM interface pointer.
 #pragma once
 
 #include <objbase.h>
+#include <wrl/client.h>
 
 namespace win {
+
+// Releases its interface when it goes; copies add a reference.
+template <class T>
+using ComPtr = Microsoft::WRL::ComPtr<T>;
 
 class ComApartment {
 public:

@@ -13,11 +13,6 @@ bool Dialog::Create(HWND parent) {
                                 reinterpret_cast<LPARAM>(this)) != nullptr;
 }
 
-HWND Dialog::CreateForOwnLoop(HWND owner) {
-    Create(owner);
-    return m_hWnd;
-}
-
 void Dialog::EndDialog(INT_PTR result) {
     if (m_hWnd != nullptr) {
         ::EndDialog(m_hWnd, result);

@@ -12,8 +12,6 @@ class Dialog : public Window {
 public:
     explicit Dialog(int templateId) : m_templateId(templateId) {}
 
-    int TemplateId() const noexcept { return m_templateId; }
-
     // Runs the dialog modally; returns the code given to EndDialog, or -1 when the template
     // cannot be loaded.
     virtual INT_PTR DoModal(HWND owner);
@@ -28,8 +26,12 @@ protected:
     // After the controls exist; the result is what WM_INITDIALOG returns (TRUE: default focus).
     virtual BOOL OnInitDialog() { return TRUE; }
 
-    // Creates the dialog window without showing it, for a run of one's own.
-    HWND CreateForOwnLoop(HWND owner);
+    // Enter (IDOK) and Escape or the close box (IDCANCEL) do nothing, as panels and dialogs that
+    // only their own buttons end want it. A later OnCommand for either id replaces this.
+    void IgnoreEnterAndEscape() {
+        OnCommand(IDOK, [] {});
+        OnCommand(IDCANCEL, [] {});
+    }
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM) noexcept;

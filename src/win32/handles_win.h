@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <wininet.h>
 
 #include <utility>
 
@@ -59,6 +60,8 @@ inline void DeleteMemoryDC(HDC dc) noexcept { ::DeleteDC(dc); }
 inline void DestroyIconHandle(HICON icon) noexcept { ::DestroyIcon(icon); }
 inline void DestroyMenuHandle(HMENU menu) noexcept { ::DestroyMenu(menu); }
 inline void UnloadLibraryModule(HMODULE module) noexcept { ::FreeLibrary(module); }
+inline void CloseInternetHandle(HINTERNET handle) noexcept { ::InternetCloseHandle(handle); }
+inline void FreeLocalMemory(HLOCAL memory) noexcept { ::LocalFree(memory); }
 
 using UniqueBitmap = UniqueHandle<NullIsInvalid<HBITMAP, DeleteGdiObject>>;
 using UniqueBrush = UniqueHandle<NullIsInvalid<HBRUSH, DeleteGdiObject>>;
@@ -69,6 +72,10 @@ using UniqueIcon = UniqueHandle<NullIsInvalid<HICON, DestroyIconHandle>>;
 using UniqueMenu = UniqueHandle<NullIsInvalid<HMENU, DestroyMenuHandle>>;
 using UniqueKey = UniqueHandle<NullIsInvalid<HKEY, CloseRegistryKey>>;
 using UniqueModule = UniqueHandle<NullIsInvalid<HMODULE, UnloadLibraryModule>>;
+// WinINet's sessions, connections and requests.
+using UniqueInternet = UniqueHandle<NullIsInvalid<HINTERNET, CloseInternetHandle>>;
+// Memory the system allocated with LocalAlloc for the caller to free (data protection's output).
+using UniqueLocalMemory = UniqueHandle<NullIsInvalid<HLOCAL, FreeLocalMemory>>;
 // Kernel objects: threads, processes, mutexes, events.
 using UniqueKernelHandle = UniqueHandle<NullIsInvalid<HANDLE, CloseKernelHandle>>;
 

@@ -2,8 +2,7 @@
 
 #include <commctrl.h>
 
-#include <set>
-#include <string>
+#include <vector>
 
 namespace win {
 
@@ -34,23 +33,14 @@ bool Window::Subclass(HWND hwnd) {
     return true;
 }
 
-HWND Window::CreateOwnWindow(const wchar_t* className, UINT classStyle, DWORD exStyle,
-                             const wchar_t* title, DWORD style, const RECT& rect, HWND parent,
-                             HMENU menu) {
-    static std::set<std::wstring> registered;
-    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    if (registered.insert(className).second) {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        wc.style = classStyle;
-        wc.lpfnWndProc = &Window::OwnClassProc;
-        wc.hInstance = instance;
-        wc.lpszClassName = className;
-        ::RegisterClassExW(&wc);
+HWND Window::Create(const WindowClass& windowClass, DWORD exStyle, const wchar_t* title,
+                    DWORD style, const RECT& rect, HWND parent, HMENU menu) {
+    if (!windowClass || m_hWnd != nullptr) {
+        return nullptr;
     }
-    return ::CreateWindowExW(exStyle, className, title, style, rect.left, rect.top,
+    return ::CreateWindowExW(exStyle, windowClass.Name(), title, style, rect.left, rect.top,
                              rect.right - rect.left, rect.bottom - rect.top, parent, menu,
-                             instance, this);
+                             ::GetModuleHandleW(nullptr), this);
 }
 
 void Window::DestroyWindow() {
@@ -122,12 +112,10 @@ LRESULT Window::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     const Message* outer = std::exchange(m_current, &current);
     LRESULT result = 0;
     try {
-        bool handled = PreDispatch(message, wParam, lParam, &result);
-        if (!handled) {
-            HWND target = ReflectionTarget(message, wParam, lParam);
-            Window* control = target != nullptr && target != m_hWnd ? FromHandle(target) : nullptr;
-            handled = control != nullptr && control->OnReflected(message, wParam, lParam, &result);
-        }
+        HWND target = ReflectionTarget(message, wParam, lParam);
+        Window* control = target != nullptr && target != m_hWnd ? FromHandle(target) : nullptr;
+        bool handled =
+            control != nullptr && control->OnReflected(message, wParam, lParam, &result);
         if (!handled && message == WM_COMMAND) {
             const int id = LOWORD(wParam);
             const int code = HIWORD(wParam);
@@ -154,7 +142,6 @@ LRESULT Window::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     m_current = outer;
     if (message == WM_NCDESTROY) {
         Detach();
-        OnFinalDetach();
     }
     return result;
 }
@@ -186,6 +173,36 @@ LRESULT CALLBACK Window::OwnClassProc(HWND hwnd, UINT message, WPARAM wParam,
         return ::DefWindowProcW(hwnd, message, wParam, lParam);
     }
     return self->Dispatch(message, wParam, lParam);
+}
+
+WindowClass::WindowClass(std::wstring name, UINT style)
+    : m_name(std::move(name)), m_instance(::GetModuleHandleW(nullptr)) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = style;
+    wc.lpfnWndProc = &Window::OwnClassProc;
+    wc.hInstance = m_instance;
+    wc.lpszClassName = m_name.c_str();
+    m_atom = ::RegisterClassExW(&wc);
+}
+
+WindowClass::~WindowClass() {
+    if (m_atom != 0) {
+        ::UnregisterClassW(m_name.c_str(), m_instance);
+    }
+}
+
+std::wstring WindowText(HWND hwnd) {
+    std::vector<wchar_t> text(static_cast<size_t>(::GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    const int length = ::GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()));
+    return std::wstring(text.data(), static_cast<size_t>(length > 0 ? length : 0));
+}
+
+RECT ChildRect(HWND child) {
+    RECT rect{};
+    ::GetWindowRect(child, &rect);
+    ::MapWindowPoints(nullptr, ::GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
 }
 
 }  // namespace win

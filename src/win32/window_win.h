@@ -1,9 +1,18 @@
 // The window base of the program's own framework: one object per window, one dispatch point,
 // handlers registered per message (or per command) and cracked into typed arguments.
 //
-// A Window either subclasses an existing window (a dialog, a dialog control) or creates one of
-// its own registered class. Either way every message passes Dispatch first; a message without a
-// handler, or a handler that calls Default(), reaches the window's previous procedure.
+// A Window either subclasses an existing window (a dialog, a dialog control) or creates one of a
+// class registered by a WindowClass. Either way every message passes Dispatch, which offers it in
+// this order and stops at the first taker:
+//   1. a message a parent receives about one of its controls (colour requests, owner drawing,
+//      WM_COMMAND) goes to the control's own object (OnReflected), so controls draw and colour
+//      themselves;
+//   2. WM_COMMAND goes to the command registered for its id and notification code;
+//   3. the message goes to the handler registered for it;
+//   4. the window's previous procedure (a subclassed window's own, or DefWindowProc).
+// A handler that calls Default() passes the message on to step 4 as well. No exception leaves
+// Dispatch: a handler that throws gives the message its default treatment. At WM_NCDESTROY the
+// object lets go of the window; an object that dies before its window does the same.
 #pragma once
 
 #include <windows.h>
@@ -11,10 +20,14 @@
 
 #include <functional>
 #include <map>
+#include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
 namespace win {
+
+class WindowClass;
 
 class Window {
 public:
@@ -33,11 +46,9 @@ public:
     // Binds a dialog control by id to this object.
     bool SubclassDlgItem(int id, HWND dialog) { return Subclass(::GetDlgItem(dialog, id)); }
 
-    // Creates a window of a class registered for Window objects. The class is registered on
-    // first use with the given class styles.
-    HWND CreateOwnWindow(const wchar_t* className, UINT classStyle, DWORD exStyle,
-                         const wchar_t* title, DWORD style, const RECT& rect, HWND parent,
-                         HMENU menu);
+    // Creates a window of the class, driven by this object from its first message on.
+    HWND Create(const WindowClass& windowClass, DWORD exStyle, const wchar_t* title, DWORD style,
+                const RECT& rect, HWND parent, HMENU menu = nullptr);
 
     void DestroyWindow();
 
@@ -54,32 +65,26 @@ protected:
     // or DefWindowProc for windows of our own class.
     LRESULT Default();
 
-    // Called for every message before the map; returning true consumes it with *result.
-    virtual bool PreDispatch(UINT, WPARAM, LPARAM, LRESULT*) { return false; }
-
     // A message that a parent received about this control (colour requests, owner drawing,
-    // notifications) and hands back to the control first, so controls draw and colour
-    // themselves. Returning true consumes it with *result.
+    // notifications) and hands back to the control first. Returning true consumes it with
+    // *result.
     virtual bool OnReflected(UINT /*message*/, WPARAM, LPARAM, LRESULT* /*result*/) {
         return false;
     }
 
-public:
-    // The Window object attached to a window of this program, or null.
-    static Window* FromHandle(HWND hwnd) noexcept;
-
-protected:
-    // Called once the window has received WM_NCDESTROY and the object is detached from it.
-    virtual void OnFinalDetach() {}
-
     HWND m_hWnd = nullptr;
 
 private:
+    friend class WindowClass;
+
     struct Message {
         UINT message;
         WPARAM wParam;
         LPARAM lParam;
     };
+
+    // The Window object attached to a window of this program, or null.
+    static Window* FromHandle(HWND hwnd) noexcept;
 
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     LRESULT CallPrevious(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
@@ -94,53 +99,155 @@ private:
     bool m_subclassed = false;
 };
 
-// Typed message crackers: turn a typed callable into a Handler.
+// A window class for Window objects, registered by the constructor and unregistered by the
+// destructor. The system keeps a class while windows of it exist, so the object must outlive
+// them. A name that is already registered is not taken over: the object then owns nothing and
+// creates no windows.
+class WindowClass {
+public:
+    WindowClass(std::wstring name, UINT style);
+    WindowClass(const WindowClass&) = delete;
+    WindowClass& operator=(const WindowClass&) = delete;
+    ~WindowClass();
+
+    explicit operator bool() const noexcept { return m_atom != 0; }
+    const wchar_t* Name() const noexcept { return m_name.c_str(); }
+
+private:
+    std::wstring m_name;
+    HINSTANCE m_instance;
+    ATOM m_atom;
+};
+
+// A window's text.
+std::wstring WindowText(HWND hwnd);
+
+// A child window's rectangle in its parent's client coordinates.
+RECT ChildRect(HWND child);
+
+// Typed message crackers: turn a typed callable into a Handler. A callable that returns nothing
+// answers the message with 0; one that returns a value answers with it (for example Default()).
 namespace crack {
 
-// Mouse messages: key flags and the client point (sign-extended).
-template <class F>
-Window::Handler Mouse(F f) {
-    return [f = std::move(f)](WPARAM wParam, LPARAM lParam) -> LRESULT {
-        f(static_cast<UINT>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+// Calls the typed callable with the cracked arguments and gives the message's answer; for the
+// crackers of the program's own messages too.
+template <class F, class... Args>
+LRESULT Answer(F& f, Args... args) {
+    if constexpr (std::is_void_v<std::invoke_result_t<F&, Args...>>) {
+        f(args...);
         return 0;
-    };
+    } else {
+        return static_cast<LRESULT>(f(args...));
+    }
 }
 
 // Messages whose arguments do not matter.
 template <class F>
-Window::Handler NoArgs(F f, LRESULT result = 0) {
-    return [f = std::move(f), result](WPARAM, LPARAM) -> LRESULT {
-        f();
-        return result;
+Window::Handler NoArgs(F f) {
+    return [f = std::move(f)](WPARAM, LPARAM) mutable -> LRESULT { return Answer(f); };
+}
+
+// Mouse messages: key flags and the client point (sign-extended).
+template <class F>
+Window::Handler Mouse(F f) {
+    return [f = std::move(f)](WPARAM wParam, LPARAM lParam) mutable -> LRESULT {
+        return Answer(f, static_cast<UINT>(wParam),
+                              POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     };
 }
 
 // WM_SIZE: the kind of sizing and the new client size.
 template <class F>
 Window::Handler Size(F f) {
-    return [f = std::move(f)](WPARAM wParam, LPARAM lParam) -> LRESULT {
-        f(static_cast<UINT>(wParam), static_cast<int>(LOWORD(lParam)),
-          static_cast<int>(HIWORD(lParam)));
-        return 0;
+    return [f = std::move(f)](WPARAM wParam, LPARAM lParam) mutable -> LRESULT {
+        return Answer(f, static_cast<UINT>(wParam), static_cast<int>(LOWORD(lParam)),
+                              static_cast<int>(HIWORD(lParam)));
     };
 }
 
 // WM_HSCROLL / WM_VSCROLL: request code, thumb position and the scroll bar control.
 template <class F>
 Window::Handler Scroll(F f) {
-    return [f = std::move(f)](WPARAM wParam, LPARAM lParam) -> LRESULT {
-        f(static_cast<int>(LOWORD(wParam)), static_cast<int>(static_cast<short>(HIWORD(wParam))),
-          reinterpret_cast<HWND>(lParam));
-        return 0;
+    return [f = std::move(f)](WPARAM wParam, LPARAM lParam) mutable -> LRESULT {
+        return Answer(f, static_cast<int>(LOWORD(wParam)),
+                              static_cast<int>(static_cast<short>(HIWORD(wParam))),
+                              reinterpret_cast<HWND>(lParam));
     };
 }
 
-// WM_CTLCOLOR*: the device context and the control; returns the brush.
+// WM_CTLCOLOR*: the device context and the control; answers with the brush.
 template <class F>
 Window::Handler CtlColor(F f) {
-    return [f = std::move(f)](WPARAM wParam, LPARAM lParam) -> LRESULT {
-        return reinterpret_cast<LRESULT>(
-            f(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));
+    return [f = std::move(f)](WPARAM wParam, LPARAM lParam) mutable -> LRESULT {
+        const HBRUSH brush = f(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        return reinterpret_cast<LRESULT>(brush);
+    };
+}
+
+// WM_COMMAND: the id, the notification code and the control (null for menus and accelerators).
+template <class F>
+Window::Handler Command(F f) {
+    return [f = std::move(f)](WPARAM wParam, LPARAM lParam) mutable -> LRESULT {
+        return Answer(f, static_cast<int>(LOWORD(wParam)),
+                              static_cast<int>(HIWORD(wParam)), reinterpret_cast<HWND>(lParam));
+    };
+}
+
+// WM_SYSCOMMAND: the command, without the four low bits the system uses for itself.
+template <class F>
+Window::Handler SysCommand(F f) {
+    return [f = std::move(f)](WPARAM wParam, LPARAM) mutable -> LRESULT {
+        return Answer(f, static_cast<UINT>(wParam & 0xFFF0));
+    };
+}
+
+// WM_SHOWWINDOW: whether the window is being shown, and why (0 for ShowWindow).
+template <class F>
+Window::Handler Show(F f) {
+    return [f = std::move(f)](WPARAM wParam, LPARAM lParam) mutable -> LRESULT {
+        return Answer(f, wParam != FALSE, static_cast<UINT>(lParam));
+    };
+}
+
+// WM_HOTKEY: the hot key's id, its modifiers (MOD_*) and its virtual key.
+template <class F>
+Window::Handler HotKey(F f) {
+    return [f = std::move(f)](WPARAM wParam, LPARAM lParam) mutable -> LRESULT {
+        return Answer(f, static_cast<int>(wParam), static_cast<UINT>(LOWORD(lParam)),
+                              static_cast<UINT>(HIWORD(lParam)));
+    };
+}
+
+// WM_KEYDOWN: the virtual key.
+template <class F>
+Window::Handler KeyDown(F f) {
+    return [f = std::move(f)](WPARAM wParam, LPARAM) mutable -> LRESULT {
+        return Answer(f, static_cast<UINT>(wParam));
+    };
+}
+
+// WM_CHAR: the character typed.
+template <class F>
+Window::Handler Char(F f) {
+    return [f = std::move(f)](WPARAM wParam, LPARAM) mutable -> LRESULT {
+        return Answer(f, static_cast<wchar_t>(wParam));
+    };
+}
+
+// WM_TIMER: the timer's id.
+template <class F>
+Window::Handler Timer(F f) {
+    return [f = std::move(f)](WPARAM wParam, LPARAM) mutable -> LRESULT {
+        return Answer(f, static_cast<UINT_PTR>(wParam));
+    };
+}
+
+// WM_SETCURSOR: the window under the cursor, the hit-test code and the mouse message.
+template <class F>
+Window::Handler SetCursor(F f) {
+    return [f = std::move(f)](WPARAM wParam, LPARAM lParam) mutable -> LRESULT {
+        return Answer(f, reinterpret_cast<HWND>(wParam), static_cast<UINT>(LOWORD(lParam)),
+                              static_cast<UINT>(HIWORD(lParam)));
     };
 }
 

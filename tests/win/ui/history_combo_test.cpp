@@ -13,11 +13,11 @@ using Entries = std::vector<std::wstring>;
 // a dialog.
 class Host : public win::Window {
 public:
-    Host() {
-        CreateOwnWindow(L"SnapwickHistoryComboHost", 0, 0, L"", WS_OVERLAPPEDWINDOW,
-                        RECT{0, 0, 400, 300}, nullptr, nullptr);
-    }
+    Host() { Create(m_class, 0, L"", WS_OVERLAPPEDWINDOW, RECT{0, 0, 400, 300}, nullptr); }
     ~Host() override { DestroyWindow(); }
+
+private:
+    win::WindowClass m_class{L"SnapwickHistoryComboHost", 0};
 };
 
 class HistoryCombo : public ::testing::Test {

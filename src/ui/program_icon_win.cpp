@@ -1,0 +1,9 @@
+#include "ui/program_icon_win.h"
+
+#include "resources/resource.h"
+
+win::UniqueIcon LoadProgramIcon() {
+    return win::UniqueIcon(
+        static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_SNAPWICK),
+                                        IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR)));
+}
