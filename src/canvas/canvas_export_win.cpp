@@ -7,22 +7,16 @@
 
 #include "canvas/canvas_panel.h"
 #include "canvas/gdiplus_painter_win.h"
+#include "canvas/render_cache_win.h"
+#include "win32/com_win.h"
 
-namespace {
-
-struct ReleaseStream {
-    void operator()(IStream* stream) const noexcept { stream->Release(); }
-};
-
-}  // namespace
-
-JpegEncoder::JpegEncoder() {
-    m_found = GetEncoderClsid(L"image/jpeg", &m_clsid) >= 0;
+CJpegEncoder::CJpegEncoder() {
+    m_bFound = GetEncoderClsid(L"image/jpeg", &m_clsid) >= 0;
     m_parameters.Count = 1;
     m_parameters.Parameter[0].Guid = Gdiplus::EncoderQuality;
     m_parameters.Parameter[0].Type = Gdiplus::EncoderParameterValueTypeLong;
     m_parameters.Parameter[0].NumberOfValues = 1;
-    m_parameters.Parameter[0].Value = &m_quality;
+    m_parameters.Parameter[0].Value = &m_nQuality;
 }
 
 int GetEncoderClsid(const wchar_t* mimeType, CLSID* clsid) {
@@ -45,10 +39,51 @@ int GetEncoderClsid(const wchar_t* mimeType, CLSID* clsid) {
     return -1;
 }
 
-bool SaveToStream(CCanvasPanel& panel, IStream* stream) {
+std::unique_ptr<Gdiplus::Bitmap> CCanvasExport::Compose() {
+    Rect output;
+    const ICanvasPicture* picture = m_panel.GetPicture();
+    if (picture == nullptr || !m_panel.GetExportRect(output) || output.IsEmpty()) {
+        return nullptr;
+    }
+    const int width = picture->Width();
+    const int height = picture->Height();
+    std::unique_ptr<Gdiplus::Bitmap> bitmap;
+    // The whole picture goes into the compose buffer where that holds all of it: the paints
+    // have already touched that memory, and the picture covers all of it, so nothing of an
+    // earlier paint is left.
+    if (output.left == 0 && output.top == 0 && output.right == width &&
+        output.bottom == height && m_cache.ComposeRows(width, height) == height &&
+        m_cache.ComposeBuffer(width, height) != nullptr) {
+        bitmap = std::make_unique<Gdiplus::Bitmap>(width, height, width * 4, PixelFormat32bppARGB,
+                                                   reinterpret_cast<BYTE*>(m_cache.ComposeBits()));
+    } else {
+        bitmap = std::make_unique<Gdiplus::Bitmap>(output.Width(), output.Height(),
+                                                   PixelFormat32bppARGB);
+    }
+    if (bitmap->GetLastStatus() != Gdiplus::Ok) {
+        return nullptr;
+    }
+    {
+        Gdiplus::Graphics graphics(bitmap.get());
+        if (graphics.GetLastStatus() != Gdiplus::Ok) {
+            return nullptr;
+        }
+        // Items are cut at the picture's edge; past it the output stays transparent. The clip
+        // is set in output pixels, before the shift to picture coordinates.
+        graphics.SetClip(Gdiplus::Rect(-output.left, -output.top, width, height));
+        graphics.TranslateTransform(static_cast<float>(-output.left),
+                                    static_cast<float>(-output.top));
+        CGdiplusPainter painter(graphics, true,
+                                RasterTarget{bitmap.get(), output.TopLeft(), {0, 0, width, height}});
+        m_panel.DrawExportScene(painter);
+    }
+    return bitmap;
+}
+
+bool CCanvasExport::SaveToStream(IStream* stream) {
     trace::Mark("export");
-    std::unique_ptr<Gdiplus::Bitmap> output = ComposeExportBitmap(panel);
-    const JpegEncoder encoder;
+    std::unique_ptr<Gdiplus::Bitmap> output = Compose();
+    const CJpegEncoder encoder;
     if (!output || stream == nullptr || !encoder.Found()) {
         return false;
     }
@@ -58,17 +93,16 @@ bool SaveToStream(CCanvasPanel& panel, IStream* stream) {
     return saved;
 }
 
-bool SaveToFile(CCanvasPanel& panel, const std::wstring& path) {
+bool CCanvasExport::SaveToFile(const std::wstring& path) {
     // Encoded in memory first, so a picture that cannot be made leaves the file alone.
-    IStream* created = nullptr;
-    if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, &created)) || created == nullptr) {
+    win::ComPtr<IStream> stream;
+    if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, &stream)) || !stream) {
         return false;
     }
-    const std::unique_ptr<IStream, ReleaseStream> stream(created);
     HGLOBAL memory = nullptr;
     STATSTG stat{};
-    if (!SaveToStream(panel, stream.get()) ||
-        FAILED(::GetHGlobalFromStream(stream.get(), &memory)) ||
+    if (!SaveToStream(stream.Get()) ||
+        FAILED(::GetHGlobalFromStream(stream.Get(), &memory)) ||
         FAILED(stream->Stat(&stat, STATFLAG_NONAME)) || stat.cbSize.QuadPart > MAXDWORD) {
         return false;
     }
@@ -94,10 +128,10 @@ bool SaveToFile(CCanvasPanel& panel, const std::wstring& path) {
     return complete;
 }
 
-win::UniqueBitmap CreateComposedBitmap(CCanvasPanel& panel) {
+win::UniqueBitmap CCanvasExport::CreateComposedBitmap() {
     HBITMAP dib = nullptr;
     {
-        std::unique_ptr<Gdiplus::Bitmap> output = ComposeExportBitmap(panel);
+        std::unique_ptr<Gdiplus::Bitmap> output = Compose();
         if (!output) {
             return {};
         }

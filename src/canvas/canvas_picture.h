@@ -1,5 +1,7 @@
-// The captured picture the canvas annotates. The platform owns the pixels.
+// The captured picture the canvas annotates: its size and its pixels, which the platform owns.
 #pragma once
+
+#include <cstdint>
 
 class ICanvasPicture {
 public:
@@ -7,6 +9,7 @@ public:
 
     virtual int Width() const = 0;
     virtual int Height() const = 0;
-    // The platform's handle of the pixels (an HBITMAP on Windows), still owned by the picture.
-    virtual void* NativeHandle() const = 0;
+    // Width() pixels a row, Height() rows, top row first, each 0x00RRGGBB: the fourth byte is
+    // not alpha (a screen capture leaves it at 0), every pixel is opaque.
+    virtual const uint32_t* Pixels() const = 0;
 };

@@ -52,7 +52,7 @@ CDrawingStatic::CDrawingStatic() {
 
 void CDrawingStatic::OnPaint() {
     win::PaintDC dc(m_hWnd);
-    CGdiplusComposer composer(dc.get());
+    CGdiplusComposer composer(dc.get(), m_renderCache);
     Fire(&CDarwingStaticEvents::OnPaint, this, ToRect(dc.PaintRect()),
          static_cast<ICanvasComposer&>(composer));
 }

@@ -6,6 +6,7 @@
 
 #include "canvas/canvas_surface.h"
 #include "canvas/drawing_surface_events.h"
+#include "canvas/render_cache_win.h"
 #include "win32/window_win.h"
 
 class CDrawingStatic : public win::Window,
@@ -22,10 +23,14 @@ public:
     void ShowContextMenu(Point surfacePoint) override;
     std::unique_ptr<ITextEditor> CreateTextEditor(ITextEditorClient& client) override;
 
+    // The render state of the paints, which exports of the picture share.
+    CRenderCache& RenderCache() { return m_renderCache; }
+
 private:
     template <class Slot>
     void OnMouse(UINT message, Slot slot);
     void OnPaint();
 
     HCURSOR m_hCursor = nullptr;
+    CRenderCache m_renderCache;
 };

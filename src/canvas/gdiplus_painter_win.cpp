@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "canvas/canvas_panel.h"
-#include "canvas/gdiplus_picture_win.h"
+#include "canvas/canvas_picture.h"
+#include "canvas/text_font_win.h"
 #include "canvas/view_transform.h"
 #include "win32/bitmap_win.h"
 
@@ -109,31 +109,34 @@ void CGdiplusPainter::FillClipExcept(const Rect& keep, uint32_t argb) {
 }
 
 void CGdiplusPainter::DrawPicture(const ICanvasPicture& picture, const Rect& source, Point dest) {
-    const auto* own = dynamic_cast<const CGdiplusCanvasPicture*>(&picture);
-    if (own == nullptr || own->GetImage() == nullptr || source.IsEmpty()) {
+    if (source.IsEmpty() || CopyPictureRows(picture, source, dest)) {
         return;
     }
-    if (CopyPictureRows(picture, source, dest)) {
+    // The picture's pixels seen by GDI+ without a copy. The fourth byte is not alpha, so they
+    // are read as 32 bpp RGB: opaque.
+    const int width = picture.Width();
+    Gdiplus::Bitmap image(width, picture.Height(), width * 4, PixelFormat32bppRGB,
+                          reinterpret_cast<BYTE*>(const_cast<uint32_t*>(picture.Pixels())));
+    if (image.GetLastStatus() != Gdiplus::Ok) {
         return;
     }
     // A copy at the same size: each pixel comes from exactly one source pixel.
     const Gdiplus::InterpolationMode previous = m_graphics.GetInterpolationMode();
     m_graphics.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
-    m_graphics.DrawImage(
-        own->GetImage(), Gdiplus::Rect(dest.x, dest.y, source.Width(), source.Height()),
-        source.left, source.top, source.Width(), source.Height(), Gdiplus::UnitPixel);
+    m_graphics.DrawImage(&image, Gdiplus::Rect(dest.x, dest.y, source.Width(), source.Height()),
+                         source.left, source.top, source.Width(), source.Height(),
+                         Gdiplus::UnitPixel);
     m_graphics.SetInterpolationMode(previous);
 }
 
 bool CGdiplusPainter::CopyPictureRows(const ICanvasPicture& picture, const Rect& source,
                                       Point dest) {
-    const auto* own = dynamic_cast<const CGdiplusCanvasPicture*>(&picture);
-    if (m_target.bitmap == nullptr || own == nullptr || own->Pixels() == nullptr) {
+    if (m_target.bitmap == nullptr) {
         return false;
     }
     // What the image draw would cover: the source's part inside the picture, moved to dest,
     // inside the clip and the bitmap.
-    const Rect inPicture = IntersectRect(source, {0, 0, own->Width(), own->Height()});
+    const Rect inPicture = IntersectRect(source, {0, 0, picture.Width(), picture.Height()});
     const int dx = dest.x - source.left;
     const int dy = dest.y - source.top;
     const Rect onBitmap{m_target.origin.x, m_target.origin.y,
@@ -155,8 +158,8 @@ bool CGdiplusPainter::CopyPictureRows(const ICanvasPicture& picture, const Rect&
                                   &data) != Gdiplus::Ok) {
         return false;
     }
-    const uint32_t* pixels = own->Pixels();
-    const size_t pictureWidth = static_cast<size_t>(own->Width());
+    const uint32_t* pixels = picture.Pixels();
+    const size_t pictureWidth = static_cast<size_t>(picture.Width());
     for (int y = covered.top; y < covered.bottom; ++y) {
         const uint32_t* from = pixels + static_cast<size_t>(y - dy) * pictureWidth +
                                static_cast<size_t>(covered.left - dx);
@@ -173,7 +176,7 @@ bool CGdiplusPainter::CopyPictureRows(const ICanvasPicture& picture, const Rect&
 }
 
 void CGdiplusPainter::DrawWrappedText(std::wstring_view text, const Rect& rect, uint32_t colorRef,
-                                      NativeFont font) {
+                                      const CTextFont* font) {
     if (text.empty() || rect.IsEmpty()) {
         return;
     }
@@ -208,8 +211,9 @@ void CGdiplusPainter::DrawWrappedText(std::wstring_view text, const Rect& rect, 
     std::fill(pixels, pixels + count, 0x00FFFFFFu);
     {
         win::SelectGuard selectBitmap(dc.get(), buffer.get());
-        win::SelectGuard selectFont(
-            dc.get(), font != nullptr ? static_cast<HGDIOBJ>(font) : ::GetStockObject(SYSTEM_FONT));
+        win::SelectGuard selectFont(dc.get(), font != nullptr && *font
+                                                  ? static_cast<HGDIOBJ>(font->Handle())
+                                                  : ::GetStockObject(SYSTEM_FONT));
         ::SetTextColor(dc.get(), RGB(0, 0, 0));
         ::SetBkMode(dc.get(), TRANSPARENT);
         RECT box{rect.left - visible.left, rect.top - visible.top, rect.right - visible.left,
@@ -247,11 +251,11 @@ void CGdiplusComposer::EndCompose() {
 
 IPainter* CGdiplusComposer::BeginCompose(const ICanvasPicture& picture, const Rect& area) {
     EndCompose();
-    m_pComposed = nullptr;
-    const auto* own = dynamic_cast<const CGdiplusCanvasPicture*>(&picture);
-    Gdiplus::Bitmap* buffer = own != nullptr ? own->GetComposeBuffer() : nullptr;
-    if (buffer == nullptr || area.IsEmpty() || area.left < 0 || area.right > own->Width() ||
-        area.Height() > own->ComposeRows()) {
+    m_nComposedWidth = 0;
+    const int width = picture.Width();
+    Gdiplus::Bitmap* buffer = m_cache.ComposeBuffer(width, picture.Height());
+    if (buffer == nullptr || area.IsEmpty() || area.left < 0 || area.right > width ||
+        area.Height() > m_cache.ComposeRows(width, picture.Height())) {
         return nullptr;
     }
     // The area's top row lands on the buffer's first: a strip of a tall picture fits a buffer
@@ -280,52 +284,52 @@ IPainter* CGdiplusComposer::BeginCompose(const ICanvasPicture& picture, const Re
                                     static_cast<float>(-m_origin.y));
     m_pPainter =
         std::make_unique<CGdiplusPainter>(*m_pGraphics, true, RasterTarget{buffer, m_origin, area});
-    m_pComposed = own;
+    m_nComposedWidth = width;
     return m_pPainter.get();
 }
 
 int CGdiplusComposer::MaxComposeRows(const ICanvasPicture& picture) const {
-    const auto* own = dynamic_cast<const CGdiplusCanvasPicture*>(&picture);
-    return own != nullptr ? own->ComposeRows() : INT_MAX;
+    return m_cache.ComposeRows(picture.Width(), picture.Height());
 }
 
 bool CGdiplusComposer::PresentPicture(const ICanvasPicture& picture, const Rect& area,
                                       const ViewTransform& view) {
     EndCompose();
-    const auto* own = dynamic_cast<const CGdiplusCanvasPicture*>(&picture);
-    if (own == nullptr || own->GetBitmap() == nullptr || m_hTarget == nullptr) {
+    if (m_hTarget == nullptr) {
         return false;
     }
-    return area.IsEmpty() || CopyAtActualSize(own->GetBitmap(), {0, 0}, area, view);
+    return area.IsEmpty() ||
+           CopyAtActualSize(picture.Pixels(), picture.Width(), {0, 0}, area, view);
 }
 
-bool CGdiplusComposer::CopyAtActualSize(HBITMAP source, Point sourceOrigin, const Rect& area,
-                                        const ViewTransform& view) {
+bool CGdiplusComposer::CopyAtActualSize(const uint32_t* pixels, int width, Point sourceOrigin,
+                                        const Rect& area, const ViewTransform& view) {
     // At actual size the view only shifts by whole pixels: the area's pixels go to the DC as
     // they are (the fourth byte is not looked at, as for opaque pixels).
     const auto m = view.Elements();
     const bool unitScale = m[0] == 1.0f && m[1] == 0.0f && m[2] == 0.0f && m[3] == 1.0f &&
                            m[4] == std::floor(m[4]) && m[5] == std::floor(m[5]);
-    if (!unitScale) {
+    if (!unitScale || pixels == nullptr) {
         return false;
     }
-    win::UniqueMemoryDC memory(::CreateCompatibleDC(m_hTarget));
-    if (!memory) {
-        return false;
-    }
-    win::SelectGuard select(memory.get(), source);
-    ::BitBlt(m_hTarget, area.left + static_cast<int>(m[4]), area.top + static_cast<int>(m[5]),
-             area.Width(), area.Height(), memory.get(), area.left - sourceOrigin.x,
-             area.top - sourceOrigin.y, SRCCOPY);
+    // The header describes the area's rows alone, so the copy starts at their first row
+    // whichever way the call counts the rows of a top-down bitmap.
+    const BITMAPINFO rows = win::TopDown32BitmapInfo(width, area.Height());
+    const uint32_t* first = pixels + static_cast<ptrdiff_t>(area.top - sourceOrigin.y) * width;
+    ::SetDIBitsToDevice(m_hTarget, area.left + static_cast<int>(m[4]),
+                        area.top + static_cast<int>(m[5]), static_cast<DWORD>(area.Width()),
+                        static_cast<DWORD>(area.Height()), area.left - sourceOrigin.x, 0, 0,
+                        static_cast<UINT>(area.Height()), first, &rows, DIB_RGB_COLORS);
     return true;
 }
 
 void CGdiplusComposer::Present(const Rect& area, const Rect& shown, const ViewTransform& view) {
     EndCompose();
-    if (m_pComposed == nullptr || shown.IsEmpty() || m_hTarget == nullptr) {
+    uint32_t* composed = m_cache.ComposeBits();
+    if (m_nComposedWidth == 0 || composed == nullptr || shown.IsEmpty() || m_hTarget == nullptr) {
         return;
     }
-    if (CopyAtActualSize(m_pComposed->GetComposeBitmap(), m_origin, shown, view)) {
+    if (CopyAtActualSize(composed, m_nComposedWidth, m_origin, shown, view)) {
         return;
     }
     Gdiplus::Graphics target(m_hTarget);
@@ -344,12 +348,12 @@ void CGdiplusComposer::Present(const Rect& area, const Rect& shown, const ViewTr
     // The copy reads the composed area alone: a scaled copy samples past its source's edges,
     // and the buffer's rows there hold an earlier strip, where the picture's own edge has
     // nothing.
-    const int stride = m_pComposed->Width() * 4;
-    Gdiplus::Bitmap composed(area.Width(), area.Height(), stride, PixelFormat32bppARGB,
-                             static_cast<BYTE*>(m_pComposed->GetComposeBits()) +
-                                 static_cast<ptrdiff_t>(area.top - m_origin.y) * stride +
-                                 static_cast<ptrdiff_t>(area.left - m_origin.x) * 4);
-    if (composed.GetLastStatus() != Gdiplus::Ok) {
+    const int stride = m_nComposedWidth * 4;
+    Gdiplus::Bitmap areaBitmap(area.Width(), area.Height(), stride, PixelFormat32bppARGB,
+                           reinterpret_cast<BYTE*>(composed) +
+                               static_cast<ptrdiff_t>(area.top - m_origin.y) * stride +
+                               static_cast<ptrdiff_t>(area.left - m_origin.x) * 4);
+    if (areaBitmap.GetLastStatus() != Gdiplus::Ok) {
         return;
     }
     const auto m = view.Elements();
@@ -358,60 +362,6 @@ void CGdiplusComposer::Present(const Rect& area, const Rect& shown, const ViewTr
     const Gdiplus::RectF destination(static_cast<float>(area.left), static_cast<float>(area.top),
                                      static_cast<float>(area.Width()),
                                      static_cast<float>(area.Height()));
-    target.DrawImage(&composed, destination, 0.0f, 0.0f, destination.Width, destination.Height,
+    target.DrawImage(&areaBitmap, destination, 0.0f, 0.0f, destination.Width, destination.Height,
                      Gdiplus::UnitPixel);
-}
-
-// --- Export composition ---
-
-namespace {
-
-// The bitmap the export is composed in. For the whole picture that is the memory of the
-// picture's compose buffer where that holds the whole picture (a big picture's holds a strip),
-// which the paints have already touched: a fresh picture-sized bitmap costs a fault on each of
-// its pages, and as much memory again. The picture covers all of it, so nothing of an earlier
-// paint is left, and each paint composes its area afresh, so nothing of the export shows on the
-// screen.
-std::unique_ptr<Gdiplus::Bitmap> OutputBitmap(const ICanvasPicture& picture, const Rect& output) {
-    const auto* own = dynamic_cast<const CGdiplusCanvasPicture*>(&picture);
-    if (own != nullptr && output.left == 0 && output.top == 0 && output.right == own->Width() &&
-        output.bottom == own->Height() && own->ComposeRows() == own->Height() &&
-        own->GetComposeBuffer() != nullptr) {
-        return std::make_unique<Gdiplus::Bitmap>(own->Width(), own->Height(), own->Width() * 4,
-                                                 PixelFormat32bppARGB,
-                                                 static_cast<BYTE*>(own->GetComposeBits()));
-    }
-    return std::make_unique<Gdiplus::Bitmap>(output.Width(), output.Height(), PixelFormat32bppARGB);
-}
-
-}  // namespace
-
-std::unique_ptr<Gdiplus::Bitmap> ComposeExportBitmap(CCanvasPanel& panel) {
-    Rect output;
-    const ICanvasPicture* picture = panel.GetPicture();
-    if (picture == nullptr || !panel.GetExportRect(output) || output.IsEmpty()) {
-        return nullptr;
-    }
-    std::unique_ptr<Gdiplus::Bitmap> bitmap = OutputBitmap(*picture, output);
-    if (bitmap->GetLastStatus() != Gdiplus::Ok) {
-        return nullptr;
-    }
-    {
-        Gdiplus::Graphics graphics(bitmap.get());
-        if (graphics.GetLastStatus() != Gdiplus::Ok) {
-            return nullptr;
-        }
-        // Items are cut at the picture's edge; past it the output stays transparent. The clip
-        // is set in output pixels, before the shift to picture coordinates.
-        graphics.SetClip(
-            Gdiplus::Rect(-output.left, -output.top, picture->Width(), picture->Height()));
-        graphics.TranslateTransform(static_cast<float>(-output.left),
-                                    static_cast<float>(-output.top));
-        CGdiplusPainter painter(
-            graphics, true,
-            RasterTarget{
-                bitmap.get(), output.TopLeft(), {0, 0, picture->Width(), picture->Height()}});
-        panel.DrawExportScene(painter);
-    }
-    return bitmap;
 }

@@ -1,5 +1,4 @@
-// The canvas painter over GDI+, and the paint-time composition and export composition built on
-// it.
+// The canvas painter over GDI+, and the paint-time composition built on it.
 #pragma once
 
 #include <windows.h>
@@ -12,10 +11,8 @@
 
 #include "canvas/canvas_surface.h"
 #include "canvas/painter.h"
+#include "canvas/render_cache_win.h"
 #include "win32/handles_win.h"
-
-class CCanvasPanel;
-class CGdiplusCanvasPicture;
 
 // What a painter may know of the bitmap its graphics draws on, so that it can copy picture pixels
 // there row by row instead of through a general image draw: the bitmap, the painter's point that
@@ -50,10 +47,9 @@ public:
     void DrawArrow(Point from, Point to, uint32_t argb, float width, float headHeight,
                    float headWidth) override;
     void FillClipExcept(const Rect& keep, uint32_t argb) override;
-    // Needs a CGdiplusCanvasPicture; draws nothing for any other picture.
     void DrawPicture(const ICanvasPicture& picture, const Rect& source, Point dest) override;
     void DrawWrappedText(std::wstring_view text, const Rect& rect, uint32_t colorRef,
-                         NativeFont font) override;
+                         const CTextFont* font) override;
 
 private:
     CGdiplusPainter(std::unique_ptr<win::WindowDC> dc, bool antiAliased);
@@ -68,13 +64,13 @@ private:
     RasterTarget m_target;
 };
 
-// The composition service of one paint of the drawing surface: composes into the picture's
-// off-screen buffer and presents the composed area on the paint DC through the view. The
-// composed area is opaque (the canvas draws the picture under everything), so at actual size it
-// is copied to the DC as it is; so is the bare picture when nothing lies over it.
+// The composition service of one paint of the drawing surface: composes into the render cache's
+// buffer and presents the composed area on the paint DC through the view. The composed area is
+// opaque (the canvas draws the picture under everything), so at actual size it is copied to the
+// DC as it is; so is the bare picture when nothing lies over it.
 class CGdiplusComposer final : public ICanvasComposer {
 public:
-    explicit CGdiplusComposer(HDC target) : m_hTarget(target) {}
+    CGdiplusComposer(HDC target, CRenderCache& cache) : m_hTarget(target), m_cache(cache) {}
     ~CGdiplusComposer();
     CGdiplusComposer(const CGdiplusComposer&) = delete;
     CGdiplusComposer& operator=(const CGdiplusComposer&) = delete;
@@ -87,24 +83,17 @@ public:
 
 private:
     void EndCompose();
-    // One BitBlt of the picture area `area` of a 32 bpp bitmap whose pixel (0, 0) holds the
-    // picture point `sourceOrigin`, when the view is actual size; false otherwise.
-    bool CopyAtActualSize(HBITMAP source, Point sourceOrigin, const Rect& area,
+    // One copy of the picture area `area` from 32 bpp pixels, `width` a row, whose first pixel
+    // holds the picture point `sourceOrigin`, when the view is actual size; false otherwise.
+    bool CopyAtActualSize(const uint32_t* pixels, int width, Point sourceOrigin, const Rect& area,
                           const ViewTransform& view);
 
-    HDC m_hTarget;  // borrowed
-    // The picture whose compose buffer holds the last composition, borrowed; null when nothing
-    // was composed.
-    const CGdiplusCanvasPicture* m_pComposed = nullptr;
+    HDC m_hTarget;          // borrowed
+    CRenderCache& m_cache;  // borrowed
+    // The width of the picture whose composition the cache's buffer holds; 0 when nothing was
+    // composed.
+    int m_nComposedWidth = 0;
     Point m_origin;  // the picture point on the compose buffer's pixel (0, 0)
     std::unique_ptr<Gdiplus::Graphics> m_pGraphics;
     std::unique_ptr<CGdiplusPainter> m_pPainter;
 };
-
-// The picture that leaves the editor: the panel's picture cut to the current crop (or whole),
-// with every committed item except crops drawn on it at picture scale, anti-aliased. 32 bpp
-// ARGB; where the crop reaches beyond the picture the output is transparent. Null without a
-// picture, for an empty crop or when GDI+ fails. The whole picture is composed in the memory of
-// the picture's compose buffer where that holds the whole picture: use the result before the
-// next paint or a new picture.
-std::unique_ptr<Gdiplus::Bitmap> ComposeExportBitmap(CCanvasPanel& panel);

@@ -12,6 +12,8 @@
 #include "canvas/geometry.h"
 
 class ICanvasPicture;
+// The font text is drawn with: a type of the platform layer, which the core only passes on.
+class CTextFont;
 
 // Where an outline lies relative to the rectangle's edge.
 enum class StrokeAlignment {
@@ -20,9 +22,6 @@ enum class StrokeAlignment {
 };
 
 enum class LineJoin { Miter, Round };
-
-// A font owned by the platform (an HFONT on Windows), borrowed for one call.
-using NativeFont = void*;
 
 class IPainter {
 public:
@@ -43,9 +42,10 @@ public:
     // Fills the painter's current clip area except the given rectangle.
     virtual void FillClipExcept(const Rect& keep, uint32_t argb) = 0;
     // Copies the picture's pixels of `source` so that the source's top-left lands on `dest`,
-    // at the same size.
+    // at the same size, opaque.
     virtual void DrawPicture(const ICanvasPicture& picture, const Rect& source, Point dest) = 0;
-    // Word-wrapped text inside the rectangle, in a COLORREF, over what lies below.
+    // Word-wrapped text inside the rectangle, in a COLORREF, over what lies below; in the
+    // platform's default font when `font` is null.
     virtual void DrawWrappedText(std::wstring_view text, const Rect& rect, uint32_t colorRef,
-                                 NativeFont font) = 0;
+                                 const CTextFont* font) = 0;
 };

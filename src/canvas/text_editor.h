@@ -40,5 +40,5 @@ public:
     virtual std::wstring GetPanelText() const = 0;
     virtual int GetPanelClientHeight() const = 0;
     // The item's font, owned by the editor.
-    virtual NativeFont GetFont() const = 0;
+    virtual const CTextFont* GetFont() const = 0;
 };

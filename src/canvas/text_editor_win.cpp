@@ -1,7 +1,6 @@
 #include "canvas/text_editor_win.h"
 
 #include <algorithm>
-#include <cwchar>
 
 #include "canvas/canvas_item.h"
 #include "ui/messages_win.h"
@@ -11,7 +10,6 @@ namespace {
 constexpr wchar_t kHiddenWindowName[] = L"Text_Item_Hidden_Window";
 // Far off the screen; the window is never shown.
 constexpr RECT kHiddenWindowRect{2000, 2000, 2200, 2200};
-constexpr int kTextPoints = 14;
 
 // The class of the hidden windows, registered with the first text item and unregistered when
 // the program ends.
@@ -22,20 +20,6 @@ const win::WindowClass& HiddenWindowClass() {
 
 }  // namespace
 
-win::UniqueFont CreateTextItemFont(HWND window) {
-    int pixelsPerInch = 96;
-    {
-        win::WindowDC dc(window);
-        if (dc) {
-            pixelsPerInch = ::GetDeviceCaps(dc.get(), LOGPIXELSY);
-        }
-    }
-    LOGFONTW font{};
-    font.lfHeight = -::MulDiv(kTextPoints, pixelsPerInch, 72);
-    std::wcsncpy(font.lfFaceName, L"Arial", LF_FACESIZE - 1);
-    return win::UniqueFont(::CreateFontIndirectW(&font));
-}
-
 CTextEditor::CTextEditor(HWND surface, ITextEditorClient& client)
     : m_client(client), m_font(CreateTextItemFont(surface)) {
     On(UM_TEXT_EDIT, win::crack::NoArgs([this] { m_client.OnTextEdit(); }));
@@ -45,7 +29,7 @@ CTextEditor::CTextEditor(HWND surface, ITextEditorClient& client)
     m_pTextPanel = std::make_unique<CDlgTextItem>();
     m_pTextPanel->Advise(&m_client);
     m_pTextPanel->m_crText = kDefaultItemColor;
-    m_pTextPanel->m_pFont = m_font.get();
+    m_pTextPanel->m_hFont = m_font.Handle();
     m_pTextPanel->Create(surface);
 }
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "canvas/text_editor.h"
+#include "canvas/text_font_win.h"
 #include "panels/dlg_text_item_win.h"
-#include "win32/handles_win.h"
 #include "win32/window_win.h"
 
 class CTextEditor final : public ITextEditor, private win::Window {
@@ -24,16 +24,13 @@ public:
     bool IsPanelVisible() const override;
     std::wstring GetPanelText() const override;
     int GetPanelClientHeight() const override;
-    NativeFont GetFont() const override { return m_font.get(); }
+    const CTextFont* GetFont() const override { return &m_font; }
 
     HWND HiddenWindow() const { return Hwnd(); }
     CDlgTextItem& Panel() { return *m_pTextPanel; }
 
 private:
     ITextEditorClient& m_client;
-    win::UniqueFont m_font;
+    CTextFont m_font;
     std::unique_ptr<CDlgTextItem> m_pTextPanel;
 };
-
-// The text font: Arial, 14 points at the vertical resolution of the window's device context.
-win::UniqueFont CreateTextItemFont(HWND window);

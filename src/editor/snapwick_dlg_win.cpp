@@ -5,7 +5,7 @@
 #include "app/tray_action.h"
 #include "canvas/arrow_item.h"
 #include "canvas/crop_item.h"
-#include "canvas/gdiplus_picture_win.h"
+#include "canvas/dib_picture_win.h"
 #include "canvas/highlight_item.h"
 #include "canvas/pen_item.h"
 #include "canvas/pointer_item.h"
@@ -239,10 +239,7 @@ void CSnapwickDlg::OnHotKey(int id) {
 LRESULT CSnapwickDlg::OnShowWindow(bool shown) {
     // A hidden editor paints nothing: its picture-sized compose buffer is memory for nothing.
     if (!shown) {
-        if (const auto* picture =
-                dynamic_cast<const CGdiplusCanvasPicture*>(m_canvas.GetPicture())) {
-            picture->ReleaseComposeBuffer();
-        }
+        m_surface.RenderCache().Release();
     }
     return Default();
 }
@@ -555,7 +552,7 @@ void CSnapwickDlg::TakeScreenshot() {
     trace::Mark("capture");
     // The window is hidden, so it is not part of the picture.
     ScreenCapture capture = CaptureScreen();
-    auto picture = capture.bitmap ? CGdiplusCanvasPicture::FromTopDownDib(std::move(capture.bitmap),
+    auto picture = capture.bitmap ? CDibPicture::FromTopDownDib(std::move(capture.bitmap),
                                                                           capture.bits)
                                   : nullptr;
     if (!picture) {
@@ -577,6 +574,10 @@ void CSnapwickDlg::ShowEditor() {
 void CSnapwickDlg::RunAboutBox() {
     CAboutDlg about;
     about.DoModal(m_hWnd);
+}
+
+CCanvasExport CSnapwickDlg::Export() {
+    return CCanvasExport(m_canvas, m_surface.RenderCache());
 }
 
 void CSnapwickDlg::SaveSettings() {

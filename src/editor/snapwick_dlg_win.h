@@ -12,6 +12,7 @@
 
 #include "app/tray_icon_win.h"
 #include "canvas/canvas_host.h"
+#include "canvas/canvas_export_win.h"
 #include "canvas/canvas_panel.h"
 #include "canvas/drawing_static_win.h"
 #include "editor/editor_events.h"
@@ -97,6 +98,8 @@ private:
     void SendEmailIfOutlook();
     void OnActualSizeButton();
     void OnFitToWindowButton();
+    // The picture as it leaves the editor.
+    CCanvasExport Export();
 
     LRESULT OnSysCommand(UINT command);
     LRESULT OnPaint();

@@ -41,8 +41,8 @@ BOOL CDlgTextItem::OnInitDialog() {
     HWND edit = m_edit.Hwnd();
     ::SetWindowLongPtrW(edit, GWL_EXSTYLE,
                         ::GetWindowLongPtrW(edit, GWL_EXSTYLE) & ~LONG_PTR{WS_EX_NOPARENTNOTIFY});
-    if (m_pFont != nullptr) {
-        ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(m_pFont), TRUE);
+    if (m_hFont != nullptr) {
+        ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(m_hFont), TRUE);
     }
     return TRUE;
 }

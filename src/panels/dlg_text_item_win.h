@@ -19,7 +19,7 @@ public:
     HWND Edit() const { return m_edit.Hwnd(); }
 
     // Borrowed from the item, set before the window is created; null keeps the dialog font.
-    HFONT m_pFont = nullptr;
+    HFONT m_hFont = nullptr;
     // The COLORREF of the typed text; the item sets it before every showing.
     uint32_t m_crText = 0;
     // The edit's text at the last commit.

@@ -19,7 +19,7 @@ void CSnapwickDlg::SendByEmail() {
     const std::wstring picturePath = TempFilePath(tempFolder, pictureName);
     const std::wstring pagePath = TempFilePath(tempFolder, pageName);
 
-    (void)SaveToFile(m_canvas, picturePath);
+    (void)Export().SaveToFile(picturePath);
     const std::wstring templateText =
         ReadAnsiTextFile(m_settings.m_strAppFolder + L"\\" + kEmailTemplateName)
             .value_or(std::wstring());

@@ -23,14 +23,14 @@ void CSnapwickDlg::SaveToDisk() {
     }
     const std::wstring chosen(path.data());
     // A screenshot the user believes safe must really be on disk: a failed save is said.
-    if (!SaveToFile(m_canvas, chosen)) {
+    if (!Export().SaveToFile(chosen)) {
         const std::wstring text = L"The picture could not be saved to " + chosen + L".";
         ::MessageBoxW(m_hWnd, text.c_str(), L"Error", MB_ICONERROR);
     }
 }
 
 void CSnapwickDlg::CopyToClipboard() {
-    win::UniqueBitmap bitmap = CreateComposedBitmap(m_canvas);
+    win::UniqueBitmap bitmap = Export().CreateComposedBitmap();
     if (bitmap && ::OpenClipboard(m_hWnd)) {
         if (::EmptyClipboard() && ::SetClipboardData(CF_BITMAP, bitmap.get()) != nullptr) {
             // The clipboard owns the bitmap from now on.

@@ -31,7 +31,7 @@ void CSnapwickDlg::SubmitToServer() {
     int endCode = kUploadEndFailed;
     // Without a picture there is nothing worth sending: an empty file would only make an empty
     // change request on the server.
-    if (SaveToStream(m_canvas, picture.get())) {
+    if (Export().SaveToStream(picture.get())) {
         const LARGE_INTEGER start{};
         picture->Seek(start, STREAM_SEEK_SET, nullptr);
         const BOOL addToExisting = m_dlgSubmit.IsCreateCrChecked() ? FALSE : TRUE;

@@ -72,7 +72,7 @@ public:
         m_log.push_back("picture " + Str(source) + " @" + Str(dest));
     }
     void DrawWrappedText(std::wstring_view text, const Rect& rect, uint32_t colorRef,
-                         NativeFont /*font*/) override {
+                         const CTextFont* /*font*/) override {
         m_log.push_back("text " + std::to_string(text.size()) + " " + Str(rect) + " " +
                         Hex(colorRef));
     }
@@ -87,11 +87,18 @@ public:
     FakePicture(int width, int height) : m_nWidth(width), m_nHeight(height) {}
     int Width() const override { return m_nWidth; }
     int Height() const override { return m_nHeight; }
-    void* NativeHandle() const override { return nullptr; }
+    // Black; made only when asked for, as the recording painters never read pixels.
+    const uint32_t* Pixels() const override {
+        if (m_pixels.empty()) {
+            m_pixels.resize(static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight));
+        }
+        return m_pixels.data();
+    }
 
 private:
     int m_nWidth;
     int m_nHeight;
+    mutable std::vector<uint32_t> m_pixels;
 };
 
 class FakeSurface final : public ICanvasSurface {

@@ -42,7 +42,7 @@ public:
     bool IsPanelVisible() const override { return visible; }
     std::wstring GetPanelText() const override { return text; }
     int GetPanelClientHeight() const override { return clientHeight; }
-    NativeFont GetFont() const override { return nullptr; }
+    const CTextFont* GetFont() const override { return nullptr; }
 
     // The message loop reaches the posted requests.
     void DeliverPosted() {

@@ -18,6 +18,7 @@
 #include "canvas/gdiplus_painter_win.h"
 #include "canvas/highlight_item.h"
 #include "canvas/pen_item.h"
+#include "canvas/render_cache_win.h"
 #include "core/canvas/canvas_fakes.h"
 #include "gdiplus_support.h"
 
@@ -51,7 +52,7 @@ protected:
 
     // Paints the whole of a screen-sized surface, as a full repaint of the editor does.
     void PaintScreen() {
-        CGdiplusComposer composer(m_target.Dc());
+        CGdiplusComposer composer(m_target.Dc(), cache);
         panel.OnPaint(nullptr, {0, 0, 1280, 1024}, composer);
         Note("paint");
     }
@@ -68,6 +69,7 @@ protected:
     FakeSurface surface;
     FakeHost host;
     CCanvasPanel panel{&surface, &host};
+    CRenderCache cache;
     MemoryTarget m_target{1280, 1024, 0};
     size_t m_peak = 0;
 };
@@ -114,14 +116,14 @@ TEST_F(BigWork, ThousandAnnotationsOnAnEightKCaptureStayWithinThreeTimesThePictu
     // Exported as JPEG and as a bitmap for the clipboard, the whole picture each time.
     IStream* stream = ::SHCreateMemStream(nullptr, 0);
     ASSERT_NE(stream, nullptr);
-    EXPECT_TRUE(SaveToStream(panel, stream));
+    EXPECT_TRUE(CCanvasExport(panel, cache).SaveToStream(stream));
     Note("jpeg");
     STATSTG stat{};
     stream->Stat(&stat, STATFLAG_NONAME);
     EXPECT_GT(stat.cbSize.QuadPart, 100000u);
     stream->Release();
     {
-        win::UniqueBitmap bitmap = CreateComposedBitmap(panel);
+        win::UniqueBitmap bitmap = CCanvasExport(panel, cache).CreateComposedBitmap();
         ASSERT_TRUE(bitmap);
         BITMAP info{};
         ::GetObjectW(bitmap.get(), sizeof(info), &info);

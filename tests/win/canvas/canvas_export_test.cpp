@@ -12,6 +12,7 @@
 #include "canvas/canvas_panel.h"
 #include "canvas/crop_item.h"
 #include "canvas/highlight_item.h"
+#include "canvas/render_cache_win.h"
 #include "core/canvas/canvas_fakes.h"
 #include "gdiplus_support.h"
 
@@ -68,7 +69,7 @@ protected:
     Jpeg ToStream() {
         IStream* stream = ::SHCreateMemStream(nullptr, 0);
         Jpeg jpeg;
-        if (SaveToStream(panel, stream)) {
+        if (CCanvasExport(panel, cache).SaveToStream(stream)) {
             STATSTG stat{};
             stream->Stat(&stat, STATFLAG_NONAME);
             jpeg.bytes.resize(static_cast<size_t>(stat.cbSize.QuadPart));
@@ -84,6 +85,7 @@ protected:
     FakeSurface surface;
     FakeHost host;
     CCanvasPanel panel{&surface, &host};
+    CRenderCache cache;
 };
 
 TEST_F(CanvasExport, EncoderIsFoundByItsExactMimeType) {
@@ -95,7 +97,7 @@ TEST_F(CanvasExport, EncoderIsFoundByItsExactMimeType) {
 }
 
 TEST_F(CanvasExport, JpegIsWrittenWithQualityNinetyAsOneLongValue) {
-    const JpegEncoder encoder;
+    const CJpegEncoder encoder;
     ASSERT_TRUE(encoder.Found());
     const Gdiplus::EncoderParameters& parameters = encoder.Parameters();
     ASSERT_EQ(parameters.Count, 1u);
@@ -108,7 +110,7 @@ TEST_F(CanvasExport, JpegIsWrittenWithQualityNinetyAsOneLongValue) {
 
 TEST_F(CanvasExport, WithoutAPictureNothingIsWritten) {
     EXPECT_TRUE(ToStream().bytes.empty());
-    EXPECT_FALSE(CreateComposedBitmap(panel));
+    EXPECT_FALSE(CCanvasExport(panel, cache).CreateComposedBitmap());
 }
 
 TEST_F(CanvasExport, OutputSizeFollowsTheCurrentCrop) {
@@ -149,7 +151,7 @@ TEST_F(CanvasExport, CropBeyondThePictureIsBlackOutsideAndCutsAnnotations) {
     EXPECT_TRUE(Near(PixelAt(*output, 80, 30), 0x000000));  // the arrow's run past the edge
     EXPECT_TRUE(Near(PixelAt(*output, 30, 80), 0x000000));
 
-    auto bitmap = CreateComposedBitmap(panel);
+    auto bitmap = CCanvasExport(panel, cache).CreateComposedBitmap();
     ASSERT_TRUE(bitmap);
     BITMAP info{};
     ::GetObjectW(bitmap.get(), sizeof(info), &info);
@@ -199,18 +201,18 @@ TEST_F(CanvasExport, EmptyCropOrUnwritablePathSavesNothingAndSaysSo) {
     const std::wstring path = std::wstring(folder) + L"snapwick-export-test.jpg";
     ::DeleteFileW(path.c_str());
 
-    EXPECT_TRUE(SaveToFile(panel, path));
+    EXPECT_TRUE(CCanvasExport(panel, cache).SaveToFile(path));
     EXPECT_TRUE(::PathFileExistsW(path.c_str()));
     ::DeleteFileW(path.c_str());
 
-    EXPECT_FALSE(SaveToFile(panel, std::wstring(folder) + L"no-such-folder\\x.jpg"));
+    EXPECT_FALSE(CCanvasExport(panel, cache).SaveToFile(std::wstring(folder) + L"no-such-folder\\x.jpg"));
 
     // A crop whose width is zero: a zero-height drag still commits when it moves sideways.
     Commit<CCropItemFactory>({100, 50}, {200, 50}, 0);
-    EXPECT_FALSE(SaveToFile(panel, path));
+    EXPECT_FALSE(CCanvasExport(panel, cache).SaveToFile(path));
     EXPECT_FALSE(::PathFileExistsW(path.c_str()));
     EXPECT_TRUE(ToStream().bytes.empty());
-    EXPECT_FALSE(CreateComposedBitmap(panel));
+    EXPECT_FALSE(CCanvasExport(panel, cache).CreateComposedBitmap());
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // A paint of the drawing surface end to end: the panel composes through the GDI+ composer into
-// the picture's buffer and presents the update area on a device context.
+// the render cache's buffer and presents the update area on a device context.
 #include <gtest/gtest.h>
 
 #include "canvas/arrow_item.h"
 #include "canvas/canvas_panel.h"
 #include "canvas/crop_item.h"
 #include "canvas/gdiplus_painter_win.h"
-#include "canvas/gdiplus_picture_win.h"
+#include "canvas/render_cache_win.h"
 #include "canvas/highlight_item.h"
 #include "canvas/pen_item.h"
 #include "core/canvas/canvas_fakes.h"
@@ -51,7 +51,7 @@ protected:
         win::UniqueRgn clip(::CreateRectRgn(update.left, update.top, update.right, update.bottom));
         ::SelectClipRgn(target.Dc(), clip.get());
         {
-            CGdiplusComposer composer(target.Dc());
+            CGdiplusComposer composer(target.Dc(), cache);
             panel.OnPaint(nullptr, update, composer);
         }
         ::SelectClipRgn(target.Dc(), nullptr);
@@ -60,6 +60,7 @@ protected:
     FakeSurface surface;
     FakeHost host;
     CCanvasPanel panel{&surface, &host};
+    CRenderCache cache;
 };
 
 TEST_F(CanvasRender, ActualSizeShowsThePicturePixelsInTheUpdateAreaOnly) {
@@ -162,18 +163,16 @@ TEST_F(CanvasRender, ReusedBufferShowsNothingOfAnEarlierPaint) {
 }
 
 TEST_F(CanvasRender, BarePictureIsShownWithoutMakingAComposeBuffer) {
-    const auto* picture = dynamic_cast<const CGdiplusCanvasPicture*>(panel.GetPicture());
-    ASSERT_NE(picture, nullptr);
     MemoryTarget bare(320, 240, kScreenFill);
     Paint(bare, {0, 0, 320, 240});
-    EXPECT_EQ(picture->GetComposeBitmap(), nullptr);
+    EXPECT_EQ(cache.ComposeBits(), nullptr);
     EXPECT_EQ(bare.At(200, 100), BlockColor(200, 100));
 
     // Once something lies over the picture, paints compose: a crop alone shades the outside.
     Commit<CCropItemFactory>({50, 50}, {150, 150});
     MemoryTarget cropped(320, 240, kScreenFill);
     Paint(cropped, {0, 0, 320, 240});
-    EXPECT_NE(picture->GetComposeBitmap(), nullptr);
+    EXPECT_NE(cache.ComposeBits(), nullptr);
     EXPECT_EQ(cropped.At(100, 100), BlockColor(100, 100));
     EXPECT_NE(cropped.At(250, 200), BlockColor(250, 200));
 }
@@ -183,12 +182,10 @@ TEST_F(CanvasRender, PaintAfterTheBufferWasReleasedShowsTheSameAsBefore) {
     Commit<CArrowItemFactory>({20, 200}, {280, 30});
     MemoryTarget before(320, 240, kScreenFill);
     Paint(before, {0, 0, 320, 240});
-    const auto* picture = dynamic_cast<const CGdiplusCanvasPicture*>(panel.GetPicture());
-    ASSERT_NE(picture, nullptr);
-    ASSERT_NE(picture->GetComposeBitmap(), nullptr);
+    ASSERT_NE(cache.ComposeBits(), nullptr);
 
-    picture->ReleaseComposeBuffer();
-    EXPECT_EQ(picture->GetComposeBitmap(), nullptr);
+    cache.Release();
+    EXPECT_EQ(cache.ComposeBits(), nullptr);
     MemoryTarget after(320, 240, kScreenFill);
     Paint(after, {0, 0, 320, 240});
     for (int y = 0; y < 240; ++y) {
@@ -204,8 +201,7 @@ TEST(CanvasRenderStrips, APictureComposedInStripsLooksAsIfComposedWhole) {
     FakeHost host;
     CCanvasPanel panel{&surface, &host};
     panel.SetImage(MakePicture(300, 400, BlockColor));
-    const auto* picture = dynamic_cast<const CGdiplusCanvasPicture*>(panel.GetPicture());
-    ASSERT_NE(picture, nullptr);
+    CRenderCache cache;
     // Items across many strip edges: a diagonal arrow, a highlight frame, a pen stroke.
     host.color = 0x000000FF;
     host.factory = std::make_unique<CArrowItemFactory>(&panel);
@@ -225,9 +221,9 @@ TEST(CanvasRenderStrips, APictureComposedInStripsLooksAsIfComposedWhole) {
     panel.OnLButtonUp(0, {150, 380});
     panel.SelectItem(nullptr);
 
-    const auto paint = [&panel](int width, int height) {
+    const auto paint = [&panel, &cache](int width, int height) {
         auto target = std::make_unique<MemoryTarget>(width, height, kScreenFill);
-        CGdiplusComposer composer(target->Dc());
+        CGdiplusComposer composer(target->Dc(), cache);
         panel.OnPaint(nullptr, {0, 0, width, height}, composer);
         return target;
     };
@@ -235,14 +231,14 @@ TEST(CanvasRenderStrips, APictureComposedInStripsLooksAsIfComposedWhole) {
         panel.SetZoom(zoom, zoom);
         const int width = static_cast<int>(300 * zoom) + 4;
         const int height = static_cast<int>(400 * zoom) + 4;
-        picture->SetComposeBufferLimit(CGdiplusCanvasPicture::kComposeBufferBytes);
+        cache.SetComposeBufferLimit(CRenderCache::kComposeBufferBytes);
         const auto whole = paint(width, height);
-        ASSERT_EQ(picture->GetComposeBuffer()->GetHeight(), 400u);
+        ASSERT_EQ(cache.BufferRows(), 400);
 
-        picture->SetComposeBufferLimit(1);  // the fewest rows a buffer has
+        cache.SetComposeBufferLimit(1);  // the fewest rows a buffer has
         const auto strips = paint(width, height);
-        ASSERT_EQ(picture->ComposeRows(), 64);
-        ASSERT_EQ(picture->GetComposeBuffer()->GetHeight(), 64u);
+        ASSERT_EQ(cache.ComposeRows(300, 400), 64);
+        ASSERT_EQ(cache.BufferRows(), 64);
         // A scaled strip is sampled from its own offset, which may round a channel one step
         // differently; a strip edge sampled without its neighbours is off by far more.
         for (int y = 0; y < height; ++y) {

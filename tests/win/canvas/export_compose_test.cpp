@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas/arrow_item.h"
+#include "canvas/canvas_export_win.h"
 #include "canvas/canvas_panel.h"
 #include "canvas/crop_item.h"
 #include "canvas/gdiplus_painter_win.h"
@@ -42,17 +43,18 @@ protected:
     FakeSurface surface;
     FakeHost host;
     CCanvasPanel panel{&surface, &host};
+    CRenderCache cache;
 };
 
 TEST_F(ExportCompose, NoPictureNoOutput) {
-    EXPECT_EQ(ComposeExportBitmap(panel), nullptr);
+    EXPECT_EQ(CCanvasExport(panel, cache).Compose(), nullptr);
 }
 
 TEST_F(ExportCompose, WithoutACropTheOutputIsTheWholePictureWithItsItems) {
     GivePicture();
     host.color = 0x000000FF;
     Commit<CHighlightItemFactory>({100, 100}, {200, 160});  // selected: handles on screen only
-    auto output = ComposeExportBitmap(panel);
+    auto output = CCanvasExport(panel, cache).Compose();
     ASSERT_NE(output, nullptr);
     EXPECT_EQ(output->GetWidth(), 400u);
     EXPECT_EQ(output->GetHeight(), 300u);
@@ -69,7 +71,7 @@ TEST_F(ExportCompose, CropCutsTheOutputToItsRectangleWithTheAnnotationsReachingI
     host.color = 0x00FF0000;
     Commit<CArrowItemFactory>({50, 150}, {200, 150});
     Commit<CCropItemFactory>({100, 50}, {300, 250});
-    auto output = ComposeExportBitmap(panel);
+    auto output = CCanvasExport(panel, cache).Compose();
     ASSERT_NE(output, nullptr);
     ASSERT_EQ(output->GetWidth(), 200u);
     ASSERT_EQ(output->GetHeight(), 200u);
@@ -88,7 +90,7 @@ TEST_F(ExportCompose, CropCutsTheOutputToItsRectangleWithTheAnnotationsReachingI
     // The same rectangle drawn the other way gives the same picture.
     panel.Undo();
     Commit<CCropItemFactory>({300, 250}, {100, 50});
-    auto reversed = ComposeExportBitmap(panel);
+    auto reversed = CCanvasExport(panel, cache).Compose();
     ASSERT_NE(reversed, nullptr);
     for (int y = 0; y < 200; y += 3) {
         for (int x = 0; x < 200; x += 3) {
@@ -102,7 +104,7 @@ TEST_F(ExportCompose, CropBeyondThePictureKeepsItsSizeAndItsOutsideIsTransparent
     host.color = 0x0000FF00;
     Commit<CArrowItemFactory>({300, 280}, {500, 280});  // runs off the picture
     Commit<CCropItemFactory>({350, 250}, {450, 350});
-    auto output = ComposeExportBitmap(panel);
+    auto output = CCanvasExport(panel, cache).Compose();
     ASSERT_NE(output, nullptr);
     ASSERT_EQ(output->GetWidth(), 100u);
     ASSERT_EQ(output->GetHeight(), 100u);
@@ -121,7 +123,7 @@ TEST_F(ExportCompose, NeitherShadeNorTheShapeBeingDrawnNorAnUncommittedStrokeApp
     host.factory = std::make_unique<CPenItemFactory>(&panel);
     panel.OnLButtonDown(0, {10, 10});
     panel.OnMouseMove(0, {100, 60});  // still being drawn
-    auto output = ComposeExportBitmap(panel);
+    auto output = CCanvasExport(panel, cache).Compose();
     ASSERT_NE(output, nullptr);
     for (int y = 0; y < 100; y += 2) {
         for (int x = 0; x < 200; x += 2) {
@@ -133,10 +135,10 @@ TEST_F(ExportCompose, NeitherShadeNorTheShapeBeingDrawnNorAnUncommittedStrokeApp
 TEST_F(ExportCompose, CropWithoutWidthGivesNoOutput) {
     GivePicture();
     Commit<CCropItemFactory>({10, 10}, {10, 50});
-    EXPECT_EQ(ComposeExportBitmap(panel), nullptr);
+    EXPECT_EQ(CCanvasExport(panel, cache).Compose(), nullptr);
     // Deleting it brings back the whole picture.
     panel.DeleteSelected();
-    auto output = ComposeExportBitmap(panel);
+    auto output = CCanvasExport(panel, cache).Compose();
     ASSERT_NE(output, nullptr);
     EXPECT_EQ(output->GetWidth(), 400u);
 }

@@ -1,6 +1,7 @@
 // Pixels of the GDI+ painter for each kind of item. Windows anti-aliases the edges and Wine
 // does not, so the checks look at pixels at least one pixel away from every edge.
 #include "canvas/gdiplus_painter_win.h"
+#include "canvas/text_font_win.h"
 
 #include <gtest/gtest.h>
 
@@ -194,9 +195,11 @@ TEST_F(GdiplusPainter, PictureIsCopiedPixelForPixel) {
 }
 
 TEST_F(GdiplusPainter, WrappedTextStaysInsideItsRectangle) {
-    HFONT font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    LOGFONTW guiFont{};
+    ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof guiFont, &guiFont);
+    const CTextFont font(win::UniqueFont(::CreateFontIndirectW(&guiFont)));
     painter->DrawWrappedText(L"Snapwick wraps words inside the box", {20, 20, 80, 120}, 0x000000FF,
-                             font);
+                             &font);
     int marked = 0;
     for (int y = 0; y < 150; ++y) {
         for (int x = 0; x < 200; ++x) {
@@ -232,7 +235,7 @@ win::UniqueBitmap Dib32(int width, int height, void** bits) {
         ::CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, bits, nullptr, 0));
 }
 
-TEST(GdiplusCanvasPicture, KeepsATopDownDibAsItIsAndRefusesOtherBitmaps) {
+TEST(DibPicture, KeepsATopDownDibAsItIsAndRefusesOtherBitmaps) {
     ASSERT_TRUE(EnsureGdiplus());
     void* bits = nullptr;
     win::UniqueBitmap dib = Dib32(16, 8, &bits);
@@ -242,29 +245,46 @@ TEST(GdiplusCanvasPicture, KeepsATopDownDibAsItIsAndRefusesOtherBitmaps) {
         rows[i] = static_cast<uint32_t>(i / 16) * 0x101010u;  // row r holds r
     }
     const HBITMAP handle = dib.get();
-    auto picture = CGdiplusCanvasPicture::FromTopDownDib(std::move(dib), bits);
+    auto picture = CDibPicture::FromTopDownDib(std::move(dib), bits);
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->GetBitmap(), handle);
     EXPECT_EQ(picture->Pixels(), bits);
     EXPECT_EQ(picture->Width(), 16);
     EXPECT_EQ(picture->Height(), 8);
-    EXPECT_EQ(PixelAt(*picture->GetImage(), 3, 5), 0xFF505050u);
+    // The picture owns the DIB from now on.
+    EXPECT_NE(::GetObjectType(handle), 0u);
+    picture.reset();
+    EXPECT_EQ(::GetObjectType(handle), 0u);
+    // Drawn, its fourth byte is not alpha: every pixel is opaque.
+    win::UniqueBitmap again = Dib32(16, 8, &bits);
+    rows = static_cast<uint32_t*>(bits);
+    for (int i = 0; i < 16 * 8; ++i) {
+        rows[i] = static_cast<uint32_t>(i / 16) * 0x101010u;
+    }
+    picture = CDibPicture::FromTopDownDib(std::move(again), bits);
+    ASSERT_NE(picture, nullptr);
+    Gdiplus::Bitmap drawn(16, 8, PixelFormat32bppARGB);
+    {
+        Gdiplus::Graphics graphics(&drawn);
+        CGdiplusPainter painter(graphics, true);
+        painter.DrawPicture(*picture, {0, 0, 16, 8}, {0, 0});
+    }
+    EXPECT_EQ(PixelAt(drawn, 3, 5), 0xFF505050u);
 
     // Not a DIB section, other pixels than its own, another depth: refused.
     win::WindowDC screen(nullptr);
-    EXPECT_EQ(CGdiplusCanvasPicture::FromTopDownDib(
+    EXPECT_EQ(CDibPicture::FromTopDownDib(
                   win::UniqueBitmap(::CreateCompatibleBitmap(screen.get(), 16, 8)), bits),
               nullptr);
     void* otherBits = nullptr;
     win::UniqueBitmap other = Dib32(16, 8, &otherBits);
-    EXPECT_EQ(CGdiplusCanvasPicture::FromTopDownDib(std::move(other), bits), nullptr);
+    EXPECT_EQ(CDibPicture::FromTopDownDib(std::move(other), bits), nullptr);
     BITMAPINFO header = win::TopDown32BitmapInfo(16, 8);
     header.bmiHeader.biBitCount = 24;
     void* bits24 = nullptr;
     win::UniqueBitmap dib24(
         ::CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits24, nullptr, 0));
-    EXPECT_EQ(CGdiplusCanvasPicture::FromTopDownDib(std::move(dib24), bits24), nullptr);
-    EXPECT_EQ(CGdiplusCanvasPicture::FromTopDownDib(win::UniqueBitmap(), nullptr), nullptr);
+    EXPECT_EQ(CDibPicture::FromTopDownDib(std::move(dib24), bits24), nullptr);
+    EXPECT_EQ(CDibPicture::FromTopDownDib(win::UniqueBitmap(), nullptr), nullptr);
 }
 
 // Copying a picture row by row onto a raster target gives exactly what the GDI+ image draw gives

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "canvas/gdiplus_picture_win.h"
+#include "canvas/dib_picture_win.h"
 #include "win32/bitmap_win.h"
 #include "win32/gdiplus_session_win.h"
 
@@ -26,7 +26,7 @@ inline bool EnsureGdiplus() {
 }
 
 // A 32 bpp picture whose pixel (x, y) is pixel(x, y), as 0x00RRGGBB.
-inline std::unique_ptr<CGdiplusCanvasPicture> MakePicture(
+inline std::unique_ptr<CDibPicture> MakePicture(
     int width, int height, const std::function<uint32_t(int, int)>& pixel) {
     const BITMAPINFO header = win::TopDown32BitmapInfo(width, height);
     void* bits = nullptr;
@@ -37,10 +37,10 @@ inline std::unique_ptr<CGdiplusCanvasPicture> MakePicture(
             row[y * width + x] = pixel(x, y) & 0x00FFFFFFu;  // alpha 0, as a capture has it
         }
     }
-    return CGdiplusCanvasPicture::FromTopDownDib(std::move(dib), bits);
+    return CDibPicture::FromTopDownDib(std::move(dib), bits);
 }
 
-inline std::unique_ptr<CGdiplusCanvasPicture> MakeSolidPicture(int width, int height,
+inline std::unique_ptr<CDibPicture> MakeSolidPicture(int width, int height,
                                                                uint32_t rgb) {
     return MakePicture(width, height, [rgb](int, int) { return rgb; });
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas/canvas_export_win.h"
 #include "canvas/canvas_panel.h"
 #include "canvas/drawing_static_win.h"
 #include "canvas/gdiplus_painter_win.h"
@@ -94,6 +95,7 @@ protected:
     SurfaceWindow window;
     FakeHost host;
     CCanvasPanel panel{&window.surface, &host};
+    CRenderCache& cache = window.surface.RenderCache();
 };
 
 TEST_F(TextItemWindows, EachItemHasAHiddenTopLevelWindowThatGoesWithIt) {
@@ -121,9 +123,9 @@ TEST_F(TextItemWindows, EachItemHasAHiddenTopLevelWindowThatGoesWithIt) {
 }
 
 TEST_F(TextItemWindows, FontIsFourteenPointArialAtTheSurfacesResolution) {
-    win::UniqueFont font = CreateTextItemFont(window.surface.Hwnd());
+    const CTextFont font = CreateTextItemFont(window.surface.Hwnd());
     LOGFONTW logFont{};
-    ASSERT_NE(::GetObjectW(font.get(), sizeof logFont, &logFont), 0);
+    ASSERT_NE(::GetObjectW(font.Handle(), sizeof logFont, &logFont), 0);
     win::WindowDC dc(window.surface.Hwnd());
     EXPECT_EQ(logFont.lfHeight, -::MulDiv(14, ::GetDeviceCaps(dc.get(), LOGPIXELSY), 72));
     EXPECT_STREQ(logFont.lfFaceName, L"Arial");
@@ -149,7 +151,7 @@ TEST_F(TextItemWindows, CreatingDragOpensThePanelOnlyWhenTheQueueRunsOneBeforeIt
     EXPECT_EQ(edit.right - edit.left, 198);
     EXPECT_EQ(edit.bottom - edit.top, 38);
     EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessageW(textPanel.Edit(), WM_GETFONT, 0, 0)),
-              static_cast<HFONT>(Editor(*item).GetFont()));
+              Editor(*item).GetFont()->Handle());
 }
 
 TEST_F(TextItemWindows, PressWithoutADragShowsAPanelOfNoSizeAtThePressPoint) {
@@ -262,7 +264,7 @@ TEST_F(TextItemWindows, TextTwoHundredWideWrapsAtWordBoundariesWithin198Pixels) 
     ASSERT_EQ(item->GetRect(), (Rect{50, 40, 250, 260}));
     ASSERT_EQ(item->m_strText, text);
 
-    auto output = ComposeExportBitmap(panel);
+    auto output = CCanvasExport(panel, cache).Compose();
     ASSERT_NE(output, nullptr);
 
     // What the text should look like: each line of a word wrap at 198 pixels, drawn with the
@@ -280,7 +282,7 @@ TEST_F(TextItemWindows, TextTwoHundredWideWrapsAtWordBoundariesWithin198Pixels) 
     std::vector<std::wstring> lines;
     {
         win::SelectGuard selectBitmap(dc.get(), reference.get());
-        win::SelectGuard selectFont(dc.get(), static_cast<HFONT>(Editor(*item).GetFont()));
+        win::SelectGuard selectFont(dc.get(), Editor(*item).GetFont()->Handle());
         TEXTMETRICW metrics{};
         ::GetTextMetricsW(dc.get(), &metrics);
         ::SetBkMode(dc.get(), TRANSPARENT);
@@ -324,7 +326,7 @@ TEST_F(TextItemWindows, ExportWhileThePanelIsOpenLeavesTheTextOut) {
     panel.SetImage(std::move(picture));
     CTextItem* item = Type({50, 40}, {250, 100}, L"words words words");
     item->BeginEdit();
-    auto output = ComposeExportBitmap(panel);
+    auto output = CCanvasExport(panel, cache).Compose();
     ASSERT_NE(output, nullptr);
     for (int y = 40; y < 100; ++y) {
         for (int x = 50; x < 250; ++x) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "canvas/gdiplus_painter_win.h"
+#include "canvas/text_font_win.h"
 #include "gdiplus_support.h"
 #include "win32/handles_win.h"
 
@@ -20,7 +21,8 @@ class WrappedText : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(EnsureGdiplus());
-        font.reset(::CreateFontW(-19, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, L"Arial"));
+        font = CTextFont(
+            win::UniqueFont(::CreateFontW(-19, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, L"Arial")));
         ASSERT_TRUE(font);
     }
 
@@ -33,12 +35,12 @@ protected:
             graphics.Clear(Gdiplus::Color(0, 0, 0, 0));
             prepare(graphics);
             CGdiplusPainter painter(graphics, true);
-            painter.DrawWrappedText(kText, box, kBlueRef, font.get());
+            painter.DrawWrappedText(kText, box, kBlueRef, &font);
         }
         return bitmap;
     }
 
-    win::UniqueFont font;
+    CTextFont font;
 };
 
 TEST_F(WrappedText, TextPixelsAreOpaqueInTheTextColorAndNothingElseIsTouched) {
@@ -85,8 +87,8 @@ TEST_F(WrappedText, EmptyTextOrBoxDrawsNothing) {
     Gdiplus::Graphics graphics(bitmap.get());
     graphics.Clear(Gdiplus::Color(0, 0, 0, 0));
     CGdiplusPainter painter(graphics, true);
-    painter.DrawWrappedText(L"", {0, 0, 40, 40}, kBlueRef, font.get());
-    painter.DrawWrappedText(kText, {30, 30, 10, 10}, kBlueRef, font.get());
+    painter.DrawWrappedText(L"", {0, 0, 40, 40}, kBlueRef, &font);
+    painter.DrawWrappedText(kText, {30, 30, 10, 10}, kBlueRef, &font);
     graphics.Flush(Gdiplus::FlushIntentionSync);
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 40; ++x) {

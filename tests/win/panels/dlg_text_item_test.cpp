@@ -161,7 +161,7 @@ TEST_F(TextPanel, EditTakesTheItemsFontOrKeepsTheDialogFont) {
     EXPECT_NE(dialogFont, nullptr);
 
     win::UniqueFont font(::CreateFontW(-30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, L"Arial"));
-    panel.m_pFont = font.get();
+    panel.m_hFont = font.get();
     Create();
     EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessageW(panel.Edit(), WM_GETFONT, 0, 0)), font.get());
     panel.DestroyWindow();  // before the font goes

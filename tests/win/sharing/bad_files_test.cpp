@@ -13,6 +13,7 @@
 
 #include "canvas/canvas_export_win.h"
 #include "canvas/canvas_panel.h"
+#include "canvas/render_cache_win.h"
 #include "core/canvas/canvas_fakes.h"
 #include "sharing/email_files_win.h"
 #include "sharing/email_page.h"
@@ -95,14 +96,15 @@ protected:
     canvas_test::FakeSurface surface;
     canvas_test::FakeHost host;
     CCanvasPanel panel{&surface, &host};
+    CRenderCache cache;
 };
 
 TEST_F(SaveFaults, FullDeviceAndFolderThatTakesNoFilesAreFailures) {
-    EXPECT_FALSE(SaveToFile(panel, kFullDevice));
+    EXPECT_FALSE(CCanvasExport(panel, cache).SaveToFile(kFullDevice));
     // What a failed write leaves is taken back only from a disk, never a device.
     EXPECT_TRUE(win::UniqueFile(::CreateFileW(kFullDevice, GENERIC_READ, FILE_SHARE_READ, nullptr,
                                               OPEN_EXISTING, 0, nullptr)));
-    EXPECT_FALSE(SaveToFile(panel, std::wstring(kUnwritableFolder) + L"shot.jpg"));
+    EXPECT_FALSE(CCanvasExport(panel, cache).SaveToFile(std::wstring(kUnwritableFolder) + L"shot.jpg"));
 }
 
 }  // namespace

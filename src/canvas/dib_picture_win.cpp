@@ -1,0 +1,23 @@
+#include "canvas/dib_picture_win.h"
+
+#include <climits>
+
+std::unique_ptr<CDibPicture> CDibPicture::FromTopDownDib(win::UniqueBitmap dib, void* bits) {
+    DIBSECTION section{};
+    if (!dib || bits == nullptr ||
+        ::GetObjectW(dib.get(), sizeof section, &section) != sizeof section) {
+        return nullptr;
+    }
+    const BITMAP& info = section.dsBm;
+    if (info.bmBits != bits || info.bmBitsPixel != 32 || section.dsBmih.biCompression != BI_RGB ||
+        info.bmWidth <= 0 || info.bmHeight <= 0 || info.bmWidth > INT_MAX / 4 / info.bmHeight ||
+        info.bmWidthBytes != info.bmWidth * 4) {
+        return nullptr;
+    }
+    std::unique_ptr<CDibPicture> picture(new CDibPicture);
+    picture->m_nWidth = info.bmWidth;
+    picture->m_nHeight = info.bmHeight;
+    picture->m_hBitmap = std::move(dib);
+    picture->m_pPixels = static_cast<const uint32_t*>(bits);
+    return picture;
+}

@@ -1,0 +1,34 @@
+// The captured picture on Windows: a 32 bpp top-down DIB section, kept as it is, its pixels the
+// picture's pixels.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "canvas/canvas_picture.h"
+#include "win32/handles_win.h"
+
+class CDibPicture final : public ICanvasPicture {
+public:
+    // Takes a 32 bpp top-down DIB section whose pixels are `bits` and keeps it as it is, without
+    // a copy. (The system does not tell a DIB's row order, so the caller vouches for it.) Null
+    // for any other bitmap.
+    static std::unique_ptr<CDibPicture> FromTopDownDib(win::UniqueBitmap dib, void* bits);
+
+    CDibPicture(const CDibPicture&) = delete;
+    CDibPicture& operator=(const CDibPicture&) = delete;
+
+    int Width() const override { return m_nWidth; }
+    int Height() const override { return m_nHeight; }
+    const uint32_t* Pixels() const override { return m_pPixels; }
+
+private:
+    CDibPicture() = default;
+
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    win::UniqueBitmap m_hBitmap;          // top-down 32 bpp DIB section
+    const uint32_t* m_pPixels = nullptr;  // m_hBitmap's
+};
