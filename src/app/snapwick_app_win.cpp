@@ -8,7 +8,7 @@
 #include "app/quit_request_win.h"
 #include "app/startup.h"
 #include "build_config.h"
-#include "editor/snapwick_dlg_win.h"
+#include "editor/editor_run_win.h"
 #include "settings/registry_store_win.h"
 
 namespace {
@@ -69,9 +69,6 @@ void CSnapwickApp::RunEditor() {
 
     CRegistryStore store(ProfileKeyPath());
     m_settings.Load(store, ProgramPath());
-    {
-        CSnapwickDlg editor(m_settings, store);
-        editor.DoModal(nullptr);
-        m_settings.Save(store);
-    }
+    RunEditorWindow(m_settings, store);
+    m_settings.Save(store);
 }

@@ -73,8 +73,8 @@ std::unique_ptr<Gdiplus::Bitmap> CCanvasExport::Compose() {
         graphics.SetClip(Gdiplus::Rect(-output.left, -output.top, width, height));
         graphics.TranslateTransform(static_cast<float>(-output.left),
                                     static_cast<float>(-output.top));
-        CGdiplusPainter painter(graphics, true,
-                                RasterTarget{bitmap.get(), output.TopLeft(), {0, 0, width, height}});
+        const RasterTarget target{bitmap.get(), output.TopLeft(), {0, 0, width, height}};
+        CGdiplusPainter painter(graphics, true, target);
         m_panel.DrawExportScene(painter);
     }
     return bitmap;

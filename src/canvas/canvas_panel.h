@@ -16,8 +16,8 @@
 #include "canvas/canvas_picture.h"
 #include "canvas/canvas_surface.h"
 #include "canvas/drawing_surface_events.h"
+#include "canvas/snapwick_dlg_events.h"
 #include "canvas/view_transform.h"
-#include "editor/editor_events.h"
 
 class CCanvasPanel : public CDarwingStaticEvents, public CSnapwickDlgEvents {
 public:

@@ -11,9 +11,14 @@
 #include "canvas/pointer_item.h"
 #include "canvas/text_item.h"
 #include "editor/capture_screen_win.h"
+#include "editor/editor_run_win.h"
 #include "editor/scroll_request.h"
 #include "resources/resource.h"
+#include "settings/account_server_win.h"
 #include "sharing/email_page.h"
+#include "sharing/email_win.h"
+#include "sharing/save_clipboard_win.h"
+#include "sharing/upload_win.h"
 #include "ui/messages_win.h"
 #include "ui/program_icon_win.h"
 #include "ui/web_page_win.h"
@@ -552,9 +557,9 @@ void CSnapwickDlg::TakeScreenshot() {
     trace::Mark("capture");
     // The window is hidden, so it is not part of the picture.
     ScreenCapture capture = CaptureScreen();
-    auto picture = capture.bitmap ? CDibPicture::FromTopDownDib(std::move(capture.bitmap),
-                                                                          capture.bits)
-                                  : nullptr;
+    auto picture = capture.bitmap
+                       ? CDibPicture::FromTopDownDib(std::move(capture.bitmap), capture.bits)
+                       : nullptr;
     if (!picture) {
         ::MessageBoxW(m_hWnd, L"Failed to capture screen", L"Error", MB_ICONERROR);
         return;
@@ -578,6 +583,34 @@ void CSnapwickDlg::RunAboutBox() {
 
 CCanvasExport CSnapwickDlg::Export() {
     return CCanvasExport(m_canvas, m_surface.RenderCache());
+}
+
+void CSnapwickDlg::SaveToDisk() {
+    CCanvasExport picture = Export();
+    SavePictureAs(m_hWnd, picture);
+}
+
+void CSnapwickDlg::CopyToClipboard() {
+    CCanvasExport picture = Export();
+    CopyPictureToClipboard(m_hWnd, picture);
+}
+
+void CSnapwickDlg::SubmitToServer() {
+    CCanvasExport picture = Export();
+    if (UploadPicture(m_hWnd, picture, !m_dlgSubmit.IsCreateCrChecked(),
+                      m_dlgSubmit.WorkOrderText(), m_settings)) {
+        // The page is open in the browser; the program goes back to the notification area.
+        ::ShowWindow(m_hWnd, SW_HIDE);
+    }
+}
+
+void CSnapwickDlg::SendByEmail() {
+    CCanvasExport picture = Export();
+    MailPicture(picture, m_settings.m_strAppFolder, m_tempFiles);
+}
+
+void CSnapwickDlg::ChooseAccountServer() {
+    EditAccountServers(m_hWnd, m_settings);
 }
 
 void CSnapwickDlg::SaveSettings() {
@@ -627,4 +660,9 @@ void CSnapwickDlg::OnToolBarFitToWindow() {
 }
 void CSnapwickDlg::OnToolBarActualSize() {
     OnActualSize();
+}
+
+void RunEditorWindow(CAppSettings& settings, ISettingsStore& store) {
+    CSnapwickDlg editor(settings, store);
+    editor.DoModal(nullptr);
 }

@@ -15,7 +15,8 @@
 #include "canvas/canvas_export_win.h"
 #include "canvas/canvas_panel.h"
 #include "canvas/drawing_static_win.h"
-#include "editor/editor_events.h"
+#include "canvas/snapwick_dlg_events.h"
+#include "editor/editor_events_win.h"
 #include "editor/editor_layout.h"
 #include "editor/editor_zoom.h"
 #include "panels/dlg_colors_win.h"
@@ -71,6 +72,7 @@ public:
     void CopyToClipboard();
     void SubmitToServer();
     void SendByEmail();
+    void ChooseAccountServer();
 
 protected:
     BOOL OnInitDialog() override;
@@ -91,7 +93,6 @@ private:
     void OnTrayNotify(UINT mouseMessage);
     void RunAboutBox();
     void SaveSettings();
-    void ChooseAccountServer();
     void Quit();
     void OpenHomePage();
     void DeleteSelected();
@@ -155,6 +156,3 @@ private:
     CDlgColors m_dlgColors;
     CDlgStatus m_dlgStatus;
 };
-
-// The name of the default mail client of the system, empty when none is set.
-std::wstring GetDefaultMailClient();

@@ -1,18 +1,25 @@
-// Saving the composed picture to a file the user chooses, and copying it to the clipboard.
-#include "editor/snapwick_dlg_win.h"
+#include "sharing/save_clipboard_win.h"
 
 #include <commdlg.h>
 
+#include <string>
 #include <vector>
 
 #include "canvas/canvas_export_win.h"
 
-void CSnapwickDlg::SaveToDisk() {
-    std::vector<wchar_t> path(32768, L'\0');
+namespace {
+
+// The longest path the save dialog hands back, in UTF-16 units.
+constexpr size_t kMaxPathUnits = 32768;
+
+}  // namespace
+
+void SavePictureAs(HWND owner, CCanvasExport& picture) {
+    std::vector<wchar_t> path(kMaxPathUnits, L'\0');
     wcscpy(path.data(), L"*.jpg");
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = m_hWnd;
+    dialog.hwndOwner = owner;
     dialog.lpstrFilter = L"Image Files (*.jpg)\0*.jpg\0";
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
@@ -23,15 +30,15 @@ void CSnapwickDlg::SaveToDisk() {
     }
     const std::wstring chosen(path.data());
     // A screenshot the user believes safe must really be on disk: a failed save is said.
-    if (!Export().SaveToFile(chosen)) {
+    if (!picture.SaveToFile(chosen)) {
         const std::wstring text = L"The picture could not be saved to " + chosen + L".";
-        ::MessageBoxW(m_hWnd, text.c_str(), L"Error", MB_ICONERROR);
+        ::MessageBoxW(owner, text.c_str(), L"Error", MB_ICONERROR);
     }
 }
 
-void CSnapwickDlg::CopyToClipboard() {
-    win::UniqueBitmap bitmap = Export().CreateComposedBitmap();
-    if (bitmap && ::OpenClipboard(m_hWnd)) {
+void CopyPictureToClipboard(HWND owner, CCanvasExport& picture) {
+    win::UniqueBitmap bitmap = picture.CreateComposedBitmap();
+    if (bitmap && ::OpenClipboard(owner)) {
         if (::EmptyClipboard() && ::SetClipboardData(CF_BITMAP, bitmap.get()) != nullptr) {
             // The clipboard owns the bitmap from now on.
             (void)bitmap.release();

@@ -1,55 +1,43 @@
-// Submitting the composed picture to the change-request server.
-#include "editor/snapwick_dlg_win.h"
-
-#include <objbase.h>
-
-#include <memory>
+#include "sharing/upload_win.h"
 
 #include "app/trace_win.h"
 #include "canvas/canvas_export_win.h"
+#include "settings/app_settings.h"
 #include "sharing/dlg_upload_win.h"
+#include "win32/com_win.h"
 
 namespace {
 
 constexpr wchar_t kTransferFailedText[] = L"There was a problem while uploading. Transfer failed!";
 
-struct ReleaseStream {
-    void operator()(IStream* stream) const noexcept { stream->Release(); }
-};
-
 }  // namespace
 
-void CSnapwickDlg::SubmitToServer() {
+bool UploadPicture(HWND owner, CCanvasExport& picture, bool addToExisting,
+                   const std::wstring& workOrder, const CAppSettings& settings) {
     trace::Mark("submit");
-    IStream* created = nullptr;
-    if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, &created)) || created == nullptr) {
-        return;
-    }
     // Declared before the dialog, so it outlives the dialog and its worker.
-    const std::unique_ptr<IStream, ReleaseStream> picture(created);
-
+    win::ComPtr<IStream> jpeg;
+    if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, &jpeg)) || !jpeg) {
+        return false;
+    }
     int endCode = kUploadEndFailed;
     // Without a picture there is nothing worth sending: an empty file would only make an empty
     // change request on the server.
-    if (Export().SaveToStream(picture.get())) {
+    if (picture.SaveToStream(jpeg.Get())) {
         const LARGE_INTEGER start{};
-        picture->Seek(start, STREAM_SEEK_SET, nullptr);
-        const BOOL addToExisting = m_dlgSubmit.IsCreateCrChecked() ? FALSE : TRUE;
+        jpeg->Seek(start, STREAM_SEEK_SET, nullptr);
         trace::Mark("upload");
-        CDlgUpload upload(picture.get(), addToExisting, m_dlgSubmit.WorkOrderText(), m_settings);
-        endCode = static_cast<int>(upload.DoModal(m_hWnd));
+        CDlgUpload upload(jpeg.Get(), addToExisting ? TRUE : FALSE, workOrder, settings);
+        endCode = static_cast<int>(upload.DoModal(owner));
         trace::MarkEnd("uploaded");
     }
-
     switch (endCode) {
         case kUploadEndSucceeded:
-            // The page is open in the browser; the program goes back to the notification area.
-            ::ShowWindow(m_hWnd, SW_HIDE);
-            break;
+            return true;
         case kUploadEndCancelled:
-            break;
+            return false;
         default:
-            ::MessageBoxW(m_hWnd, kTransferFailedText, L"Error", MB_ICONERROR);
-            break;
+            ::MessageBoxW(owner, kTransferFailedText, L"Error", MB_ICONERROR);
+            return false;
     }
 }

@@ -1,19 +1,8 @@
-// The editor window's event interface (fired to its listeners) and its two command interfaces
-// (implemented by the editor and invoked on itself).
+// The editor window's two command interfaces, implemented by the editor and invoked on itself.
+// (The events it fires to the canvas are in canvas/snapwick_dlg_events.h.)
 #pragma once
 
 #include "ui/notifier.h"
-
-class CSnapwickDlg;
-
-class CSnapwickDlgEvents : public CNotifierEventsBase {
-public:
-    virtual void OnHScroll(CSnapwickDlg* /*sender*/, int /*position*/) {}
-    virtual void OnVScroll(CSnapwickDlg* /*sender*/, int /*position*/) {}
-
-protected:
-    ~CSnapwickDlgEvents() = default;
-};
 
 class CDlgToolBarEvents : public CNotifierEventsBase {
 public:

@@ -1,0 +1,15 @@
+// Saving the composed picture to a file the user chooses, and copying it to the clipboard.
+#pragma once
+
+#include <windows.h>
+
+class CCanvasExport;
+
+// Asks for a JPEG file name in the save dialog (replacing a file only after the user agrees)
+// and saves the picture there. A picture that cannot be saved is said in an "Error" box owned by
+// `owner`; nothing happens when the user cancels.
+void SavePictureAs(HWND owner, CCanvasExport& picture);
+
+// Puts the picture on the clipboard as a bitmap, which the clipboard owns from then on, and
+// beeps, whether or not there was a picture to copy.
+void CopyPictureToClipboard(HWND owner, CCanvasExport& picture);
