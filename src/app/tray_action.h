@@ -1,7 +1,14 @@
-// What a mouse message on the notification-area icon asks of the editor.
+// What a mouse event on the notification-area icon asks of the editor.
 #pragma once
 
-#include <cstdint>
+// The mouse events of the icon, in the program's terms; the Win32 layer maps the mouse messages
+// the shell reports onto them.
+enum class TrayMouseEvent {
+    LeftButtonDown,
+    LeftDoubleClick,
+    RightButtonDown,
+    Other,  // moves, releases, the middle button
+};
 
 enum class TrayAction {
     None,
@@ -10,5 +17,4 @@ enum class TrayAction {
     ShowMenu,        // right button down: the icon's menu at the mouse
 };
 
-// mouseMessage is the lParam of the icon's callback message (WM_LBUTTONDOWN and friends).
-TrayAction TrayActionFor(uint32_t mouseMessage);
+TrayAction TrayActionFor(TrayMouseEvent event);

@@ -2,19 +2,20 @@
 
 #include <algorithm>
 
-std::optional<int> ScrollRequestPosition(int requestCode, int thumbPosition,
+std::optional<int> ScrollRequestPosition(ScrollRequest request, int thumbPosition,
                                          const ScrollBarSetup& bar) {
-    switch (requestCode) {
-        case kSbThumbTrack:
+    switch (request) {
+        case ScrollRequest::ThumbTrack:
             if (thumbPosition == -1) {
                 return std::nullopt;
             }
             return thumbPosition;
-        case kSbTop:
+        case ScrollRequest::Top:
             return 0;
-        case kSbBottom:
+        case ScrollRequest::Bottom:
             return std::max(0, bar.max - bar.page + 1);
-        default:
-            return std::nullopt;
+        case ScrollRequest::Other:
+            break;
     }
+    return std::nullopt;
 }

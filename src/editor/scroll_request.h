@@ -1,13 +1,17 @@
-// What a scroll bar request (WM_HSCROLL / WM_VSCROLL) does to the picture. Only dragging the
-// thumb and the bar's own "Top" and "Bottom" commands move it; arrow and track clicks do not.
+// What a scroll bar request does to the picture. Only dragging the thumb and the bar's own "Top"
+// and "Bottom" commands move it; arrow and track clicks do not.
 #pragma once
 
 #include <optional>
 
-// Request codes of the window system's scroll bar messages.
-inline constexpr int kSbThumbTrack = 5;
-inline constexpr int kSbTop = 6;
-inline constexpr int kSbBottom = 7;
+// The requests of a scroll bar, in the editor's terms; the Win32 layer maps the window system's
+// request codes onto them.
+enum class ScrollRequest {
+    ThumbTrack,  // the thumb is being dragged
+    Top,         // the bar's "Top" command
+    Bottom,      // the bar's "Bottom" command
+    Other,       // arrows, track clicks, the thumb let go, the end of scrolling
+};
 
 // One scroll bar's settings; its range always starts at 0.
 struct ScrollBarSetup {
@@ -21,5 +25,5 @@ struct ScrollBarSetup {
 // The bar's new position for a request, or nullopt when the picture stays where it is (other
 // requests, or a thumb position of -1). Bottom is the bar's last position, max - page + 1, and
 // never below 0, where the bar itself stops when the page is larger than the range.
-std::optional<int> ScrollRequestPosition(int requestCode, int thumbPosition,
+std::optional<int> ScrollRequestPosition(ScrollRequest request, int thumbPosition,
                                          const ScrollBarSetup& bar);

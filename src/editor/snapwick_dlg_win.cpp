@@ -2,7 +2,7 @@
 
 #include "app/about_dlg_win.h"
 #include "app/trace_win.h"
-#include "app/tray_action.h"
+#include "app/tray_action_win.h"
 #include "canvas/arrow_item.h"
 #include "canvas/crop_item.h"
 #include "canvas/dib_picture_win.h"
@@ -12,7 +12,7 @@
 #include "canvas/text_item.h"
 #include "editor/capture_screen_win.h"
 #include "editor/editor_run_win.h"
-#include "editor/scroll_request.h"
+#include "editor/scroll_request_win.h"
 #include "resources/resource.h"
 #include "settings/account_server_win.h"
 #include "sharing/email_page.h"
@@ -504,7 +504,7 @@ LRESULT CSnapwickDlg::OnScroll(HWND bar, int requestCode, int thumbPosition) {
     const bool horizontal = bar == Item(IDC_SCROLL_H);
     if (horizontal || bar == Item(IDC_SCROLL_V)) {
         const auto position =
-            ScrollRequestPosition(requestCode, thumbPosition, ScrollBarState(bar));
+            ScrollRequestPosition(ScrollRequestOf(requestCode), thumbPosition, ScrollBarState(bar));
         if (position) {
             ::SetScrollPos(bar, SB_CTL, *position, TRUE);
             Fire(horizontal ? &CSnapwickDlgEvents::OnHScroll : &CSnapwickDlgEvents::OnVScroll, this,
@@ -533,7 +533,7 @@ void CSnapwickDlg::PreTranslateMessage(const MSG& msg) {
 }
 
 void CSnapwickDlg::OnTrayNotify(UINT mouseMessage) {
-    switch (TrayActionFor(mouseMessage)) {
+    switch (TrayActionFor(TrayMouseEventOf(mouseMessage))) {
         case TrayAction::TakeScreenshot:
             ::SetForegroundWindow(m_hWnd);
             TakeScreenshot();

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "panels/color_palette.h"
+#include "panels/color_palette_win.h"
 #include "ui/color_static_win.h"
 #include "win32/dialog_win.h"
 

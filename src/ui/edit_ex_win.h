@@ -1,8 +1,17 @@
 // An edit control that tells its listeners when the user clicks into it.
 #pragma once
 
-#include "ui/edit_ex_events.h"
+#include "ui/notifier.h"
 #include "win32/window_win.h"
+
+class CEditExEvents : public CNotifierEventsBase {
+public:
+    // The left button went down in the edit, before the edit handled the press.
+    virtual void OnEditClicked() {}
+
+protected:
+    ~CEditExEvents() = default;
+};
 
 class CEditEx : public win::Window, public CNotifier<CEditExEvents> {
 public:

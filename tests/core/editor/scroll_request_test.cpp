@@ -10,30 +10,25 @@ constexpr ScrollBarSetup kBar{1024, 910, 0};
 TEST(ScrollRequest, OnlyThumbTopAndBottomMoveThePicture) {
     struct Case {
         const char* name;
-        int code;
+        ScrollRequest request;
         int thumb;
         std::optional<int> position;
     } cases[] = {
-        {"line up", 0, 0, std::nullopt},
-        {"line down", 1, 0, std::nullopt},
-        {"page up", 2, 0, std::nullopt},
-        {"page down", 3, 0, std::nullopt},
-        {"thumb position (released)", 4, 40, std::nullopt},
-        {"thumb track", kSbThumbTrack, 40, 40},
-        {"thumb track at the top", kSbThumbTrack, 0, 0},
-        {"thumb track without a position", kSbThumbTrack, -1, std::nullopt},
-        {"top", kSbTop, 40, 0},
-        {"bottom", kSbBottom, 40, 1024 - 910 + 1},
-        {"end scroll", 8, 40, std::nullopt},
+        {"arrows, track clicks, thumb released, end", ScrollRequest::Other, 40, std::nullopt},
+        {"thumb track", ScrollRequest::ThumbTrack, 40, 40},
+        {"thumb track at the top", ScrollRequest::ThumbTrack, 0, 0},
+        {"thumb track without a position", ScrollRequest::ThumbTrack, -1, std::nullopt},
+        {"top", ScrollRequest::Top, 40, 0},
+        {"bottom", ScrollRequest::Bottom, 40, 1024 - 910 + 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ScrollRequestPosition(c.code, c.thumb, kBar), c.position);
+        EXPECT_EQ(ScrollRequestPosition(c.request, c.thumb, kBar), c.position);
     }
 }
 
 TEST(ScrollRequest, BottomStopsAtZeroWhenThePageExceedsTheRange) {
-    EXPECT_EQ(ScrollRequestPosition(kSbBottom, 0, ScrollBarSetup{100, 300, 0}), 0);
+    EXPECT_EQ(ScrollRequestPosition(ScrollRequest::Bottom, 0, ScrollBarSetup{100, 300, 0}), 0);
 }
 
 }  // namespace
