@@ -5,7 +5,7 @@
 #include <cstdint>
 
 CWideSegment::CWideSegment(Point from, Point to, float width)
-    : m_ptFrom(from),
+    : m_from(from),
       m_dx(static_cast<double>(to.x) - from.x),
       m_dy(static_cast<double>(to.y) - from.y),
       m_lengthSquared(m_dx * m_dx + m_dy * m_dy) {
@@ -17,8 +17,8 @@ bool CWideSegment::Contains(Point p) const {
     if (m_lengthSquared == 0.0) {
         return false;
     }
-    const double px = static_cast<double>(p.x) - m_ptFrom.x;
-    const double py = static_cast<double>(p.y) - m_ptFrom.y;
+    const double px = static_cast<double>(p.x) - m_from.x;
+    const double py = static_cast<double>(p.y) - m_from.y;
     // Along the segment: the projection must fall between the two ends.
     const double along = px * m_dx + py * m_dy;
     if (along < 0.0 || along > m_lengthSquared) {
@@ -40,12 +40,12 @@ CEvenOddPolygon::CEvenOddPolygon(std::span<const Point> points) {
         bounds.right = std::max(bounds.right, pt.x);
         bounds.bottom = std::max(bounds.bottom, pt.y);
     }
-    m_rcBounds = bounds;
+    m_bounds = bounds;
 }
 
 bool CEvenOddPolygon::Contains(std::span<const Point> points, Point p) const {
-    if (points.size() < 3 || p.x < m_rcBounds.left || p.x > m_rcBounds.right ||
-        p.y < m_rcBounds.top || p.y > m_rcBounds.bottom) {
+    if (points.size() < 3 || p.x < m_bounds.left || p.x > m_bounds.right ||
+        p.y < m_bounds.top || p.y > m_bounds.bottom) {
         return false;
     }
     bool inside = false;

@@ -15,7 +15,7 @@ public:
     bool Contains(Point p) const;
 
 private:
-    Point m_ptFrom;
+    Point m_from;
     double m_dx;
     double m_dy;
     double m_lengthSquared;
@@ -37,5 +37,5 @@ public:
 
 private:
     // The smallest box around the points, inclusive on every side: a cheap first rejection.
-    Rect m_rcBounds;
+    Rect m_bounds;
 };

@@ -135,7 +135,9 @@ win::UniqueBitmap CCanvasExport::CreateComposedBitmap() {
         if (!output) {
             return {};
         }
-        if (output->GetHBITMAP(Gdiplus::Color(0xFF000000), &dib) != Gdiplus::Ok || dib == nullptr) {
+        // Black where the crop reaches beyond the picture.
+        const Gdiplus::Color background(Gdiplus::Color::Black);
+        if (output->GetHBITMAP(background, &dib) != Gdiplus::Ok || dib == nullptr) {
             return {};
         }
         // The composed picture goes before the copy is made: on a large screen each of them is

@@ -7,6 +7,8 @@ namespace {
 
 // How far the dragged bounds are grown before invalidating, to cover pens and handles.
 constexpr int kDragMargin = 6;
+// A handle square reaches this far from its point on every side: 7 x 7 pixels.
+constexpr int kHandleReach = 3;
 
 }  // namespace
 
@@ -23,7 +25,8 @@ void CCanvasItem::GetHandlePoint(int /*nHandle*/, Point& pt) const {
 void CCanvasItem::GetHandleRect(int nHandle, Rect& rc) const {
     Point pt{0, 0};
     GetHandlePoint(nHandle, pt);
-    rc = {pt.x - 3, pt.y - 3, pt.x + 4, pt.y + 4};
+    rc = {pt.x - kHandleReach, pt.y - kHandleReach, pt.x + kHandleReach + 1,
+          pt.y + kHandleReach + 1};
 }
 
 CanvasCursor CCanvasItem::GetHandleCursor(int /*nHandle*/) const {

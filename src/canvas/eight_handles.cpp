@@ -2,29 +2,58 @@
 
 #include "canvas/canvas_item.h"
 
-Point EightHandlePoint(const Rect& b, int nHandle) {
-    const int midX = b.left + (b.right - b.left) / 2;
-    const int midY = b.top + (b.bottom - b.top) / 2;
-    switch (nHandle) {
-        case 1:
-            return {b.left, b.top};
-        case 2:
-            return {midX, b.top};
-        case 3:
-            return {b.right, b.top};
-        case 4:
-            return {b.right, midY};
-        case 5:
-            return {b.right, b.bottom};
-        case 6:
-            return {midX, b.bottom};
-        case 7:
-            return {b.left, b.bottom};
-        case 8:
-            return {b.left, midY};
-        default:
-            return {b.left, b.top};
+namespace {
+
+// Where a handle sits on each axis of the rectangle.
+enum class Place { Low, Middle, High };
+
+struct HandlePlace {
+    Place x;
+    Place y;
+};
+
+// Handles 1 to 8, clockwise from the top-left corner.
+constexpr HandlePlace kHandles[kEightHandleCount] = {
+    {Place::Low, Place::Low},     {Place::Middle, Place::Low}, {Place::High, Place::Low},
+    {Place::High, Place::Middle}, {Place::High, Place::High},  {Place::Middle, Place::High},
+    {Place::Low, Place::High},    {Place::Low, Place::Middle},
+};
+
+// Numbers outside 1..8 stand for the top-left corner.
+HandlePlace PlaceOf(int nHandle) {
+    return nHandle >= 1 && nHandle <= kEightHandleCount ? kHandles[nHandle - 1] : kHandles[0];
+}
+
+int Coordinate(Place place, int low, int high) {
+    switch (place) {
+        case Place::Low:
+            return low;
+        case Place::Middle:
+            return low + (high - low) / 2;
+        case Place::High:
+            break;
     }
+    return high;
+}
+
+// Moves one coordinate of the stored points: the start's for the low side, the end's for the
+// high side, none for the middle.
+void MoveCoordinate(Place place, int& start, int& startWnd, int& end, int& endWnd, int value,
+                    int valueWnd) {
+    if (place == Place::Low) {
+        start = value;
+        startWnd = valueWnd;
+    } else if (place == Place::High) {
+        end = value;
+        endWnd = valueWnd;
+    }
+}
+
+}  // namespace
+
+Point EightHandlePoint(const Rect& b, int nHandle) {
+    const HandlePlace place = PlaceOf(nHandle);
+    return {Coordinate(place.x, b.left, b.right), Coordinate(place.y, b.top, b.bottom)};
 }
 
 CanvasCursor EightHandleCursor(int nHandle) {
@@ -47,46 +76,14 @@ CanvasCursor EightHandleCursor(int nHandle) {
 }
 
 void EightHandleMove(CCanvasItem& item, int x, int y, int xWnd, int yWnd, int nHandle) {
-    switch (nHandle) {
-        case 1:
-            item.m_ptStart = {x, y};
-            item.m_ptStartWnd = {xWnd, yWnd};
-            break;
-        case 2:
-            item.m_ptStart.y = y;
-            item.m_ptStartWnd.y = yWnd;
-            break;
-        case 3:
-            item.m_ptEnd.x = x;
-            item.m_ptStart.y = y;
-            item.m_ptEndWnd.x = xWnd;
-            item.m_ptStartWnd.y = yWnd;
-            break;
-        case 4:
-            item.m_ptEnd.x = x;
-            item.m_ptEndWnd.x = xWnd;
-            break;
-        case 5:
-            item.m_ptEnd = {x, y};
-            item.m_ptEndWnd = {xWnd, yWnd};
-            break;
-        case 6:
-            item.m_ptEnd.y = y;
-            item.m_ptEndWnd.y = yWnd;
-            break;
-        case 7:
-            item.m_ptStart.x = x;
-            item.m_ptEnd.y = y;
-            item.m_ptStartWnd.x = xWnd;
-            item.m_ptEndWnd.y = yWnd;
-            break;
-        case 8:
-            item.m_ptStart.x = x;
-            item.m_ptStartWnd.x = xWnd;
-            break;
-        default:
-            break;
+    if (nHandle < 1 || nHandle > kEightHandleCount) {
+        return;
     }
+    const HandlePlace place = PlaceOf(nHandle);
+    MoveCoordinate(place.x, item.m_ptStart.x, item.m_ptStartWnd.x, item.m_ptEnd.x,
+                   item.m_ptEndWnd.x, x, xWnd);
+    MoveCoordinate(place.y, item.m_ptStart.y, item.m_ptStartWnd.y, item.m_ptEnd.y,
+                   item.m_ptEndWnd.y, y, yWnd);
 }
 
 bool IsInBorderBand(const Rect& bounds, Point p, int band) {

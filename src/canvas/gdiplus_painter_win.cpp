@@ -13,6 +13,12 @@
 
 namespace {
 
+// Every picture pixel drawn is opaque, whatever its fourth byte held.
+constexpr uint32_t kOpaque = 0xFF000000u;
+// The text is laid out black on white, and its darkness read back as coverage.
+constexpr COLORREF kLayoutInk = RGB(0, 0, 0);
+constexpr uint32_t kLayoutPaper = 0x00FFFFFFu;
+
 Gdiplus::Rect ToGdiplus(const Rect& r) {
     return Gdiplus::Rect(r.left, r.top, r.Width(), r.Height());
 }
@@ -168,7 +174,7 @@ bool CGdiplusPainter::CopyPictureRows(const ICanvasPicture& picture, const Rect&
         // The capture's fourth byte is not alpha: every picture pixel is opaque, as the image
         // draw of a 32 bpp RGB bitmap makes it.
         for (int x = 0; x < covered.Width(); ++x) {
-            to[x] = from[x] | 0xFF000000u;
+            to[x] = from[x] | kOpaque;
         }
     }
     m_target.bitmap->UnlockBits(&data);
@@ -208,13 +214,13 @@ void CGdiplusPainter::DrawWrappedText(std::wstring_view text, const Rect& rect, 
     }
     auto* pixels = static_cast<uint32_t*>(bits);
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    std::fill(pixels, pixels + count, 0x00FFFFFFu);
+    std::fill(pixels, pixels + count, kLayoutPaper);
     {
         win::SelectGuard selectBitmap(dc.get(), buffer.get());
         win::SelectGuard selectFont(dc.get(), font != nullptr && *font
                                                   ? static_cast<HGDIOBJ>(font->Handle())
                                                   : ::GetStockObject(SYSTEM_FONT));
-        ::SetTextColor(dc.get(), RGB(0, 0, 0));
+        ::SetTextColor(dc.get(), kLayoutInk);
         ::SetBkMode(dc.get(), TRANSPARENT);
         RECT box{rect.left - visible.left, rect.top - visible.top, rect.right - visible.left,
                  rect.bottom - visible.top};
@@ -260,7 +266,7 @@ IPainter* CGdiplusComposer::BeginCompose(const ICanvasPicture& picture, const Re
     }
     // The area's top row lands on the buffer's first: a strip of a tall picture fits a buffer
     // of fewer rows.
-    m_origin = {0, area.top};
+    m_ptOrigin = {0, area.top};
     const Gdiplus::Rect clear(area.left, 0, area.Width(), area.Height());
     // The buffer is reused: what an earlier paint left in the area must not show through.
     Gdiplus::BitmapData data{};
@@ -280,10 +286,10 @@ IPainter* CGdiplusComposer::BeginCompose(const ICanvasPicture& picture, const Re
     }
     // The clip in buffer pixels, before the shift to picture coordinates.
     m_pGraphics->SetClip(clear, Gdiplus::CombineModeReplace);
-    m_pGraphics->TranslateTransform(static_cast<float>(-m_origin.x),
-                                    static_cast<float>(-m_origin.y));
-    m_pPainter =
-        std::make_unique<CGdiplusPainter>(*m_pGraphics, true, RasterTarget{buffer, m_origin, area});
+    m_pGraphics->TranslateTransform(static_cast<float>(-m_ptOrigin.x),
+                                    static_cast<float>(-m_ptOrigin.y));
+    const RasterTarget target{buffer, m_ptOrigin, area};
+    m_pPainter = std::make_unique<CGdiplusPainter>(*m_pGraphics, true, target);
     m_nComposedWidth = width;
     return m_pPainter.get();
 }
@@ -329,7 +335,7 @@ void CGdiplusComposer::Present(const Rect& area, const Rect& shown, const ViewTr
     if (m_nComposedWidth == 0 || composed == nullptr || shown.IsEmpty() || m_hTarget == nullptr) {
         return;
     }
-    if (CopyAtActualSize(composed, m_nComposedWidth, m_origin, shown, view)) {
+    if (CopyAtActualSize(composed, m_nComposedWidth, m_ptOrigin, shown, view)) {
         return;
     }
     Gdiplus::Graphics target(m_hTarget);
@@ -351,8 +357,8 @@ void CGdiplusComposer::Present(const Rect& area, const Rect& shown, const ViewTr
     const int stride = m_nComposedWidth * 4;
     Gdiplus::Bitmap areaBitmap(area.Width(), area.Height(), stride, PixelFormat32bppARGB,
                            reinterpret_cast<BYTE*>(composed) +
-                               static_cast<ptrdiff_t>(area.top - m_origin.y) * stride +
-                               static_cast<ptrdiff_t>(area.left - m_origin.x) * 4);
+                               static_cast<ptrdiff_t>(area.top - m_ptOrigin.y) * stride +
+                               static_cast<ptrdiff_t>(area.left - m_ptOrigin.x) * 4);
     if (areaBitmap.GetLastStatus() != Gdiplus::Ok) {
         return;
     }

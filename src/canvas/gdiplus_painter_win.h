@@ -93,7 +93,7 @@ private:
     // The width of the picture whose composition the cache's buffer holds; 0 when nothing was
     // composed.
     int m_nComposedWidth = 0;
-    Point m_origin;  // the picture point on the compose buffer's pixel (0, 0)
+    Point m_ptOrigin;  // the picture point on the compose buffer's pixel (0, 0)
     std::unique_ptr<Gdiplus::Graphics> m_pGraphics;
     std::unique_ptr<CGdiplusPainter> m_pPainter;
 };

@@ -1,24 +1,16 @@
 // A colored rectangular frame.
 #pragma once
 
-#include "canvas/canvas_item.h"
+#include "canvas/rectangle_item.h"
 
-class CHighlightItem : public CCanvasItem {
+class CHighlightItem : public CRectangleItem {
 public:
-    static constexpr float kTrackingOutlineWidth = 1.5f;
     static constexpr float kFrameWidth = 3.0f;
-    static constexpr int kBodyBand = 10;
 
-    explicit CHighlightItem(CCanvasPanel* pPanel);
+    using CRectangleItem::CRectangleItem;
 
     CanvasItemKind GetKind() const override { return CanvasItemKind::Highlight; }
-    void GetHandlePoint(int nHandle, Point& pt) const override;
-    CanvasCursor GetHandleCursor(int nHandle) const override;
-    bool IsOnItem(int x, int y) override;
-    void Move(int dx, int dy, int dxWnd, int dyWnd) override;
-    void MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) override;
     void Draw(IPainter& painter) override;
-    void DrawTracking(IPainter& painter) override;
 };
 
 class CHighlightItemFactory : public CCrossCursorFactory {

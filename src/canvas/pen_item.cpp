@@ -51,11 +51,7 @@ void CPenItem::AddPoint(const Point& ptWnd, const Point& pt) {
 }
 
 void CPenItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
-    m_bTracking = true;
-    m_ptStart = pt;
-    m_ptEnd = pt;
-    m_ptStartWnd = ptWnd;
-    m_ptEndWnd = ptWnd;
+    CCanvasItem::OnLButtonDown(ptWnd, pt);
     // A stroke that was not committed is abandoned, so no segment joins it to the new one.
     m_hitBody.reset();
     m_points.clear();

@@ -1,7 +1,6 @@
 #include "canvas/text_item.h"
 
 #include "canvas/canvas_panel.h"
-#include "canvas/eight_handles.h"
 
 namespace {
 
@@ -10,9 +9,7 @@ constexpr int kRepaintMargin = 6;
 
 }  // namespace
 
-CTextItem::CTextItem(CCanvasPanel* pPanel) : CCanvasItem(pPanel) {
-    m_nHandleCount = kEightHandleCount;
-    m_bInvalidateOnDrag = true;
+CTextItem::CTextItem(CCanvasPanel* pPanel) : CRectangleItem(pPanel) {
     if (m_pPanel != nullptr && m_pPanel->GetSurface() != nullptr) {
         m_pEditor = m_pPanel->GetSurface()->CreateTextEditor(*this);
     }
@@ -21,14 +18,6 @@ CTextItem::CTextItem(CCanvasPanel* pPanel) : CCanvasItem(pPanel) {
 CTextItem::~CTextItem() {
     // The windows go first, so nothing they do on the way reaches a half-destroyed item.
     m_pEditor.reset();
-}
-
-void CTextItem::GetHandlePoint(int nHandle, Point& pt) const {
-    pt = EightHandlePoint(GetRect(), nHandle);
-}
-
-CanvasCursor CTextItem::GetHandleCursor(int nHandle) const {
-    return EightHandleCursor(nHandle);
 }
 
 bool CTextItem::IsOnItem(int x, int y) {
@@ -43,14 +32,14 @@ void CTextItem::Move(int dx, int dy, int dxWnd, int dyWnd) {
     if (IsEditing()) {
         return;
     }
-    OffsetPoints(dx, dy, dxWnd, dyWnd);
+    CRectangleItem::Move(dx, dy, dxWnd, dyWnd);
 }
 
 void CTextItem::MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) {
     if (IsEditing()) {
         return;
     }
-    EightHandleMove(*this, x, y, xWnd, yWnd, nHandle);
+    CRectangleItem::MoveHandle(x, y, xWnd, yWnd, nHandle);
 }
 
 void CTextItem::BeginEdit() {
@@ -66,11 +55,8 @@ void CTextItem::EndEdit() {
 }
 
 void CTextItem::Draw(IPainter& painter) {
-    const Rect bounds = GetRect();
     if (m_bTracking) {
-        painter.FillRectangle(bounds, kWhiteVeilArgb);
-        painter.DrawRectangle(bounds, kTrackingOutlineArgb, kTrackingOutlineWidth,
-                              StrokeAlignment::Inset, LineJoin::Miter);
+        DrawTrackingFrame(painter, kWhiteVeilArgb);
         return;
     }
     if (m_strText.empty() || IsEditing()) {
@@ -81,13 +67,12 @@ void CTextItem::Draw(IPainter& painter) {
     }
     const std::wstring_view text = m_strText.empty() ? std::wstring_view(kEmptyText) : m_strText;
     // The fill covers the frame, so the frame only shows faintly through it.
+    const Rect bounds = GetRect();
     painter.DrawRectangle(bounds, kFrameArgb, kFrameWidth, StrokeAlignment::Inset, LineJoin::Round);
     painter.FillRectangle(bounds, kBoxArgb);
     painter.DrawWrappedText(text, InflateRect(bounds, -1), m_crColor,
                             m_pEditor != nullptr ? m_pEditor->GetFont() : nullptr);
 }
-
-void CTextItem::DrawTracking(IPainter& /*painter*/) {}
 
 void CTextItem::OnLButtonUp(const Point& ptWnd, const Point& pt) {
     // Posted even for a press without a drag: that item is not committed, and its panel opens

@@ -6,12 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "canvas/canvas_item.h"
+#include "canvas/rectangle_item.h"
 #include "canvas/text_editor.h"
 
-class CTextItem : public CCanvasItem, public ITextEditorClient {
+class CTextItem : public CRectangleItem, public ITextEditorClient {
 public:
-    static constexpr float kTrackingOutlineWidth = 1.5f;
     static constexpr uint32_t kFrameArgb = 0xFF000000;
     static constexpr float kFrameWidth = 2.0f;
     static constexpr uint32_t kBoxArgb = 0xF0FFFFFF;
@@ -23,8 +22,6 @@ public:
     ~CTextItem() override;
 
     CanvasItemKind GetKind() const override { return CanvasItemKind::Text; }
-    void GetHandlePoint(int nHandle, Point& pt) const override;
-    CanvasCursor GetHandleCursor(int nHandle) const override;
     // The whole rectangle is the body.
     bool IsOnItem(int x, int y) override;
     // Both refuse while the panel is open: the panel would no longer cover the item.
@@ -35,7 +32,6 @@ public:
     // Commits the panel's text and closes it.
     void EndEdit() override;
     void Draw(IPainter& painter) override;
-    void DrawTracking(IPainter& painter) override;
     // The end of the creating drag asks for the panel, to open after the commit and repaint.
     void OnLButtonUp(const Point& ptWnd, const Point& pt) override;
 

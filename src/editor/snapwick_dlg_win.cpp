@@ -326,34 +326,38 @@ BOOL CSnapwickDlg::OnInitDialog() {
 }
 
 void CSnapwickDlg::StackAndSizeControls() {
+    // The buttons' sizes in pixels; the pictures of the buttons are drawn for them.
+    constexpr SIZE kKeepSize{0, 0};
+    constexpr SIZE kToolButton{62, 62};
+    constexpr SIZE kHistoryButton{62, 31};  // undo, redo
+    constexpr SIZE kZoomButton{84, 29};
     struct Placement {
         int id;
         int after;
-        int width;  // 0: size unchanged
-        int height;
+        SIZE size;
     };
     static constexpr Placement kPlacements[] = {
-        {IDC_LOGO, IDC_RIGHT_COLUMN, 0, 0},
-        {IDC_TOOL_FRAME, IDC_RIGHT_COLUMN, 0, 0},
-        {IDC_BTN_PEN, IDC_TOOL_FRAME, 62, 62},
-        {IDC_BTN_HIGHLIGHT, IDC_TOOL_FRAME, 62, 62},
-        {IDC_BTN_TEXT, IDC_TOOL_FRAME, 62, 62},
-        {IDC_BTN_CROP, IDC_TOOL_FRAME, 62, 62},
-        {IDC_BTN_ARROW, IDC_TOOL_FRAME, 62, 62},
-        {IDC_BTN_POINTER, IDC_TOOL_FRAME, 62, 62},
-        {IDC_BTN_UNDO, IDC_TOOL_FRAME, 62, 31},
-        {IDC_BTN_REDO, IDC_TOOL_FRAME, 62, 31},
-        {IDC_BTN_ACTUAL_SIZE, IDC_RIGHT_COLUMN, 84, 29},
-        {IDC_BTN_FIT_TO_WINDOW, IDC_RIGHT_COLUMN, 84, 29},
-        {IDC_COLORS_FRAME, IDC_TOOL_FRAME, 0, 0},
-        {IDC_SUBMIT_FRAME, IDC_TOOL_FRAME, 0, 0},
+        {IDC_LOGO, IDC_RIGHT_COLUMN, kKeepSize},
+        {IDC_TOOL_FRAME, IDC_RIGHT_COLUMN, kKeepSize},
+        {IDC_BTN_PEN, IDC_TOOL_FRAME, kToolButton},
+        {IDC_BTN_HIGHLIGHT, IDC_TOOL_FRAME, kToolButton},
+        {IDC_BTN_TEXT, IDC_TOOL_FRAME, kToolButton},
+        {IDC_BTN_CROP, IDC_TOOL_FRAME, kToolButton},
+        {IDC_BTN_ARROW, IDC_TOOL_FRAME, kToolButton},
+        {IDC_BTN_POINTER, IDC_TOOL_FRAME, kToolButton},
+        {IDC_BTN_UNDO, IDC_TOOL_FRAME, kHistoryButton},
+        {IDC_BTN_REDO, IDC_TOOL_FRAME, kHistoryButton},
+        {IDC_BTN_ACTUAL_SIZE, IDC_RIGHT_COLUMN, kZoomButton},
+        {IDC_BTN_FIT_TO_WINDOW, IDC_RIGHT_COLUMN, kZoomButton},
+        {IDC_COLORS_FRAME, IDC_TOOL_FRAME, kKeepSize},
+        {IDC_SUBMIT_FRAME, IDC_TOOL_FRAME, kKeepSize},
     };
     for (const Placement& p : kPlacements) {
         UINT flags = SWP_NOMOVE | SWP_NOACTIVATE;
-        if (p.width == 0) {
+        if (p.size.cx == 0) {
             flags |= SWP_NOSIZE;
         }
-        ::SetWindowPos(Item(p.id), Item(p.after), 0, 0, p.width, p.height, flags);
+        ::SetWindowPos(Item(p.id), Item(p.after), 0, 0, p.size.cx, p.size.cy, flags);
     }
 }
 

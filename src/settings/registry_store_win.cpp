@@ -46,6 +46,15 @@ std::optional<RawValue> QueryValue(HKEY key, const std::wstring& name) {
     return std::nullopt;
 }
 
+// The value of the section's key, which reading creates, as the profile functions always have.
+std::optional<RawValue> ReadValue(HKEY root, const std::wstring& section, std::wstring_view name) {
+    const win::UniqueKey key = OpenSection(root, section);
+    if (!key) {
+        return std::nullopt;
+    }
+    return QueryValue(key.get(), std::wstring(name));
+}
+
 // A registry text need not be terminated, and may carry more than one terminator.
 std::wstring TextOf(const std::vector<BYTE>& bytes) {
     std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
@@ -78,11 +87,7 @@ std::wstring CRegistryStore::SectionPath(std::wstring_view section) const {
 
 std::optional<uint32_t> CRegistryStore::ReadInt(std::wstring_view section,
                                                 std::wstring_view name) {
-    const win::UniqueKey key = OpenSection(m_root, SectionPath(section));
-    if (!key) {
-        return std::nullopt;
-    }
-    const auto value = QueryValue(key.get(), std::wstring(name));
+    const auto value = ReadValue(m_root, SectionPath(section), name);
     if (!value || value->type != REG_DWORD || value->bytes.size() != sizeof(DWORD)) {
         return std::nullopt;
     }
@@ -93,11 +98,7 @@ std::optional<uint32_t> CRegistryStore::ReadInt(std::wstring_view section,
 
 std::optional<std::wstring> CRegistryStore::ReadString(std::wstring_view section,
                                                        std::wstring_view name) {
-    const win::UniqueKey key = OpenSection(m_root, SectionPath(section));
-    if (!key) {
-        return std::nullopt;
-    }
-    const auto value = QueryValue(key.get(), std::wstring(name));
+    const auto value = ReadValue(m_root, SectionPath(section), name);
     if (!value || value->type != REG_SZ) {
         return std::nullopt;
     }
@@ -106,11 +107,7 @@ std::optional<std::wstring> CRegistryStore::ReadString(std::wstring_view section
 
 std::optional<std::wstring> CRegistryStore::ReadSecret(std::wstring_view section,
                                                        std::wstring_view name) {
-    const win::UniqueKey key = OpenSection(m_root, SectionPath(section));
-    if (!key) {
-        return std::nullopt;
-    }
-    const auto value = QueryValue(key.get(), std::wstring(name));
+    const auto value = ReadValue(m_root, SectionPath(section), name);
     if (!value) {
         return std::nullopt;
     }

@@ -6,6 +6,15 @@
 
 namespace {
 
+// The buttons' sizes in pixels, which their pictures are drawn for, and the gap below Submit.
+constexpr SIZE kSubmitButton{140, 33};
+constexpr SIZE kSmallButton{68, 26};  // Save, Email
+constexpr int kGapBelowSubmit = 10;
+
+}  // namespace
+
+namespace {
+
 // The picture that hosts the radio buttons passes their notifications on to the panel.
 class CPanelPicture : public win::Window {
 public:
@@ -20,7 +29,7 @@ public:
 }  // namespace
 
 CDlgSendRequest::CDlgSendRequest()
-    : Dialog(IDD_SEND_REQUEST), m_picture(std::make_unique<CPanelPicture>()) {
+    : Dialog(IDD_SEND_REQUEST), m_pPicture(std::make_unique<CPanelPicture>()) {
     IgnoreEnterAndEscape();
     OnCommand(IDC_RADIO_CREATE_CR, [this] { ::EnableWindow(Item(IDC_WORK_ORDER), FALSE); });
     OnCommand(IDC_RADIO_ADD_TO_CR, [this] { ::EnableWindow(Item(IDC_WORK_ORDER), TRUE); });
@@ -39,7 +48,7 @@ BOOL CDlgSendRequest::OnInitDialog() {
     // The radio buttons become children of the panel's picture, so they are drawn over it
     // with the picture showing through.
     HWND picture = Item(IDC_PANEL_PICTURE);
-    m_picture->Subclass(picture);
+    m_pPicture->Subclass(picture);
     // Keyboard navigation reaches the buttons inside the picture.
     ::SetWindowLongPtrW(picture, GWL_EXSTYLE,
                         ::GetWindowLongPtrW(picture, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
@@ -53,26 +62,27 @@ BOOL CDlgSendRequest::OnInitDialog() {
     struct Face {
         CButtonRgn& button;
         int id;
-        int width;
-        int height;
+        SIZE size;
         int normal;
         int pressed;
     };
-    const Face faces[] = {{m_btnSubmit, IDC_BTN_SUBMIT, 140, 33, IDB_SUBMIT, IDB_SUBMIT_PRESSED},
-                          {m_btnSave, IDC_BTN_SAVE, 68, 26, IDB_SAVE, IDB_SAVE_GRAY},
-                          {m_btnEmail, IDC_BTN_EMAIL, 68, 26, IDB_EMAIL, IDB_EMAIL_GRAY}};
+    const Face faces[] = {
+        {m_btnSubmit, IDC_BTN_SUBMIT, kSubmitButton, IDB_SUBMIT, IDB_SUBMIT_PRESSED},
+        {m_btnSave, IDC_BTN_SAVE, kSmallButton, IDB_SAVE, IDB_SAVE_GRAY},
+        {m_btnEmail, IDC_BTN_EMAIL, kSmallButton, IDB_EMAIL, IDB_EMAIL_GRAY}};
     for (const Face& face : faces) {
         face.button.SubclassDlgItem(face.id, m_hWnd);
-        ::SetWindowPos(face.button.Hwnd(), picture, 0, 0, face.width, face.height,
+        ::SetWindowPos(face.button.Hwnd(), picture, 0, 0, face.size.cx, face.size.cy,
                        SWP_NOMOVE | SWP_NOACTIVATE);
         face.button.LoadBitmaps(nullptr, face.normal, face.pressed, face.normal, face.normal);
     }
 
-    // Save under the left edge of Submit, Email under its right edge, 10 pixels below.
+    // Save under the left edge of Submit, Email under its right edge, a gap below.
     const RECT submit = win::ChildRect(m_btnSubmit.Hwnd());
-    ::SetWindowPos(m_btnSave.Hwnd(), nullptr, submit.left, submit.bottom + 10, 0, 0,
+    ::SetWindowPos(m_btnSave.Hwnd(), nullptr, submit.left, submit.bottom + kGapBelowSubmit, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ::SetWindowPos(m_btnEmail.Hwnd(), nullptr, submit.right - 68, submit.bottom + 10, 0, 0,
+    ::SetWindowPos(m_btnEmail.Hwnd(), nullptr, submit.right - kSmallButton.cx,
+                   submit.bottom + kGapBelowSubmit, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     m_editWorkOrder.Advise(this);

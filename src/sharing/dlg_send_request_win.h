@@ -31,7 +31,7 @@ protected:
 private:
     void SendToEditor(UINT message);
 
-    std::unique_ptr<win::Window> m_picture;
+    std::unique_ptr<win::Window> m_pPicture;
     CTransparentBtn m_radioCreate;
     CTransparentBtn m_radioAdd;
     CEditEx m_editWorkOrder;

@@ -21,27 +21,27 @@ constexpr wchar_t kTargetPrefix[] = L"Uploading to: ";
 // The picture stream as the upload reads it: its whole length, read from where it stands.
 class CStreamPicture : public IUploadPicture {
 public:
-    explicit CStreamPicture(IStream* stream) : m_stream(stream) {
+    explicit CStreamPicture(IStream* stream) : m_pStream(stream) {
         STATSTG stat{};
-        if (m_stream != nullptr && SUCCEEDED(m_stream->Stat(&stat, STATFLAG_NONAME))) {
-            m_length = stat.cbSize.QuadPart;
+        if (m_pStream != nullptr && SUCCEEDED(m_pStream->Stat(&stat, STATFLAG_NONAME))) {
+            m_nLength = stat.cbSize.QuadPart;
         }
     }
 
-    uint64_t Length() const override { return m_length; }
+    uint64_t Length() const override { return m_nLength; }
 
     size_t Read(uint8_t* buffer, size_t size) override {
         ULONG read = 0;
-        if (m_stream == nullptr ||
-            FAILED(m_stream->Read(buffer, static_cast<ULONG>(size), &read))) {
+        if (m_pStream == nullptr ||
+            FAILED(m_pStream->Read(buffer, static_cast<ULONG>(size), &read))) {
             return 0;
         }
         return read;
     }
 
 private:
-    IStream* m_stream;
-    uint64_t m_length = 0;
+    IStream* m_pStream;
+    uint64_t m_nLength = 0;
 };
 
 std::wstring NewBoundary() {
@@ -77,13 +77,13 @@ CDlgUpload::CDlgUpload(IStream* pPicture, BOOL bAddToExisting, std::wstring strW
     IgnoreEnterAndEscape();
     OnCommand(IDC_UPLOAD_CANCEL, [this] { Cancel(); });
     On(UM_UPLOAD_DONE, CrackUploadDone([this](uint32_t result) {
-           m_endCode = UploadDialogEndCode(result);
-           EndDialog(*m_endCode);
+           m_nEndCode = UploadDialogEndCode(result);
+           EndDialog(*m_nEndCode);
        }));
     On(WM_CTLCOLORDLG, win::crack::CtlColor([this](HDC, HWND) { return m_brBackground.get(); }));
     On(WM_DESTROY, win::crack::NoArgs([this] {
            // From here on the bar may be gone; the worker stops sending it the progress.
-           m_progress.store(nullptr);
+           m_hProgress.store(nullptr);
            return Default();
        }));
 }
@@ -95,8 +95,8 @@ CDlgUpload::~CDlgUpload() {
 INT_PTR CDlgUpload::DoModal(HWND owner) {
     const INT_PTR ran = Dialog::DoModal(owner);
     StopWorker();
-    if (m_endCode) {
-        return *m_endCode;
+    if (m_nEndCode) {
+        return *m_nEndCode;
     }
     // No report: the dialog could not be made, or the thread's quit message ended the modal
     // run first and the upload was cancelled for it.
@@ -122,7 +122,7 @@ BOOL CDlgUpload::OnInitDialog() {
     m_lblTarget.SetBkColor(kBackgroundColor);
 
     // The worker's only ways to the dialog: progress sent to the bar, the end posted here.
-    m_progress.store(bar);
+    m_hProgress.store(bar);
     m_hReportTo = m_hWnd;
     m_hThread.reset(reinterpret_cast<HANDLE>(
         ::_beginthreadex(nullptr, 0, &CDlgUpload::WorkerMain, this, 0, nullptr)));
@@ -159,7 +159,7 @@ void CDlgUpload::ShowProgress(int percent) {
     if (percent == m_nShownPercent) {
         return;
     }
-    if (HWND bar = m_progress.load()) {
+    if (HWND bar = m_hProgress.load()) {
         ::SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
         m_nShownPercent = percent;
     }
@@ -178,7 +178,7 @@ void CDlgUpload::StopWorker() {
     if (!m_hThread) {
         return;
     }
-    if (!m_endCode) {
+    if (!m_nEndCode) {
         Cancel();
     }
     // The worker may be sending the progress to a window of this thread: serve sent messages

@@ -60,7 +60,7 @@ private:
     BOOL m_bAddToExisting;
     std::atomic<bool> m_bCancel{false};
     // The progress bar while the dialog window lives; the worker sends it the progress.
-    std::atomic<HWND> m_progress{nullptr};
+    std::atomic<HWND> m_hProgress{nullptr};
     // The position the worker last sent the bar; only the worker touches it.
     int m_nShownPercent = -1;
     CColorStatic m_lblTarget;
@@ -73,5 +73,5 @@ private:
     HWND m_hReportTo = nullptr;
     CWinInetTransport m_transport;
 
-    std::optional<INT_PTR> m_endCode;  // set when the worker's report ended the dialog
+    std::optional<INT_PTR> m_nEndCode;  // set when the worker's report ended the dialog
 };

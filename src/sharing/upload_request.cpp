@@ -11,13 +11,20 @@ void AppendHex(std::wstring& out, uint64_t value, int digits) {
     }
 }
 
-std::wstring FormField(std::wstring_view boundary, std::wstring_view name,
-                       std::wstring_view value) {
+// A part's boundary line and the start of its disposition, up to the quote that ends its name.
+std::wstring PartStart(std::wstring_view boundary, std::wstring_view name) {
     std::wstring text = L"--";
     text += boundary;
     text += L"\r\nContent-Disposition: form-data; name=\"";
     text += name;
-    text += L"\"\r\n\r\n";
+    text += L"\"";
+    return text;
+}
+
+std::wstring FormField(std::wstring_view boundary, std::wstring_view name,
+                       std::wstring_view value) {
+    std::wstring text = PartStart(boundary, name);
+    text += L"\r\n\r\n";
     text += value;
     text += L"\r\n";
     return text;
@@ -56,12 +63,9 @@ UploadBody BuildUploadBody(std::wstring_view boundary, std::wstring_view securit
     body.part1 = toEightBit(FormField(boundary, kFieldSecurityKey, securityKey));
     body.part2 = toEightBit(FormField(boundary, kFieldWorkOrder, workOrder));
 
-    std::wstring fileHeader = L"--";
-    fileHeader += boundary;
+    std::wstring fileHeader = PartStart(boundary, kFieldFile);
     // No blank between the semicolon and filename: servers take it as it has always been sent.
-    fileHeader += L"\r\nContent-Disposition: form-data; name=\"";
-    fileHeader += kFieldFile;
-    fileHeader += L"\";filename=\"";
+    fileHeader += L";filename=\"";
     fileHeader += kUploadFileName;
     fileHeader += L"\"\r\nContent-Type: application/octet-stream\r\n\r\n";
     body.fileHeader = toEightBit(fileHeader);

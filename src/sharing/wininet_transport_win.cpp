@@ -25,7 +25,7 @@ std::wstring ConnectHost(const std::wstring& host) {
 
 }  // namespace
 
-CWinInetTransport::CWinInetTransport(DWORD timeoutMs) : m_timeoutMs(timeoutMs) {}
+CWinInetTransport::CWinInetTransport(DWORD timeoutMs) : m_nTimeoutMs(timeoutMs) {}
 
 CWinInetTransport::~CWinInetTransport() {
     Abort();
@@ -33,7 +33,7 @@ CWinInetTransport::~CWinInetTransport() {
 
 bool CWinInetTransport::Open(const HttpUrl& target) {
     std::lock_guard<std::mutex> lock(m_lock);
-    if (m_aborted) {
+    if (m_bAborted) {
         return false;
     }
     m_hSession.reset(
@@ -42,7 +42,7 @@ bool CWinInetTransport::Open(const HttpUrl& target) {
         return false;
     }
     // Windows takes the timeouts from the session too; Wine only from the request.
-    SetTimeouts(m_hSession.get(), m_timeoutMs);
+    SetTimeouts(m_hSession.get(), m_nTimeoutMs);
     const std::wstring host = ConnectHost(target.host);
     m_hConnection.reset(::InternetConnectW(m_hSession.get(), host.c_str(), target.port, nullptr,
                                            nullptr, INTERNET_SERVICE_HTTP, 0, kContext));
@@ -63,7 +63,7 @@ bool CWinInetTransport::Open(const HttpUrl& target) {
     if (!m_hRequest) {
         return false;
     }
-    SetTimeouts(m_hRequest.get(), m_timeoutMs);
+    SetTimeouts(m_hRequest.get(), m_nTimeoutMs);
     return true;
 }
 
@@ -105,12 +105,12 @@ bool CWinInetTransport::Write(std::string_view bytes) {
     if (Request() == nullptr) {
         return false;
     }
-    m_pending.append(bytes);
-    return m_pending.size() < kSendSize || SendPending();
+    m_strPending.append(bytes);
+    return m_strPending.size() < kSendSize || SendPending();
 }
 
 bool CWinInetTransport::SendPending() {
-    std::string_view bytes = m_pending;
+    std::string_view bytes = m_strPending;
     while (!bytes.empty()) {
         HINTERNET request = Request();
         DWORD written = 0;
@@ -122,7 +122,7 @@ bool CWinInetTransport::SendPending() {
         }
         bytes.remove_prefix(written);
     }
-    m_pending.clear();
+    m_strPending.clear();
     return true;
 }
 
@@ -172,7 +172,7 @@ std::wstring CWinInetTransport::QueryLocation() {
 
 void CWinInetTransport::Abort() noexcept {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_aborted = true;
+    m_bAborted = true;
     // The request first, then what it was made from.
     m_hRequest.reset();
     m_hConnection.reset();

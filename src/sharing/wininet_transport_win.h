@@ -50,9 +50,9 @@ private:
     // Hands what Write gathered to WinINet.
     bool SendPending();
 
-    DWORD m_timeoutMs;
+    DWORD m_nTimeoutMs;
     std::mutex m_lock;
-    bool m_aborted = false;
+    bool m_bAborted = false;
     // A request was begun and its answer has not been read: its connection is not fit for
     // another request.
     bool m_bUnfinished = false;
@@ -61,5 +61,5 @@ private:
     win::UniqueInternet m_hRequest;
     // Bytes written but not yet handed over: the body comes in blocks of a kilobyte, and each
     // call into WinINet costs as much as sending many of them.
-    std::string m_pending;
+    std::string m_strPending;
 };

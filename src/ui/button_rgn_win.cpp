@@ -9,6 +9,11 @@
 
 namespace {
 
+// The room the caption leaves free in the button, and the longest caption drawn.
+constexpr int kCaptionMargin = 8;
+constexpr int kMaxCaptionUnits = 256;
+constexpr int kPointsPerInch = 72;
+
 HBITMAP LoadBitmapResource(HINSTANCE instance, int id) {
     if (id == 0) {
         return nullptr;
@@ -200,33 +205,34 @@ void CButtonRgn::DrawItem(const DRAWITEMSTRUCT& item) {
 }
 
 void CButtonRgn::DrawCaption(HDC dc, const RECT& rect, bool disabled) {
-    wchar_t caption[256] = {};
-    const int length = ::GetWindowTextW(m_hWnd, caption, 256);
+    wchar_t caption[kMaxCaptionUnits] = {};
+    const int length = ::GetWindowTextW(m_hWnd, caption, kMaxCaptionUnits);
     if (length <= 0) {
         return;
     }
-    if (!m_fontChosen) {
-        // The largest size from 9 down to 1 at which the caption is narrower than the button
-        // less 8 pixels.
+    if (!m_bFontChosen) {
+        // The largest size from 9 points down to 1 at which the caption is narrower than the
+        // button less its margin.
         HFONT dialogFont = reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
         LOGFONTW font{};
         ::GetObjectW(dialogFont != nullptr ? dialogFont : ::GetStockObject(DEFAULT_GUI_FONT),
                      sizeof(font), &font);
         wcscpy(font.lfFaceName, L"Arial");
-        const int available = rect.right - rect.left - 8;
-        for (m_nPointSize = 9;; --m_nPointSize) {
-            font.lfHeight = -::MulDiv(m_nPointSize, ::GetDeviceCaps(dc, LOGPIXELSY), 72);
-            m_font.reset(::CreateFontIndirectW(&font));
-            win::SelectGuard select(dc, m_font.get());
+        const int available = rect.right - rect.left - kCaptionMargin;
+        for (m_nPointSize = kLargestCaptionPoints;; --m_nPointSize) {
+            font.lfHeight =
+                -::MulDiv(m_nPointSize, ::GetDeviceCaps(dc, LOGPIXELSY), kPointsPerInch);
+            m_hFont.reset(::CreateFontIndirectW(&font));
+            win::SelectGuard select(dc, m_hFont.get());
             SIZE extent{};
             ::GetTextExtentPoint32W(dc, caption, length, &extent);
             if (extent.cx < available || m_nPointSize <= 1) {
                 break;
             }
         }
-        m_fontChosen = true;
+        m_bFontChosen = true;
     }
-    win::SelectGuard select(dc, m_font.get());
+    win::SelectGuard select(dc, m_hFont.get());
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);
     const int x = rect.left + (rect.right - rect.left - length * metrics.tmAveCharWidth) / 2;

@@ -24,6 +24,9 @@ protected:
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
+    // The caption's largest point size; a caption too wide for the button is drawn smaller.
+    static constexpr int kLargestCaptionPoints = 9;
+
     void DrawItem(const DRAWITEMSTRUCT& item);
     void DrawCaption(HDC dc, const RECT& rect, bool disabled);
     bool IsCursorOverButton() const;
@@ -39,7 +42,7 @@ private:
     win::UniqueBitmap m_bmpMask;
     win::UniqueBitmap m_bmpHover;
     COLORREF m_crText;
-    win::UniqueFont m_font;
-    int m_nPointSize = 9;
-    bool m_fontChosen = false;
+    win::UniqueFont m_hFont;
+    int m_nPointSize = kLargestCaptionPoints;
+    bool m_bFontChosen = false;
 };

@@ -23,15 +23,15 @@ bool IsAsciiLetterOrDigit(wchar_t ch) {
 
 int CHistoryList::AddToHistory(std::wstring_view text) {
     const std::wstring_view trimmed = TrimSpaces(text);
-    m_arrEntries.insert(m_arrEntries.begin(), std::wstring(trimmed));
-    for (size_t i = 1; i < m_arrEntries.size(); ++i) {
-        if (EqualsIgnoreCase(m_arrEntries[i], trimmed)) {
-            m_arrEntries.erase(m_arrEntries.begin() + static_cast<std::ptrdiff_t>(i));
+    m_entries.insert(m_entries.begin(), std::wstring(trimmed));
+    for (size_t i = 1; i < m_entries.size(); ++i) {
+        if (EqualsIgnoreCase(m_entries[i], trimmed)) {
+            m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
             break;
         }
     }
-    if (m_arrEntries.size() > kHistoryMaxEntries) {
-        m_arrEntries.resize(kHistoryMaxEntries);
+    if (m_entries.size() > kHistoryMaxEntries) {
+        m_entries.resize(kHistoryMaxEntries);
     }
     return 0;
 }

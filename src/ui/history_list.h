@@ -18,10 +18,10 @@ public:
     // Returns the new entry's index, always 0.
     int AddToHistory(std::wstring_view text);
 
-    const std::vector<std::wstring>& Entries() const { return m_arrEntries; }
+    const std::vector<std::wstring>& Entries() const { return m_entries; }
 
 private:
-    std::vector<std::wstring> m_arrEntries;
+    std::vector<std::wstring> m_entries;
 };
 
 // Whether a typed character (WM_CHAR) reaches the field: Backspace, the characters , - . / : ?,

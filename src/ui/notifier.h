@@ -44,7 +44,7 @@ public:
     bool Next(CNotifier<TEvents>& notifier, TEvents*& listener);
 
 private:
-    size_t m_index = 0;
+    size_t m_nIndex = 0;
 };
 
 template <class TEvents>
@@ -115,14 +115,14 @@ bool CNotifierIterator::Next(CNotifier<TEvents>& notifier, TEvents*& listener) {
     listener = nullptr;
     std::lock_guard lock(CNotifierBase::Lock());
     auto& listeners = notifier.m_listeners;
-    while (m_index < listeners.size()) {
-        TEvents* candidate = listeners[m_index];
+    while (m_nIndex < listeners.size()) {
+        TEvents* candidate = listeners[m_nIndex];
         if (candidate->m_nStamp == CNotifierEventsBase::kValidStamp) {
             listener = candidate;
             break;
         }
-        listeners.erase(listeners.begin() + static_cast<std::ptrdiff_t>(m_index));
+        listeners.erase(listeners.begin() + static_cast<std::ptrdiff_t>(m_nIndex));
     }
-    ++m_index;
+    ++m_nIndex;
     return listener != nullptr;
 }

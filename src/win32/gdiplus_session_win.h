@@ -14,21 +14,21 @@ class GdiplusSession {
 public:
     GdiplusSession() noexcept {
         const Gdiplus::GdiplusStartupInput input;
-        m_bStarted = Gdiplus::GdiplusStartup(&m_token, &input, nullptr) == Gdiplus::Ok;
+        m_started = Gdiplus::GdiplusStartup(&m_token, &input, nullptr) == Gdiplus::Ok;
     }
     GdiplusSession(const GdiplusSession&) = delete;
     GdiplusSession& operator=(const GdiplusSession&) = delete;
     ~GdiplusSession() {
-        if (m_bStarted) {
+        if (m_started) {
             Gdiplus::GdiplusShutdown(m_token);
         }
     }
 
-    explicit operator bool() const noexcept { return m_bStarted; }
+    explicit operator bool() const noexcept { return m_started; }
 
 private:
     ULONG_PTR m_token = 0;
-    bool m_bStarted = false;
+    bool m_started = false;
 };
 
 }  // namespace win

@@ -28,7 +28,7 @@ bool Window::Subclass(HWND hwnd) {
         return false;
     }
     m_hWnd = hwnd;
-    m_subclassed = true;
+    m_bSubclassed = true;
     ::SetPropW(hwnd, kObjectProperty, this);
     return true;
 }
@@ -50,14 +50,14 @@ void Window::DestroyWindow() {
 }
 
 LRESULT Window::Default() {
-    if (m_current == nullptr) {
+    if (m_pCurrent == nullptr) {
         return 0;
     }
-    return CallPrevious(m_current->message, m_current->wParam, m_current->lParam);
+    return CallPrevious(m_pCurrent->message, m_pCurrent->wParam, m_pCurrent->lParam);
 }
 
 LRESULT Window::CallPrevious(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    if (m_subclassed) {
+    if (m_bSubclassed) {
         return ::DefSubclassProc(m_hWnd, message, wParam, lParam);
     }
     return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
@@ -67,14 +67,14 @@ void Window::Detach() noexcept {
     if (m_hWnd != nullptr) {
         ::RemovePropW(m_hWnd, kObjectProperty);
     }
-    if (m_hWnd != nullptr && m_subclassed) {
+    if (m_hWnd != nullptr && m_bSubclassed) {
         ::RemoveWindowSubclass(m_hWnd, &Window::SubclassProc, kSubclassId);
     }
-    if (m_hWnd != nullptr && !m_subclassed) {
+    if (m_hWnd != nullptr && !m_bSubclassed) {
         ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, 0);
     }
     m_hWnd = nullptr;
-    m_subclassed = false;
+    m_bSubclassed = false;
 }
 
 Window* Window::FromHandle(HWND hwnd) noexcept {
@@ -109,7 +109,7 @@ HWND ReflectionTarget(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT Window::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     const Message current{message, wParam, lParam};
-    const Message* outer = std::exchange(m_current, &current);
+    const Message* outer = std::exchange(m_pCurrent, &current);
     LRESULT result = 0;
     try {
         HWND target = ReflectionTarget(message, wParam, lParam);
@@ -139,7 +139,7 @@ LRESULT Window::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
         // No exception may cross into the system; the message gets its default treatment.
         result = CallPrevious(message, wParam, lParam);
     }
-    m_current = outer;
+    m_pCurrent = outer;
     if (message == WM_NCDESTROY) {
         Detach();
     }
@@ -162,7 +162,7 @@ LRESULT CALLBACK Window::OwnClassProc(HWND hwnd, UINT message, WPARAM wParam,
         auto* self = static_cast<Window*>(create->lpCreateParams);
         if (self != nullptr) {
             self->m_hWnd = hwnd;
-            self->m_subclassed = false;
+            self->m_bSubclassed = false;
             ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
             ::SetPropW(hwnd, kObjectProperty, self);
         }
@@ -176,19 +176,19 @@ LRESULT CALLBACK Window::OwnClassProc(HWND hwnd, UINT message, WPARAM wParam,
 }
 
 WindowClass::WindowClass(std::wstring name, UINT style)
-    : m_name(std::move(name)), m_instance(::GetModuleHandleW(nullptr)) {
+    : m_strName(std::move(name)), m_hInstance(::GetModuleHandleW(nullptr)) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     wc.style = style;
     wc.lpfnWndProc = &Window::OwnClassProc;
-    wc.hInstance = m_instance;
-    wc.lpszClassName = m_name.c_str();
-    m_atom = ::RegisterClassExW(&wc);
+    wc.hInstance = m_hInstance;
+    wc.lpszClassName = m_strName.c_str();
+    m_nAtom = ::RegisterClassExW(&wc);
 }
 
 WindowClass::~WindowClass() {
-    if (m_atom != 0) {
-        ::UnregisterClassW(m_name.c_str(), m_instance);
+    if (m_nAtom != 0) {
+        ::UnregisterClassW(m_strName.c_str(), m_hInstance);
     }
 }
 

@@ -95,8 +95,8 @@ private:
 
     std::unordered_map<UINT, Handler> m_handlers;
     std::map<std::pair<int, int>, std::function<void()>> m_commands;
-    const Message* m_current = nullptr;
-    bool m_subclassed = false;
+    const Message* m_pCurrent = nullptr;
+    bool m_bSubclassed = false;
 };
 
 // A window class for Window objects, registered by the constructor and unregistered by the
@@ -110,13 +110,13 @@ public:
     WindowClass& operator=(const WindowClass&) = delete;
     ~WindowClass();
 
-    explicit operator bool() const noexcept { return m_atom != 0; }
-    const wchar_t* Name() const noexcept { return m_name.c_str(); }
+    explicit operator bool() const noexcept { return m_nAtom != 0; }
+    const wchar_t* Name() const noexcept { return m_strName.c_str(); }
 
 private:
-    std::wstring m_name;
-    HINSTANCE m_instance;
-    ATOM m_atom;
+    std::wstring m_strName;
+    HINSTANCE m_hInstance;
+    ATOM m_nAtom;
 };
 
 // A window's text.

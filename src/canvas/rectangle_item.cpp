@@ -1,0 +1,37 @@
+#include "canvas/rectangle_item.h"
+
+#include "canvas/eight_handles.h"
+
+CRectangleItem::CRectangleItem(CCanvasPanel* pPanel) : CCanvasItem(pPanel) {
+    m_nHandleCount = kEightHandleCount;
+    m_bInvalidateOnDrag = true;
+}
+
+void CRectangleItem::GetHandlePoint(int nHandle, Point& pt) const {
+    pt = EightHandlePoint(GetRect(), nHandle);
+}
+
+CanvasCursor CRectangleItem::GetHandleCursor(int nHandle) const {
+    return EightHandleCursor(nHandle);
+}
+
+bool CRectangleItem::IsOnItem(int x, int y) {
+    return IsInBorderBand(GetRect(), {x, y}, kBodyBand);
+}
+
+void CRectangleItem::Move(int dx, int dy, int dxWnd, int dyWnd) {
+    OffsetPoints(dx, dy, dxWnd, dyWnd);
+}
+
+void CRectangleItem::MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) {
+    EightHandleMove(*this, x, y, xWnd, yWnd, nHandle);
+}
+
+void CRectangleItem::DrawTracking(IPainter& /*painter*/) {}
+
+void CRectangleItem::DrawTrackingFrame(IPainter& painter, uint32_t veilArgb) const {
+    const Rect bounds = GetRect();
+    painter.FillRectangle(bounds, veilArgb);
+    painter.DrawRectangle(bounds, kTrackingOutlineArgb, kTrackingOutlineWidth,
+                          StrokeAlignment::Inset, LineJoin::Miter);
+}
