@@ -74,11 +74,11 @@ Pixels WindowPixels(HWND window, SIZE size) {
 // A top-level window of ours holding the button.
 class Host : public win::Window {
 public:
-    Host() {
-        CreateOwnWindow(L"SnapwickButtonRgnHost", 0, WS_EX_TOPMOST, L"", WS_POPUP | WS_VISIBLE,
-                        kHostRect, nullptr, nullptr);
-    }
+    Host() { Create(m_class, WS_EX_TOPMOST, L"", WS_POPUP | WS_VISIBLE, kHostRect, nullptr); }
     ~Host() override { DestroyWindow(); }
+
+private:
+    win::WindowClass m_class{L"SnapwickButtonRgnHost", 0};
 };
 
 // Runs the thread's messages until the condition holds, for at most a few seconds.
