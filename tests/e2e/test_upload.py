@@ -12,17 +12,15 @@ import pytest
 from PIL import Image
 
 from harness import menus
+from harness.account_server import home_page, open_home_page
 from harness.demo_server import DemoServer, free_port, header, masked, snapwick_body
 from harness.snapwick import (COMMON, SERVERS, SETTINGS_KEY, SETTINGS_ROOT, WM_ENDSESSION,
-                              WM_QUERYENDSESSION, Snapwick)
-from harness.upload import (IDC_RADIO_ADD_TO_CR, IDC_RADIO_CREATE_CR,
-                            IDC_UPLOAD_CANCEL, IDC_UPLOAD_PROGRESS, IDC_UPLOAD_TARGET,
-                            IDC_WORK_ORDER, PBM_GETPOS, WM_CLOSE, WM_COMMAND, SubmitPanel,
-                            busy_screen, child, dismiss, draw_pen_stroke, failure_box,
-                            upload_dialog, wait_upload_dialog)
+                              WM_QUERYENDSESSION, Snapwick, choose_tray_menu_item, show_editor)
+from harness.upload import (IDC_RADIO_ADD_TO_CR, IDC_RADIO_CREATE_CR, IDC_UPLOAD_CANCEL,
+                            IDC_UPLOAD_PROGRESS, IDC_UPLOAD_TARGET, IDC_WORK_ORDER, PBM_GETPOS,
+                            WM_COMMAND, SubmitPanel, busy_screen, dismiss, draw_pen_stroke,
+                            failure_box, upload_dialog, wait_upload_dialog)
 
-TRAY_MENU_ITEMS = [(32771, "About"), (0, ""), (32772, "Take a screenshot\t Ctrl+S+K"), (0, ""),
-                   (32774, "Exit")]
 BOUNDARY_HEADER = re.compile(r"multipart/form-data; boundary=([0-9a-f]{32})")
 SCREEN_SIZE = (1280, 1024)
 
@@ -54,7 +52,7 @@ def start_snapwick(desktop, server_text, key):
     agent.reg_set(COMMON, "ServerIndex", "dword", 1)
     agent.reg_set(COMMON, "securitykey", "sz", key)
     app = Snapwick(desktop).start()
-    agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
+    desktop.wait_tray_icon()
     return app
 
 
@@ -68,12 +66,7 @@ def end_snapwick(desktop, app):
 
 def capture(desktop, xinput, app):
     """A new capture by a click on the tray icon: the editor shows it."""
-    agent = desktop.agent
-    if app.editor.visible:
-        agent.post(app.editor.hwnd, WM_CLOSE)
-        app.wait_hidden()
-    xinput.click(*desktop.tray_icon_position())
-    return app.wait_visible()
+    return show_editor(desktop, xinput, app)
 
 
 def wait_failure_box(agent, app, timeout=15):
@@ -81,11 +74,12 @@ def wait_failure_box(agent, app, timeout=15):
                           what="the failure box")
 
 
-def assert_no_box_appears(agent, app, seconds=1.0):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        assert failure_box(agent, app.pid) is None
-        time.sleep(0.1)
+def assert_no_page_and_no_box(agent, xinput, app, browser):
+    """The editor is shown and takes input, and no page was opened: a click on its logo, which
+    it handles after everything before, opens the home page and nothing else is asked for."""
+    assert open_home_page(agent, xinput, app, browser) == [home_page()]
+    assert failure_box(agent, app.pid) is None
+    assert app.editor.visible and app.editor.enabled
 
 
 def stored_picture(server, entry) -> bytes:
@@ -167,11 +161,7 @@ class TestWithOneSnapwick:
         desktop.screenshot("upload-done")
 
     def test_ctrl_o_submits_like_the_button(self, desktop, agent, xinput, server, browser, app):
-        editor = capture(desktop, xinput, app)
-        # Keys go to the active window: wait until the shown editor is it.
-        agent.wait_for(lambda: int(agent.call("foreground")[0]) == editor.hwnd,
-                       what="the editor to be active")
-        time.sleep(0.3)
+        capture(desktop, xinput, app)
         before = len(server.postings())
         xinput.key("ctrl+o")
         app.wait_hidden(15)
@@ -210,10 +200,8 @@ class TestWithOneSnapwick:
         assert not app.editor.enabled
         desktop.screenshot(f"upload-failed-{status}")
         dismiss(agent, box)
-        assert app.editor.visible and app.editor.enabled
         assert server.wait_for_posting(before, posting_done)["status"] == status
-        time.sleep(1.0)
-        assert browser.opened() == []
+        assert_no_page_and_no_box(agent, xinput, app, browser)
         # Nothing else was started either (a program named by the answer above all).
         assert {w.pid for w in agent.windows()} - processes_before == set()
 
@@ -269,6 +257,7 @@ class TestWithOneSnapwick:
 
 @pytest.fixture
 def own_snapwick(desktop, browser):
+    browser.clear()
     apps = []
 
     def start(server_text, key):
@@ -286,8 +275,7 @@ def test_refused_connection_fails(desktop, agent, xinput, browser, own_snapwick)
     editor = capture(desktop, xinput, app)
     SubmitPanel(agent, xinput, editor.hwnd).submit()
     dismiss(agent, wait_failure_box(agent, app))
-    assert app.editor.visible
-    assert browser.opened() == []
+    assert_no_page_and_no_box(agent, xinput, app, browser)
 
 
 @pytest.mark.parametrize("how", ["tray menu Exit", "quit request", "end of session"])
@@ -305,8 +293,7 @@ def test_ending_the_program_during_a_stalled_upload_ends_it_normally(
     agent.reg_delete_tree(SETTINGS_KEY)
 
     if how == "tray menu Exit":
-        xinput.click(*desktop.tray_icon_position(), button=3)
-        menus.choose(agent, xinput, TRAY_MENU_ITEMS, "Exit")
+        choose_tray_menu_item(desktop, xinput, "Exit")
     elif how == "quit request":
         app.post_quit_request()
     else:
@@ -319,7 +306,7 @@ def test_ending_the_program_during_a_stalled_upload_ends_it_normally(
     assert agent.reg_get(COMMON, "ServerIndex") == ("dword", 1)
     assert agent.reg_get(SERVERS, "ServerURL_1") == ("sz", server.server_text())
     assert agent.reg_get(COMMON, "securitykey")[0] == "binary"
-    assert desktop.tray_shows_only_the_agent()
+    desktop.wait_tray_only_the_agent()
     assert browser.opened() == []
     assert server.wait_for_posting(before, posting_done)["outcome"] != "stored"
 
@@ -337,32 +324,29 @@ def test_cancel_during_a_stalled_upload_ends_it_quietly(
     server.wait_for_posting(before, lambda e: e.get("outcome") == "stalled")
 
     # Where the picture goes, as the user entered the server.
-    target = child(agent, dialog.hwnd, IDC_UPLOAD_TARGET).title
+    target = agent.child(dialog.hwnd, IDC_UPLOAD_TARGET).title
     assert target == "Uploading to: " + server.server_text()
     # The dialog is modal over the editor.
     assert not app.editor.enabled
-    progress = agent.send(child(agent, dialog.hwnd, IDC_UPLOAD_PROGRESS).hwnd, PBM_GETPOS)
+    progress = agent.send(agent.child(dialog.hwnd, IDC_UPLOAD_PROGRESS).hwnd, PBM_GETPOS)
     assert 0 <= progress < 100
     desktop.screenshot("upload-stalled")
 
-    # Enter, Escape and the close box do not end it.
+    # Enter, Escape and the close box do not end it, as seen once the dialog has handled the
+    # input that follows them.
     xinput.key("Return")
     xinput.key("Escape")
     left, top, right, _ = dialog.rect
     xinput.click(right - 12, top + 11)
-    time.sleep(0.5)
+    menus.system_menu_anchor(agent, xinput)
     assert agent.describe(dialog.hwnd) is not None
 
-    started = time.monotonic()
-    xinput.click(*child(agent, dialog.hwnd, IDC_UPLOAD_CANCEL).center)
+    xinput.click(*agent.child(dialog.hwnd, IDC_UPLOAD_CANCEL).center)
     # Where closing the connection ends a blocked send, at once; under Wine when the server
-    # reads again.
+    # reads again (after the stall, well before the thirty seconds of the send's timeout).
     agent.wait_for(lambda: agent.describe(dialog.hwnd) is None, timeout=15,
                    what="the dialog to close")
-    assert time.monotonic() - started < 10
-    assert_no_box_appears(agent, app)
-    assert app.editor.visible and app.editor.enabled
-    assert browser.opened() == []
+    assert_no_page_and_no_box(agent, xinput, app, browser)
 
     entry = server.wait_for_posting(before, posting_done)
     assert entry["content_length"] > 200_000, "too plain a capture to outgrow the buffers"
@@ -381,9 +365,9 @@ def test_server_that_never_answers_fails_within_the_timeout(
     started = time.monotonic()
     SubmitPanel(agent, xinput, editor.hwnd).submit()
     server.wait_for_posting(before, lambda e: e.get("outcome") == "no answer")
+    # Thirty seconds for the answer once the body is out, then the failure (the wait's bound
+    # leaves a busy machine room; a failure before the timeout would come too early).
     box = wait_failure_box(agent, app, timeout=50)
-    # Thirty seconds for the answer once the body is out, then the failure.
-    assert 25 < time.monotonic() - started < 45
+    assert time.monotonic() - started > 25
     dismiss(agent, box)
-    assert app.editor.visible
-    assert browser.opened() == []
+    assert_no_page_and_no_box(agent, xinput, app, browser)

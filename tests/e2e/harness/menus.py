@@ -41,3 +41,13 @@ def dismiss(agent, xinput, outside=(5, 5)):
     """Closes an open menu without choosing, by clicking elsewhere."""
     xinput.click(*outside)
     agent.wait_for(lambda: not visible_menu(agent), what="the menu to close")
+
+
+def system_menu_anchor(agent, xinput):
+    """Alt+Space opens the active window's system menu and Escape closes it again, each waited
+    for: keyboard input the window's thread handles after everything typed or clicked into it
+    before."""
+    xinput.key("alt+space")
+    wait_menu(agent)
+    xinput.key("Escape")
+    agent.wait_for(lambda: not visible_menu(agent), what="the system menu to close")
