@@ -3,6 +3,7 @@ temporary folder, and the page goes to the mail library of the default mail clie
 as the message text for Thunderbird). A recording mail library stands in for the mail program."""
 
 import shutil
+import urllib.parse
 
 import pytest
 
@@ -216,14 +217,23 @@ def test_bad_template_still_sends_a_page_and_shows_nothing(
     assert mail_files(folder) & both == set()
 
 
+@pytest.mark.parametrize("page_as", ["attachment", "message text"])
 def test_wine_mail_library_hands_the_compose_request_to_xdg_email(
-        desktop, agent, clean_settings, mail_settings, work):
-    """Wine's own MAPI32 (no recorder): the request reaches the host's mail program."""
+        desktop, agent, clean_settings, mail_settings, work, default_temp_folder, page_as):
+    """Wine's own MAPI32 (no recorder): the request reaches the host's mail program as a mailto:
+    URL of the subject and the text. An attached page is dropped there (Wine's library hands on
+    no attachments); with Wine's library named as Thunderbird's, the page is the text."""
     runs = work / "xdg-email.jsonl"
     make_fake_program(work / "bin", "xdg-email", runs)
     mailers = WineMailers(desktop, agent).use("xdg-email")
     # Wine's library finds its provider through the machine-wide default client.
-    mail_settings.set_clients(user=None, machine="Native Mail Client")
+    if page_as == "attachment":
+        mail_settings.set_clients(user=None, machine="Native Mail Client")
+    else:
+        mail_settings.set_clients(user="Mozilla Thunderbird", machine="Native Mail Client")
+        mail_settings.set_thunderbird_library(r"C:\windows\system32\mapi32.dll")
+    windows_folder, folder = default_temp_folder
+    before = mail_files(folder)
     fake_desktop = FakePathDesktop(desktop, work / "bin").start()
     app = None
     try:
@@ -232,10 +242,17 @@ def test_wine_mail_library_hands_the_compose_request_to_xdg_email(
         show_editor(fake_desktop, xinput, app)
         click_email_button(fake_desktop.agent, xinput, app)
         fake_desktop.agent.wait_for(lambda: fake_runs(runs), timeout=20, what="xdg-email")
-        fake_desktop.screenshot("email-xdg-email")
-        (run,) = fake_runs(runs)
-        assert run["args"][0].startswith("mailto:"), run
+        fake_desktop.screenshot(f"email-xdg-email-{page_as.replace(' ', '-')}")
+        picture, page = one_mail(wait_new_files(agent, folder, before, 2))
+        page_bytes = (folder / page).read_bytes()
+        assert page_bytes == expected_page(TEMPLATE.read_bytes(), windows_folder, picture)
         app.quit()
+        (run,) = fake_runs(runs)
+        # An empty subject, no recipients, and the text: none, or the page, whole.
+        prefix = "mailto:?subject=&cc=&bcc=&body="
+        assert len(run["args"]) == 1 and run["args"][0].startswith(prefix), run
+        text = urllib.parse.unquote(run["args"][0][len(prefix):])
+        assert text == ("" if page_as == "attachment" else page_bytes.decode("ascii"))
     finally:
         if app is not None and app.running():
             app.kill()

@@ -137,7 +137,7 @@ def test_haltrix_posts_until_the_window_is_gone_at_most_five_times(desktop, agen
         posted = agent.quit_requests(window) if window else []
     finally:
         if window and agent.describe(window) is not None:
-            agent.post(window, 0x0010)
+            agent.close_window(window)
     assert len(posted) == expected, posted
     # One second apart: Haltrix pauses that long after each post (the times are when each
     # request was queued, so a slow reader does not bunch them). A loaded machine may stretch a

@@ -35,6 +35,9 @@ TRANSIENT_SPAWN_ERRORS = {8: "ERROR_NOT_ENOUGH_MEMORY", 14: "ERROR_OUTOFMEMORY",
                           1359: "ERROR_INTERNAL_ERROR", 1450: "ERROR_NO_SYSTEM_RESOURCES",
                           1455: "ERROR_COMMITMENT_LIMIT"}
 SPAWN_ATTEMPTS = 4
+# The longest the connection waits for an answer, and the longest part of a wait for a process.
+ANSWER_SECONDS = 60
+WAIT_PART_SECONDS = 20
 
 
 @dataclass
@@ -76,7 +79,7 @@ class Agent:
                 sock = socket.create_connection(("127.0.0.1", port), timeout=5)
                 agent = cls(sock)
                 agent.call("ping")
-                sock.settimeout(60)
+                sock.settimeout(ANSWER_SECONDS)
                 return agent
             except OSError:
                 if time.monotonic() > deadline:
@@ -123,6 +126,12 @@ class Agent:
 
     def post(self, hwnd, message, wparam=0, lparam=0):
         self.call("post", hwnd, message, wparam, lparam)
+
+    def close_window(self, hwnd, timeout=10):
+        """Posts WM_CLOSE to a window and waits until it is gone."""
+        self.post(hwnd, 0x0010)
+        self.wait_for(lambda: self.describe(hwnd) is None, timeout=timeout,
+                      what=f"window {hwnd} to close")
 
     def send(self, hwnd, message, wparam=0, lparam=0):
         return int(self.call("send", hwnd, message, wparam, lparam)[0])
@@ -183,9 +192,17 @@ class Agent:
         raise AssertionError("unreachable")
 
     def wait(self, pid, timeout=10.0):
-        """The exit code, or None while the process still runs after the timeout."""
-        words = self.call("wait", pid, int(timeout * 1000))
-        return int(words[1]) if words[0] == "exited" else None
+        """The exit code, or None while the process still runs after the timeout. Long waits
+        go to the agent in parts, each well within the time the connection waits for an
+        answer."""
+        deadline = time.monotonic() + timeout
+        while True:
+            part = max(0.0, min(WAIT_PART_SECONDS, deadline - time.monotonic()))
+            words = self.call("wait", pid, int(part * 1000))
+            if words[0] == "exited":
+                return int(words[1])
+            if time.monotonic() >= deadline:
+                return None
 
     def processes(self):
         """(pid, parent pid, program file name) of every process in the prefix."""

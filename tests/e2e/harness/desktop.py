@@ -26,6 +26,16 @@ def windows_path(path) -> str:
     return "Z:" + str(Path(path).resolve()).replace("/", "\\")
 
 
+def stop_process(process, timeout=10):
+    """Terminates a child process, killed when it does not end in time."""
+    process.terminate()
+    try:
+        process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(timeout=timeout)
+
+
 def _free_port() -> int:
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -109,8 +119,7 @@ class Desktop:
             except subprocess.TimeoutExpired:
                 self._agent_process.kill()
         if self._xvfb:
-            self._xvfb.terminate()
-            self._xvfb.wait(timeout=10)
+            stop_process(self._xvfb)
 
     def _start_xvfb(self):
         read_end, write_end = os.pipe()
@@ -179,9 +188,9 @@ class Desktop:
         window's own X window the input focus a moment after Wine activated it, and keys typed
         before that go to the window that had it."""
         x_window = self.agent.x_window(hwnd)
-        if x_window:
-            self.agent.wait_for(lambda: self.x_focus() == x_window, timeout=timeout,
-                                what="the keyboard focus in X")
+        assert x_window, f"window {hwnd} has no X window of its own"
+        self.agent.wait_for(lambda: self.x_focus() == x_window, timeout=timeout,
+                            what="the keyboard focus in X")
 
     def screenshot(self, name) -> Path:
         """Saves a PNG of the whole X screen among the run's artefacts."""

@@ -22,7 +22,6 @@ COLORS = {"red": 0xFF000A, "burgundy": 0x99002F, "orange": 0xFF7E00, "amber": 0x
 COLOR_WELL = 1026
 LOGO = 1012
 SBM_GETPOS = 0x00E1
-WM_CLOSE = 0x0010
 # A marker window shown for a capture, in screen coordinates, and its colour.
 MARKER = (600, 300, 700, 380)
 MARKER_COLOR = 0x33CC99
@@ -140,8 +139,7 @@ def show_marker(agent, rect, rgb):
 
 
 def close_marker(agent, hwnd):
-    agent.post(hwnd, WM_CLOSE)
-    agent.wait_for(lambda: agent.describe(hwnd) is None, what="the marker to close")
+    agent.close_window(hwnd)
 
 
 def capture(desktop, app, xinput, marker=MARKER, color=MARKER_COLOR, clicks=1):

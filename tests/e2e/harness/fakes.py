@@ -21,7 +21,7 @@ from pathlib import Path
 
 from . import linux_process
 from .agent import Agent
-from .desktop import WINE, Desktop, _free_port
+from .desktop import WINE, Desktop, _free_port, stop_process
 
 
 def make_fake_program(folder: Path, name: str, record: Path) -> Path:
@@ -91,8 +91,7 @@ class FakePathDesktop(Desktop):
         # The desktop's explorer ends once its last window is gone; its X display goes after it.
         self._wait_for_explorer_to_end()
         if self._xvfb:
-            self._xvfb.terminate()
-            self._xvfb.wait(timeout=10)
+            stop_process(self._xvfb)
             self._xvfb = None
 
 
