@@ -196,16 +196,24 @@ TEST_F(ShapeItems, MovingAPenStrokeMovesEveryPointAndRepaintsEverything) {
     CCanvasItem* pen = Commit<CPenItemFactory>({10, 10}, {20, 30});
     ASSERT_NE(pen, nullptr);
     auto& points = static_cast<CPenItem*>(pen)->m_points;
-    EXPECT_TRUE(pen->IsOnItem(10, 10));
     surface.log.clear();
     pen->Move(5, -5, 10, -10);
     EXPECT_EQ(points, (std::vector<Point>{{15, 5}, {25, 25}, {25, 25}}));
-    // The body tested before the move is not the one tested after it.
-    EXPECT_FALSE(pen->IsOnItem(10, 10));
-    EXPECT_TRUE(pen->IsOnItem(15, 5));
     EXPECT_EQ(pen->m_ptStart, (Point{15, 5}));
     EXPECT_EQ(pen->m_ptEndWnd, (Point{30, 20}));
     EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase", "update"}));
+}
+
+TEST_F(ShapeItems, PenBodyTestFollowsMoves) {
+    UseTool<CPenItemFactory>();
+    // A loop round a square: its inside is the stroke's body.
+    CCanvasItem* pen = Drag({{10, 10}, {50, 10}, {50, 50}, {10, 50}, {12, 12}});
+    ASSERT_NE(pen, nullptr);
+    EXPECT_TRUE(pen->IsOnItem(30, 30));
+    // A body tested before the move is not the one tested after it.
+    pen->Move(100, 0, 100, 0);
+    EXPECT_FALSE(pen->IsOnItem(30, 30));
+    EXPECT_TRUE(pen->IsOnItem(130, 30));
 }
 
 TEST_F(ShapeItems, PenHandlesSitOnTheEndsButCannotBeDragged) {

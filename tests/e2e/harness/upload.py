@@ -118,10 +118,16 @@ def busy_screen(agent, work_dir: Path):
         agent.post(window.hwnd, WM_SYSCOMMAND, SC_MAXIMIZE)
         agent.wait_for(lambda: agent.describe(window.hwnd).rect[2] >= 1200,
                        what="Notepad to fill the screen")
-        # Painted: text across the lower half of the screen.
+        # Painted: dark text on white across the lower half of the screen (not the desktop
+        # behind a Notepad that has not painted yet, nor a blank Notepad).
         points = [(x, y) for y in range(500, 900, 37) for x in range(20, 1000, 7)]
-        agent.wait_for(lambda: sum(1 for c in agent.pixels(points) if _dark(c)) > 20,
-                       what="Notepad's text on the screen")
+
+        def text_shown():
+            colours = agent.pixels(points)
+            return (sum(1 for c in colours if _dark(c)) > 20
+                    and sum(1 for c in colours if c == 0xFFFFFF) > len(points) // 2)
+
+        agent.wait_for(text_shown, what="Notepad's text on the screen")
         yield
     finally:
         agent.terminate(pid)
