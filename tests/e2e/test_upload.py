@@ -7,22 +7,27 @@ import io
 import re
 import shutil
 import time
+import warnings
 
 import pytest
 from PIL import Image
 
 from harness import menus
 from harness.account_server import home_page, open_home_page
+from harness.agent import HarnessRetryWarning
 from harness.demo_server import DemoServer, free_port, header, masked, snapwick_body
 from harness.snapwick import (COMMON, SERVERS, SETTINGS_KEY, SETTINGS_ROOT, WM_ENDSESSION,
                               WM_QUERYENDSESSION, Snapwick, choose_tray_menu_item, show_editor)
-from harness.upload import (IDC_RADIO_ADD_TO_CR, IDC_RADIO_CREATE_CR, IDC_UPLOAD_CANCEL,
-                            IDC_UPLOAD_PROGRESS, IDC_UPLOAD_TARGET, IDC_WORK_ORDER, PBM_GETPOS,
-                            WM_COMMAND, SubmitPanel, busy_screen, dismiss, draw_pen_stroke,
-                            failure_box, upload_dialog, wait_upload_dialog)
+from harness.upload import (IDC_RADIO_ADD_TO_CR, IDC_RADIO_CREATE_CR, IDC_SURFACE,
+                            IDC_UPLOAD_CANCEL, IDC_UPLOAD_PROGRESS, IDC_UPLOAD_TARGET,
+                            IDC_WORK_ORDER, PBM_GETPOS, WM_COMMAND, SubmitPanel, busy_screen,
+                            dismiss, draw_pen_stroke, failure_box, shows_text, upload_dialog,
+                            wait_upload_dialog)
 
 BOUNDARY_HEADER = re.compile(r"multipart/form-data; boundary=([0-9a-f]{32})")
 SCREEN_SIZE = (1280, 1024)
+# How long a stalled server reads nothing; under Wine a cancelled upload lets go only then.
+STALL_SECONDS = 10
 
 
 # -- set-up -------------------------------------------------------------------------------------
@@ -67,6 +72,29 @@ def end_snapwick(desktop, app):
 def capture(desktop, xinput, app):
     """A new capture by a click on the tray icon: the editor shows it."""
     return show_editor(desktop, xinput, app)
+
+
+def capture_busy_screen(desktop, xinput, app, work_dir, attempts=3):
+    """A capture of a screen full of text, checked in the editor: Notepad may be repainting the
+    moment the screen is taken (it erases before it draws), and a capture of its blank page is
+    too plain for the tests that need a large picture. Such a capture is taken again, and the
+    test's output says so."""
+    with busy_screen(desktop.agent, work_dir):
+        for attempt in range(1, attempts + 1):
+            editor = capture(desktop, xinput, app)
+            agent = desktop.agent
+            (left, top), (_, _, width, height) = agent.client_origin(
+                agent.child(editor.hwnd, IDC_SURFACE).hwnd)
+            try:
+                agent.wait_for(lambda: shows_text(agent, left, top, min(width, 1000),
+                                                  min(height, 900)),
+                               what="the busy screen's text in the editor")
+                return editor
+            except TimeoutError:
+                pass
+            warnings.warn(f"capture {attempt} of {attempts} caught Notepad without its text; "
+                          "capturing again", HarnessRetryWarning)
+    raise AssertionError("no capture showed the busy screen's text")
 
 
 def wait_failure_box(agent, app, timeout=15):
@@ -282,9 +310,9 @@ def test_refused_connection_fails(desktop, agent, xinput, browser, own_snapwick)
 def test_ending_the_program_during_a_stalled_upload_ends_it_normally(
         desktop, agent, xinput, server, browser, own_snapwick, work_dir, how):
     app = own_snapwick(server.server_text(), server.key)
-    with busy_screen(agent, work_dir):
-        editor = capture(desktop, xinput, app)
-    server.control(mode="stall", after_bytes=2000, seconds=3, once=True)
+    editor = capture_busy_screen(desktop, xinput, app, work_dir)
+    # Long enough for the quit to come while the server still reads nothing, on a busy machine.
+    server.control(mode="stall", after_bytes=2000, seconds=STALL_SECONDS, once=True)
     before = len(server.postings())
     SubmitPanel(agent, xinput, editor.hwnd).submit()
     wait_upload_dialog(agent, app.pid)
@@ -302,7 +330,7 @@ def test_ending_the_program_during_a_stalled_upload_ends_it_normally(
 
     # The upload is cancelled and waited for; under Wine the blocked send ends when the
     # server reads again.
-    assert app.wait_exit(20) == 0
+    assert app.wait_exit(STALL_SECONDS + 20) == 0
     assert agent.reg_get(COMMON, "ServerIndex") == ("dword", 1)
     assert agent.reg_get(SERVERS, "ServerURL_1") == ("sz", server.server_text())
     assert agent.reg_get(COMMON, "securitykey")[0] == "binary"
@@ -314,10 +342,10 @@ def test_ending_the_program_during_a_stalled_upload_ends_it_normally(
 def test_cancel_during_a_stalled_upload_ends_it_quietly(
         desktop, agent, xinput, server, browser, own_snapwick, work_dir):
     app = own_snapwick(server.server_text(), server.key)
-    with busy_screen(agent, work_dir):
-        editor = capture(desktop, xinput, app)
-    # The server reads the start of the body, then nothing for a while.
-    server.control(mode="stall", after_bytes=2000, seconds=6, once=True)
+    editor = capture_busy_screen(desktop, xinput, app, work_dir)
+    # The server reads the start of the body, then nothing for a while: long enough for the keys
+    # and clicks below on a busy machine.
+    server.control(mode="stall", after_bytes=2000, seconds=STALL_SECONDS, once=True)
     before = len(server.postings())
     SubmitPanel(agent, xinput, editor.hwnd).submit()
     dialog = wait_upload_dialog(agent, app.pid)
@@ -344,7 +372,7 @@ def test_cancel_during_a_stalled_upload_ends_it_quietly(
     xinput.click(*agent.child(dialog.hwnd, IDC_UPLOAD_CANCEL).center)
     # Where closing the connection ends a blocked send, at once; under Wine when the server
     # reads again (after the stall, well before the thirty seconds of the send's timeout).
-    agent.wait_for(lambda: agent.describe(dialog.hwnd) is None, timeout=15,
+    agent.wait_for(lambda: agent.describe(dialog.hwnd) is None, timeout=STALL_SECONDS + 20,
                    what="the dialog to close")
     assert_no_page_and_no_box(agent, xinput, app, browser)
 

@@ -100,6 +100,14 @@ def _dark(color):
     return color is not None and (color >> 16) + (color >> 8 & 0xFF) + (color & 0xFF) < 150
 
 
+def shows_text(agent, left, top, width, height):
+    """Dark text on white across a rectangle of the screen."""
+    colours = agent.pixels([(x, y) for y in range(top + 20, top + height, 37)
+                            for x in range(left + 20, left + width, 7)])
+    return (sum(1 for c in colours if _dark(c)) > 20
+            and sum(1 for c in colours if c == 0xFFFFFF) > len(colours) // 2)
+
+
 @contextmanager
 def busy_screen(agent, work_dir: Path):
     """A maximized Notepad full of random text for the next capture: its JPEG is hundreds of
@@ -118,16 +126,10 @@ def busy_screen(agent, work_dir: Path):
         agent.post(window.hwnd, WM_SYSCOMMAND, SC_MAXIMIZE)
         agent.wait_for(lambda: agent.describe(window.hwnd).rect[2] >= 1200,
                        what="Notepad to fill the screen")
-        # Painted: dark text on white across the lower half of the screen (not the desktop
-        # behind a Notepad that has not painted yet, nor a blank Notepad).
-        points = [(x, y) for y in range(500, 900, 37) for x in range(20, 1000, 7)]
-
-        def text_shown():
-            colours = agent.pixels(points)
-            return (sum(1 for c in colours if _dark(c)) > 20
-                    and sum(1 for c in colours if c == 0xFFFFFF) > len(points) // 2)
-
-        agent.wait_for(text_shown, what="Notepad's text on the screen")
+        # Painted: dark text on white (not the desktop behind a Notepad that has not painted
+        # yet, nor a blank Notepad).
+        agent.wait_for(lambda: shows_text(agent, 0, 400, 1000, 500),
+                       what="Notepad's text on the screen")
         yield
     finally:
         agent.terminate(pid)
