@@ -20,6 +20,7 @@ from harness.posted_editor import (ACTUAL_SIZE, FILE_NAME_FIELD, FIT_TO_WINDOW, 
                                    UM_SAVE_TO_DISK, WM_COMMAND)
 from harness.saving import wait_whole_jpeg
 from harness.snapwick import SETTINGS_ROOT, Snapwick, wait_dialog
+from harness.tray import click_icon
 from harness.xinput import XInput
 
 WIDTH, HEIGHT = 7680, 4320
@@ -65,7 +66,7 @@ def test_big_capture_annotated_zoomed_scrolled_saved_undone_and_redone(big, desk
         before = linux_process.memory_bytes(process, "VmRSS")
 
         started = time.monotonic()
-        xinput.click(*big.tray_icon_position())
+        click_icon(big, xinput)
         editor = app.wait_visible(timeout=30)
         capture_seconds = time.monotonic() - started
 

@@ -7,6 +7,7 @@ from harness import menus
 from harness.desktop import windows_path
 from harness.editor import (ACTUAL_SIZE, COLORS, FIT_TO_WINDOW, MARKER, MARKER_COLOR, REDO,
                             SCROLL_H, SCROLL_V, SURFACE, TOOL_BUTTONS, UNDO, Not, capture)
+from harness.tray import click_icon
 
 CONTEXT_MENU = [(32778, "&Delete Item"), (32780, "&Copy to Clipboard"), (0, ""),
                 (32782, "Pointer"), (32784, "Pen"), (32785, "Highlight"), (32786, "Text"),
@@ -154,8 +155,8 @@ def test_hiding_keeps_the_picture_and_a_new_click_takes_a_new_capture(
     # A click on the icon while the editor is shown takes no new capture. The shell passes
     # the icon's clicks on in order: once the menu of a later right click is up, the left
     # click has been handled.
-    xinput.click(*desktop.tray_icon_position())
-    xinput.click(*desktop.tray_icon_position(), button=3)
+    click_icon(desktop, xinput)
+    click_icon(desktop, xinput, button=3)
     menus.wait_menu(agent)
     menus.dismiss(agent, xinput, outside=editor.to_screen((600, 40)))
     assert editor.app.editor.visible

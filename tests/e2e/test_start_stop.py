@@ -10,7 +10,8 @@ import hashlib
 import os
 
 from harness.snapwick import (COMMON, EDITOR_TITLE, SERVERS, WM_ENDSESSION, WM_QUERYENDSESSION,
-                              Snapwick, choose_tray_menu_item, run_haltrix)
+                              Snapwick, run_haltrix)
+from harness.tray import choose_from_tray_menu
 
 CYCLES = 100 if os.environ.get("SNAPWICK_SOAK") == "1" else 8
 WAYS = ["Haltrix", "-exit:1", "tray menu Exit", "end of session"]
@@ -44,7 +45,7 @@ def end(desktop, xinput, app, way):
         requester.pid = requester.launch("-exit:1")
         assert requester.wait_exit() == 0
     elif way == "tray menu Exit":
-        choose_tray_menu_item(desktop, xinput, "Exit")
+        choose_from_tray_menu(desktop, xinput, "Exit")
     else:
         assert agent.send(app.editor.hwnd, WM_QUERYENDSESSION) == 1
         agent.send(app.editor.hwnd, WM_ENDSESSION, 1)

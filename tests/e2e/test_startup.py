@@ -5,17 +5,17 @@ import pytest
 from harness import menus
 from harness.desktop import windows_path
 from harness.editor import Editor
-from harness.snapwick import (COMMON, EDITOR_TITLE, SERVERS, SETTINGS_KEY, TRAY_MENU_ITEMS,
-                              WM_ENDSESSION, WM_QUERYENDSESSION, choose_tray_menu_item,
-                              copy_program, dialog_texts, find_dialog, run_haltrix, show_editor,
-                              wait_dialog)
+from harness.snapwick import (COMMON, EDITOR_TITLE, SERVERS, SETTINGS_KEY, WM_ENDSESSION,
+                              WM_QUERYENDSESSION, copy_program, dialog_texts, find_dialog,
+                              run_haltrix, show_editor, wait_dialog)
+from harness.tray import choose_from_tray_menu, click_icon
 
 ALREADY_RUNNING = ("The application is already running. "
                    "Please use the application tray icon to launch!")
 
 
 def open_tray_menu(desktop, xinput):
-    xinput.click(*desktop.tray_icon_position(), button=3)
+    click_icon(desktop, xinput, button=3)
     return menus.wait_menu(desktop.agent)
 
 
@@ -38,7 +38,7 @@ def test_start_shows_nothing_but_the_tray_icon(desktop, agent, xinput, snapwick)
 
     # What the icon's menu holds, from the program's own resources.
     title, items = agent.resource_menu(windows_path(app.exe), 128)
-    assert (title, items) == ("Root", TRAY_MENU_ITEMS)
+    assert (title, items) == ("Root", menus.TRAY_MENU_ITEMS)
     # A right click on the icon opens it at the mouse.
     menu = open_tray_menu(desktop, xinput)
     icon_x, icon_y = desktop.tray_icon_position()
@@ -51,7 +51,7 @@ def test_start_shows_nothing_but_the_tray_icon(desktop, agent, xinput, snapwick)
 def test_tray_menu_exit_ends_the_program_and_removes_the_icon(desktop, agent, xinput, snapwick):
     app = snapwick().start()
     desktop.wait_tray_icon()
-    choose_tray_menu_item(desktop, xinput, "Exit")
+    choose_from_tray_menu(desktop, xinput, "Exit")
     assert app.wait_exit() == 0
     desktop.wait_tray_only_the_agent()
     assert_settings_written(agent)
@@ -163,7 +163,7 @@ def test_close_box_and_alt_f4_only_hide_and_enter_and_escape_do_nothing(
     app.wait_hidden()
     assert app.running()
 
-    xinput.click(*desktop.tray_icon_position())
+    click_icon(desktop, xinput)
     app.wait_visible()
     xinput.key("alt+F4")
     app.wait_hidden()
@@ -180,7 +180,7 @@ def test_editor_window_covers_the_work_area(desktop, agent, xinput, snapwick):
 def test_about_box_from_the_tray_menu(desktop, agent, xinput, snapwick):
     app = snapwick().start()
     desktop.wait_tray_icon()
-    choose_tray_menu_item(desktop, xinput, "About")
+    choose_from_tray_menu(desktop, xinput, "About")
     about = wait_dialog(agent, "About Snapwick", pid=app.pid)
     assert "Glimmora Tool 3.0.0.0" in dialog_texts(agent, about.hwnd)
     notice = next(w for w in agent.windows(about.hwnd) if w.control_id == 1000)

@@ -16,8 +16,10 @@ from harness import menus
 from harness.account_server import home_page, open_home_page
 from harness.agent import HarnessRetryWarning
 from harness.demo_server import DemoServer, free_port, header, masked, snapwick_body
-from harness.snapwick import (COMMON, SERVERS, SETTINGS_KEY, SETTINGS_ROOT, WM_ENDSESSION,
-                              WM_QUERYENDSESSION, Snapwick, choose_tray_menu_item, show_editor)
+from harness.snapwick import (COMMON, SERVERS, SETTINGS_KEY, WM_ENDSESSION, WM_QUERYENDSESSION,
+                              show_editor)
+from harness.submitting import end, posting_done, start_with_server
+from harness.tray import choose_from_tray_menu
 from harness.upload import (IDC_RADIO_ADD_TO_CR, IDC_RADIO_CREATE_CR, IDC_SURFACE,
                             IDC_UPLOAD_CANCEL, IDC_UPLOAD_PROGRESS, IDC_UPLOAD_TARGET,
                             IDC_WORK_ORDER, PBM_GETPOS, WM_COMMAND, SubmitPanel, busy_screen,
@@ -48,32 +50,6 @@ def server(work_dir):
     server.stop()
 
 
-def start_snapwick(desktop, server_text, key):
-    """A Snapwick whose current server is `server_text`, with the key stored as plain text the
-    way older versions kept it (it is read as such)."""
-    agent = desktop.agent
-    agent.reg_delete_tree(SETTINGS_ROOT)
-    agent.reg_set(SERVERS, "ServerURL_1", "sz", server_text)
-    agent.reg_set(COMMON, "ServerIndex", "dword", 1)
-    agent.reg_set(COMMON, "securitykey", "sz", key)
-    app = Snapwick(desktop).start()
-    desktop.wait_tray_icon()
-    return app
-
-
-def end_snapwick(desktop, app):
-    if app.running():
-        app.post_quit_request()
-        if desktop.agent.wait(app.pid, 10) is None:
-            app.kill()
-    desktop.agent.reg_delete_tree(SETTINGS_ROOT)
-
-
-def capture(desktop, xinput, app):
-    """A new capture by a click on the tray icon: the editor shows it."""
-    return show_editor(desktop, xinput, app)
-
-
 def capture_busy_screen(desktop, xinput, app, work_dir, attempts=3):
     """A capture of a screen full of text, checked in the editor: Notepad may be repainting the
     moment the screen is taken (it erases before it draws), and a capture of its blank page is
@@ -81,7 +57,7 @@ def capture_busy_screen(desktop, xinput, app, work_dir, attempts=3):
     test's output says so."""
     with busy_screen(desktop.agent, work_dir):
         for attempt in range(1, attempts + 1):
-            editor = capture(desktop, xinput, app)
+            editor = show_editor(desktop, xinput, app)
             agent = desktop.agent
             (left, top), (_, _, width, height) = agent.client_origin(
                 agent.child(editor.hwnd, IDC_SURFACE).hwnd)
@@ -115,18 +91,14 @@ def stored_picture(server, entry) -> bytes:
     return (server.data / "cr" / str(entry["change_request"]) / "1.jpg").read_bytes()
 
 
-def posting_done(entry):
-    return "outcome" in entry and entry["outcome"] not in ("stalled",)
-
-
 # -- with one running Snapwick --------------------------------------------------------------------
 
 class TestWithOneSnapwick:
     @pytest.fixture(scope="class")
     def app(self, desktop, server, browser):
-        app = start_snapwick(desktop, server.server_text(), server.key)
+        app = start_with_server(desktop, server.server_text(), server.key)
         yield app
-        end_snapwick(desktop, app)
+        end(desktop, app)
 
     @pytest.fixture(autouse=True)
     def fresh_state(self, agent, server, browser, app):
@@ -145,7 +117,7 @@ class TestWithOneSnapwick:
 
     def test_submit_posts_the_annotated_capture_and_opens_its_change_request(
             self, desktop, agent, xinput, server, browser, app):
-        editor = capture(desktop, xinput, app)
+        editor = show_editor(desktop, xinput, app)
         draw_pen_stroke(agent, xinput, editor.hwnd, (100, 100), (400, 100))
         before = len(server.postings())
         SubmitPanel(agent, xinput, editor.hwnd).submit()
@@ -189,7 +161,7 @@ class TestWithOneSnapwick:
         desktop.screenshot("upload-done")
 
     def test_ctrl_o_submits_like_the_button(self, desktop, agent, xinput, server, browser, app):
-        capture(desktop, xinput, app)
+        show_editor(desktop, xinput, app)
         before = len(server.postings())
         xinput.key("ctrl+o")
         app.wait_hidden(15)
@@ -210,7 +182,7 @@ class TestWithOneSnapwick:
     def test_answer_decides_between_page_and_failure(
             self, desktop, agent, xinput, server, browser, app, status, location, page):
         port = server.port
-        editor = app.editor if app.editor.visible else capture(desktop, xinput, app)
+        editor = app.editor if app.editor.visible else show_editor(desktop, xinput, app)
         server.control(mode="answer", status=status,
                        location=location.format(port=port) if location else None, once=True)
         before = len(server.postings())
@@ -245,7 +217,7 @@ class TestWithOneSnapwick:
             return server.wait_for_posting(before, posting_done)["fields"]["workorder_id"]
 
         # A fresh capture: "Create CR" with an empty, enabled field.
-        panel = SubmitPanel(agent, xinput, capture(desktop, xinput, app).hwnd)
+        panel = SubmitPanel(agent, xinput, show_editor(desktop, xinput, app).hwnd)
         assert panel.state() == (True, False, "", True)
         # A click into the field chooses "Add to existing CR".
         panel.click(IDC_WORK_ORDER)
@@ -260,7 +232,7 @@ class TestWithOneSnapwick:
         assert submit_and_read_work_order(panel) == "0"
 
         # A new capture empties the field and checks "Create CR"; the field stays disabled.
-        panel = SubmitPanel(agent, xinput, capture(desktop, xinput, app).hwnd)
+        panel = SubmitPanel(agent, xinput, show_editor(desktop, xinput, app).hwnd)
         assert panel.state() == (True, False, "", False)
         # "Add to existing CR" with an empty field asks for a new request too.
         panel.click(IDC_RADIO_ADD_TO_CR)
@@ -268,7 +240,7 @@ class TestWithOneSnapwick:
         assert submit_and_read_work_order(panel) == "0"
 
         # A number between blanks goes out as typed.
-        panel = SubmitPanel(agent, xinput, capture(desktop, xinput, app).hwnd)
+        panel = SubmitPanel(agent, xinput, show_editor(desktop, xinput, app).hwnd)
         assert panel.state() == (True, False, "", True)
         panel.type_work_order(" 42 ")
         assert panel.state() == (False, True, " 42 ", True)
@@ -289,18 +261,18 @@ def own_snapwick(desktop, browser):
     apps = []
 
     def start(server_text, key):
-        app = start_snapwick(desktop, server_text, key)
+        app = start_with_server(desktop, server_text, key)
         apps.append(app)
         return app
 
     yield start
     for app in apps:
-        end_snapwick(desktop, app)
+        end(desktop, app)
 
 
 def test_refused_connection_fails(desktop, agent, xinput, browser, own_snapwick):
     app = own_snapwick(f"127.0.0.1:{free_port()}/somepath", "any-key")
-    editor = capture(desktop, xinput, app)
+    editor = show_editor(desktop, xinput, app)
     SubmitPanel(agent, xinput, editor.hwnd).submit()
     dismiss(agent, wait_failure_box(agent, app))
     assert_no_page_and_no_box(agent, xinput, app, browser)
@@ -321,7 +293,7 @@ def test_ending_the_program_during_a_stalled_upload_ends_it_normally(
     agent.reg_delete_tree(SETTINGS_KEY)
 
     if how == "tray menu Exit":
-        choose_tray_menu_item(desktop, xinput, "Exit")
+        choose_from_tray_menu(desktop, xinput, "Exit")
     elif how == "quit request":
         app.post_quit_request()
     else:
@@ -387,7 +359,7 @@ def test_cancel_during_a_stalled_upload_ends_it_quietly(
 def test_server_that_never_answers_fails_within_the_timeout(
         desktop, agent, xinput, server, browser, own_snapwick):
     app = own_snapwick(server.server_text(), server.key)
-    editor = capture(desktop, xinput, app)
+    editor = show_editor(desktop, xinput, app)
     server.control(mode="hang", seconds=60, once=True)
     before = len(server.postings())
     started = time.monotonic()

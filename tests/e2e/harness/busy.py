@@ -5,15 +5,16 @@ ending the session), for tests of what a quit does to a busy program."""
 from .account_server import AccountDialog
 from .saving import (open_save_dialog, save_as, unwritable_folder, wait_replace_question,
                      wait_save_error)
-from .snapwick import (WM_ENDSESSION, WM_QUERYENDSESSION, choose_tray_menu_item, run_haltrix,
+from .snapwick import (WM_ENDSESSION, WM_QUERYENDSESSION, run_haltrix,
                        wait_dialog)
+from .tray import choose_from_tray_menu
 from .upload import SubmitPanel, failure_box, wait_upload_dialog
 
 
 # -- opening each modal window ---------------------------------------------------------------------
 
 def open_about_box(ctx):
-    choose_tray_menu_item(ctx.desktop, ctx.xinput, "About")
+    choose_from_tray_menu(ctx.desktop, ctx.xinput, "About")
     return wait_dialog(ctx.agent, "About Snapwick", pid=ctx.app.pid)
 
 

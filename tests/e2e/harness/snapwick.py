@@ -3,8 +3,8 @@
 import shutil
 from pathlib import Path
 
-from . import menus
 from .desktop import Desktop, windows_path
+from .tray import click_icon
 
 EDITOR_TITLE = "Korvelnet Pixquill "
 UM_QUIT_REQUEST = 1124
@@ -17,9 +17,6 @@ SETTINGS_ROOT = r"Software\Korvel_Glimmora"
 SETTINGS_KEY = SETTINGS_ROOT + r"\Snapwick"
 COMMON = SETTINGS_KEY + r"\Settings\Common"
 SERVERS = SETTINGS_KEY + r"\Settings\Servers"
-# The icon's menu, as the program's menu resource 128 holds it (separators with command 0).
-TRAY_MENU_ITEMS = [(32771, "About"), (0, ""), (32772, "Take a screenshot\t Ctrl+S+K"), (0, ""),
-                   (32774, "Exit")]
 
 
 class Programs:
@@ -137,14 +134,8 @@ def show_editor(desktop: Desktop, xinput, app):
     if app.editor.visible:
         desktop.agent.post(app.editor.hwnd, WM_CLOSE)
         app.wait_hidden()
-    xinput.click(*desktop.tray_icon_position())
+    click_icon(desktop, xinput)
     return app.wait_visible()
-
-
-def choose_tray_menu_item(desktop: Desktop, xinput, text):
-    """A right click on the program's icon and a click on the menu item with this text."""
-    xinput.click(*desktop.tray_icon_position(), button=3)
-    menus.choose(desktop.agent, xinput, TRAY_MENU_ITEMS, text)
 
 
 def run_haltrix(desktop: Desktop, timeout=30):
