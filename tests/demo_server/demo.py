@@ -4,6 +4,7 @@ import http.client
 import json
 import socket
 import subprocess
+import sys
 import time
 from pathlib import Path
 
@@ -11,27 +12,17 @@ ROOT = Path(__file__).resolve().parents[2]
 SERVER = ROOT / "tools" / "demo-server" / "demo_server.py"
 PYTHON = "/usr/bin/python3"
 
+# The body as Snapwick writes it, and as the server keeps it, from the end-to-end tests' harness:
+# one description of the upload for every test.
+sys.path.insert(0, str(ROOT / "tests" / "e2e"))
+from harness.demo_server import masked, snapwick_body as _snapwick_body  # noqa: E402, F401
+
 BOUNDARY = "0123abcdef0123456789abcdef012345"
 
 
 def snapwick_body(key: str, work_order: str, picture: bytes, boundary: str = BOUNDARY) -> bytes:
-    """The body byte for byte as Snapwick's upload worker writes it."""
-    def field(name, value):
-        return (f"--{boundary}\r\nContent-Disposition: form-data; name=\"{name}\"\r\n\r\n"
-                f"{value}\r\n").encode("cp1252")
-
-    file_header = (f"--{boundary}\r\nContent-Disposition: form-data; name=\"file\";"
-                   f"filename=\"Glimmora.jpg\"\r\nContent-Type: application/octet-stream\r\n\r\n")
-    return (field("security_key", key) + field("workorder_id", work_order)
-            + file_header.encode("cp1252") + picture + f"\r\n--{boundary}--\r\n".encode("cp1252"))
-
-
-def masked(body: bytes, key: str) -> bytes:
-    """What the server keeps of a body: the key field's value as asterisks."""
-    marker = b'name="security_key"\r\n\r\n'
-    start = body.index(marker) + len(marker)
-    end = body.index(b"\r\n", start)
-    return body[:start] + b"*" * (end - start) + body[end:]
+    """The body byte for byte as Snapwick's upload worker writes it, with a fixed boundary."""
+    return _snapwick_body(key, work_order, picture, boundary)
 
 
 def upload_headers(boundary: str = BOUNDARY) -> dict:

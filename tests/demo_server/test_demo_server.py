@@ -60,7 +60,7 @@ def test_every_posting_is_logged_with_its_body_byte_for_byte(server):
     assert entry["files"][0]["size"] == len(picture())
     assert [p["name"] for p in entry["parts"]] == ["security_key", "workorder_id", "file"]
     assert (entry["status"], entry["change_request"]) == (302, 1)
-    assert (server.data / entry["body_file"]).read_bytes() == masked(body, KEY)
+    assert (server.data / entry["body_file"]).read_bytes() == masked(body)
 
 
 def test_wrong_key_is_refused_and_no_key_is_ever_kept(server):
@@ -255,7 +255,7 @@ def test_early_answer_comes_before_the_body(server):
     entry = server.wait_for_log(lambda e: e.get("outcome") == "answered before the body"
                                 and e.get("body_file"))
     assert entry["body_bytes"] == len(body)
-    assert (server.data / entry["body_file"]).read_bytes() == masked(body, KEY)
+    assert (server.data / entry["body_file"]).read_bytes() == masked(body)
 
 
 def test_close_in_the_middle_of_the_body(server):
@@ -272,7 +272,7 @@ def test_close_in_the_middle_of_the_body(server):
     entry = server.postings()[-1]
     assert (entry["outcome"], entry["body_bytes"]) == ("closed mid-body", 200)
     # Even the start of a body is kept without the key.
-    assert (server.data / entry["body_file"]).read_bytes() == masked(body, KEY)[:200]
+    assert (server.data / entry["body_file"]).read_bytes() == masked(body)[:200]
 
 
 # -- control ------------------------------------------------------------------------------------

@@ -1,7 +1,11 @@
+import re
+import shutil
+
 import pytest
 
 from harness.desktop import Desktop
 from harness.fake_browser import FakeBrowser
+from harness.mail import MailRecord, MailSettings, RecorderAsSystemLibrary
 from harness.snapwick import SETTINGS_ROOT, Programs, Snapwick
 from harness.xinput import XInput
 
@@ -73,3 +77,40 @@ def snapwick(desktop, clean_settings):
     for window in desktop.agent.windows():
         if window.class_name == "#32770" and window.visible:
             desktop.agent.post(window.hwnd, 0x0010)
+
+
+@pytest.fixture
+def work(desktop, request):
+    """A folder of the test's own, empty at its start and removed afterwards."""
+    folder = (desktop.build / "e2e-work" / request.module.__name__
+              / re.sub(r"\W", "_", request.node.name))
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    yield folder
+    shutil.rmtree(folder, ignore_errors=True)
+
+
+# -- the user's mail program ----------------------------------------------------------------------
+
+@pytest.fixture
+def mail_settings(desktop, agent):
+    """The default mail client settings, put back as they were afterwards."""
+    settings = MailSettings(desktop, agent)
+    yield settings
+    settings.restore()
+
+
+@pytest.fixture
+def record(agent, work):
+    """The record of the recording mail library's calls, in the test's folder."""
+    mail_record = MailRecord(agent, work)
+    yield mail_record
+    mail_record.close()
+
+
+@pytest.fixture
+def system_recorder(desktop, agent):
+    """The recording library in place of the system's MAPI32.DLL, for Snapwick.exe."""
+    override = RecorderAsSystemLibrary(desktop, agent).install()
+    yield override
+    override.restore()

@@ -5,7 +5,7 @@ in the Win32 layer tests.)"""
 
 import hashlib
 
-from harness.snapwick import COMMON, SERVERS, SETTINGS_KEY, WM_CLOSE, run_haltrix
+from harness.snapwick import COMMON, SERVERS, SETTINGS_KEY, WM_CLOSE, run_haltrix, show_editor
 
 SERVER_COUNT = 2000
 BINARY_JUNK = bytes([0xFF, 0x00, 0xD8, 0x13, 0x37, 0x00, 0x00, 0xA5, 0x5A, 0x01, 0xFE, 0x7F])
@@ -26,8 +26,7 @@ def test_junk_settings_start_with_the_defaults_and_end_in_a_clean_store(
         desktop, agent, xinput, snapwick):
     # What a start without settings leaves behind: the defaults of the rules.
     fresh = snapwick().start()
-    fresh.post_quit_request()
-    assert fresh.wait_exit() == 0
+    fresh.quit()
     default_names = sorted(agent.reg_list(COMMON))
     default_key = key_digest(agent)
     agent.reg_delete_tree(SETTINGS_KEY)
@@ -41,15 +40,12 @@ def test_junk_settings_start_with_the_defaults_and_end_in_a_clean_store(
     agent.reg_set(SERVERS, f"ServerURL_{SERVER_COUNT + 1}", "binary", BINARY_JUNK)
 
     app = snapwick().start()
-    agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
     # It works: a click on the icon captures the screen into the editor.
-    xinput.click(*desktop.tray_icon_position())
-    app.wait_visible()
+    show_editor(desktop, xinput, app)
     agent.post(app.editor.hwnd, WM_CLOSE)
     app.wait_hidden()
 
-    code, _ = run_haltrix(desktop)
-    assert code == 0
+    assert run_haltrix(desktop) == 0
     assert app.wait_exit() == 0
     assert sorted(agent.reg_list(COMMON)) == default_names
     assert agent.reg_get(COMMON, "ServerIndex") == ("dword", 0)

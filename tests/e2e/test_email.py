@@ -2,62 +2,23 @@
 temporary folder, and the page goes to the mail library of the default mail client (attached, or
 as the message text for Thunderbird). A recording mail library stands in for the mail program."""
 
-import re
 import shutil
-import time
-from pathlib import Path
+import urllib.parse
 
 import pytest
-from PIL import Image
 
-from harness.desktop import ROOT, windows_path
+from harness.desktop import windows_path
 from harness.fakes import FakePathDesktop, fake_runs, make_fake_program
-from harness.mail import (MailRecord, MailSettings, RecorderAsSystemLibrary, WineMailers,
-                          linux_path, recorder_library, restore_temp_folder, set_temp_folder)
-from harness.snapwick import Snapwick, copy_program
+from harness.mail import (PLACEHOLDER, TEMPLATE, WineMailers, assert_dialog_call,
+                          assert_is_the_capture, assert_page_attached, click_email_button,
+                          expected_page, linux_path, mail_files, one_mail, recorder_library,
+                          restore_temp_folder, set_temp_folder, system_library, wait_new_files)
+from harness.saving import program_dialogs
+from harness.snapwick import Snapwick, copy_program, show_editor
 from harness.xinput import XInput
-
-IDC_BTN_EMAIL = 1059
-MAPI_DIALOG = 8
-NO_POSITION = 0xFFFFFFFF
-PLACEHOLDER = b"$$$SCREENSHOT_PATH$$$"
-TEMPLATE = ROOT / "src" / "resources" / "sendscreenshot.htm"
-MAIL_FILE = re.compile(r"glimmora_-?\d+\.jpg|sendscreenshot_-?\d+\.htm")
 
 
 # -- fixtures -----------------------------------------------------------------------------------
-
-@pytest.fixture
-def work(desktop, request):
-    """A folder of the test's own, removed afterwards."""
-    folder = desktop.build / "e2e-work" / "email" / re.sub(r"\W", "_", request.node.name)
-    shutil.rmtree(folder, ignore_errors=True)
-    folder.mkdir(parents=True)
-    yield folder
-    shutil.rmtree(folder, ignore_errors=True)
-
-
-@pytest.fixture
-def mail_settings(desktop, agent):
-    settings = MailSettings(desktop, agent)
-    yield settings
-    settings.restore()
-
-
-@pytest.fixture
-def record(agent, work):
-    mail_record = MailRecord(agent, work)
-    yield mail_record
-    mail_record.close()
-
-
-@pytest.fixture
-def system_recorder(desktop, agent):
-    """The recording library in place of the system's MAPI32.DLL, for Snapwick.exe."""
-    override = RecorderAsSystemLibrary(desktop, agent).install()
-    yield override
-    override.restore()
-
 
 @pytest.fixture
 def temp_folder(agent, work):
@@ -81,81 +42,10 @@ def default_temp_folder(desktop, agent):
         (linux_folder / name).unlink(missing_ok=True)
 
 
-# -- helpers ------------------------------------------------------------------------------------
-
-def show_editor(desktop, xinput, app):
-    desktop.agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
-    xinput.click(*desktop.tray_icon_position())
-    return app.wait_visible()
-
-
-def click_email_button(agent, xinput, app):
-    def find():
-        return next((w for w in agent.windows(app.editor.hwnd)
-                     if w.control_id == IDC_BTN_EMAIL and w.visible), None)
-
-    xinput.click(*agent.wait_for(find, what="the Email button").center)
-
-
-def mail_files(folder: Path):
-    return {p.name for p in folder.iterdir() if MAIL_FILE.fullmatch(p.name)}
-
-
-def wait_new_files(folder: Path, before, count, timeout=10):
-    deadline = time.monotonic() + timeout
-    while len(mail_files(folder) - before) < count:
-        assert time.monotonic() < deadline, f"{count} new files expected in {folder}"
-        time.sleep(0.05)
-    return mail_files(folder) - before
-
-
-def one_mail(files):
-    """(picture name, page name) of the files one e-mail left."""
-    pictures = [n for n in files if n.endswith(".jpg")]
-    pages = [n for n in files if n.endswith(".htm")]
-    assert len(pictures) == 1 and len(pages) == 1, files
-    return pictures[0], pages[0]
-
-
-def expected_page(template: bytes, windows_folder: str, picture: str) -> bytes:
-    url = "file:///" + windows_folder.replace("\\", "/") + picture
-    return template.replace(PLACEHOLDER, url.encode("ascii"))
-
-
-def assert_is_the_capture(desktop, path: Path):
-    with Image.open(path) as image:
-        assert image.format == "JPEG"
-        image.load()
-        assert image.size == (desktop.width, desktop.height)
-
-
-def assert_dialog_call(call):
-    """What every client gets: the compose window only, no parent, no session, no recipients."""
-    assert (call["flags"], call["ui_param"], call["session"], call["reserved"]) == (
-        MAPI_DIALOG, 0, 0, 0)
-    message = call["message"]
-    assert message["subject"] == ""
-    assert (message["recip_count"], message["recips"], message["originator"]) == (0, None, None)
-    assert (message["message_type"], message["flags"]) == (None, 0)
-
-
-def assert_page_attached(call, page_path):
-    assert_dialog_call(call)
-    message = call["message"]
-    assert message["note_text"] is None
-    assert message["file_count"] == 1
-    assert message["files"] == [{"reserved": 0, "flags": 0, "position": NO_POSITION,
-                                 "path_name": page_path, "file_name": page_path,
-                                 "file_type": None}]
-
-
-def system_library(call):
-    return call["library"].lower() == r"c:\windows\system32\mapi32.dll"
-
-
-def quit_and_wait(app):
-    app.post_quit_request()
-    assert app.wait_exit() == 0
+def hide_editor(xinput, app):
+    """Alt+F4 hides the editor: input it handles after everything typed or clicked before."""
+    xinput.key("alt+F4")
+    app.wait_hidden()
 
 
 # -- tests --------------------------------------------------------------------------------------
@@ -169,10 +59,12 @@ def test_without_a_mail_client_the_button_attaches_the_page_and_ctrl_e_does_noth
 
     xinput.key("ctrl+e")
     click_email_button(agent, xinput, app)
-    # Input is handled in order: a mail from Ctrl+E would have come first.
-    calls = record.wait_calls(1)
-    time.sleep(0.5)
-    assert len(record.calls()) == 1
+    record.wait_calls(1)
+    # Input is handled in order: once the editor has hidden, Ctrl+E and the click have been
+    # handled, and the one mail is the button's.
+    hide_editor(xinput, app)
+    calls = record.calls()
+    assert len(calls) == 1
 
     picture, page = one_mail(mail_files(folder))
     assert system_library(calls[0]), calls[0]["library"]
@@ -183,7 +75,7 @@ def test_without_a_mail_client_the_button_attaches_the_page_and_ctrl_e_does_noth
                                                          picture)
     assert_is_the_capture(desktop, folder / picture)
 
-    quit_and_wait(app)
+    app.quit()
     assert mail_files(folder) == set()
 
 
@@ -201,10 +93,10 @@ def test_outlook_client_gets_the_page_attached_and_ctrl_e_mails_too(
     show_editor(desktop, xinput, app)
 
     click_email_button(agent, xinput, app)
-    first = wait_new_files(folder, before, 2)
+    first = wait_new_files(agent, folder, before, 2)
     xinput.key("ctrl+e")
     calls = record.wait_calls(2)
-    both = wait_new_files(folder, before, 4)
+    both = wait_new_files(agent, folder, before, 4)
 
     template = TEMPLATE.read_bytes()
     for call, files in zip(calls, (first, both - first)):
@@ -216,7 +108,7 @@ def test_outlook_client_gets_the_page_attached_and_ctrl_e_mails_too(
 
     # Nothing is deleted while the program runs; everything when it ends.
     assert mail_files(folder) - before == both
-    quit_and_wait(app)
+    app.quit()
     assert mail_files(folder) & both == set()
 
 
@@ -234,10 +126,11 @@ def test_thunderbird_gets_the_page_as_the_message_text_and_ctrl_e_does_nothing(
 
     xinput.key("ctrl+e")
     click_email_button(agent, xinput, app)
-    calls = record.wait_calls(1)
-    time.sleep(0.5)
-    assert len(record.calls()) == 1
-    picture, page = one_mail(wait_new_files(folder, before, 2))
+    record.wait_calls(1)
+    hide_editor(xinput, app)
+    calls = record.calls()
+    assert len(calls) == 1
+    picture, page = one_mail(wait_new_files(agent, folder, before, 2))
 
     call = calls[0]
     assert call["library"] == windows_path(library)
@@ -248,7 +141,7 @@ def test_thunderbird_gets_the_page_as_the_message_text_and_ctrl_e_does_nothing(
     assert (call["message"]["file_count"], call["message"]["files"]) == (0, None)
     assert_is_the_capture(desktop, folder / picture)
 
-    quit_and_wait(app)
+    app.quit()
     assert mail_files(folder) & {picture, page} == set()
 
 
@@ -268,12 +161,12 @@ def test_thunderbird_library_named_without_a_full_path_is_not_loaded(
     show_editor(desktop, xinput, app)
 
     click_email_button(agent, xinput, app)
-    files = wait_new_files(folder, before, 2)
-    time.sleep(1)
+    files = wait_new_files(agent, folder, before, 2)
+    hide_editor(xinput, app)
     assert record.calls() == []
     assert app.running()
 
-    quit_and_wait(app)
+    app.quit()
     assert mail_files(folder) & files == set()
 
 
@@ -285,13 +178,16 @@ BAD_TEMPLATES = {
     # The text ends at the first zero byte.
     "binary": (b"<p>$$$SCREENSHOT_PATH$$$</p>\x00" + bytes(range(256)) * 256,
                b"<p>$$$SCREENSHOT_PATH$$$</p>"),
+    # Read as 8-bit text up to the first zero byte: the byte-order mark and "<".
+    "UTF-16": ("\ufeff<p>$$$SCREENSHOT_PATH$$$</p>".encode("utf-16-le"), b"\xff\xfe<"),
     # More than the 16 MiB the program reads: no page rather than a program out of memory.
-    "huge": (b"a" * (16 << 20) + PLACEHOLDER, b""),
+    "just over 16 MiB": (b"a" * (16 << 20) + PLACEHOLDER, b""),
+    "50 MB": (b"x" * (50 << 20) + PLACEHOLDER, b""),
 }
 
 
 @pytest.mark.parametrize("kind", BAD_TEMPLATES)
-def test_bad_template_still_sends_a_page(
+def test_bad_template_still_sends_a_page_and_shows_nothing(
         desktop, agent, xinput, snapwick, programs, mail_settings, system_recorder, record, work,
         default_temp_folder, kind):
     template, expected = BAD_TEMPLATES[kind]
@@ -305,24 +201,39 @@ def test_bad_template_still_sends_a_page(
     show_editor(desktop, xinput, app)
 
     click_email_button(agent, xinput, app)
-    calls = record.wait_calls(1)
-    picture, page = one_mail(wait_new_files(folder, before, 2))
-    assert_page_attached(calls[0], windows_folder + page)
-    assert (folder / page).read_bytes() == expected_page(expected, windows_folder, picture)
-    assert_is_the_capture(desktop, folder / picture)
+    first = wait_new_files(agent, folder, before, 2)
+    # Ctrl+E mails again; it would reach a box shown after the first mail instead.
+    xinput.key("ctrl+e")
+    calls = record.wait_calls(2)
+    both = wait_new_files(agent, folder, before, 4)
+    assert program_dialogs(agent, app.pid) == []
+    for call, files in zip(calls, (first, both - first)):
+        picture, page = one_mail(files)
+        assert_page_attached(call, windows_folder + page)
+        assert (folder / page).read_bytes() == expected_page(expected, windows_folder, picture)
+        assert_is_the_capture(desktop, folder / picture)
 
-    quit_and_wait(app)
-    assert mail_files(folder) & {picture, page} == set()
+    app.quit()
+    assert mail_files(folder) & both == set()
 
 
+@pytest.mark.parametrize("page_as", ["attachment", "message text"])
 def test_wine_mail_library_hands_the_compose_request_to_xdg_email(
-        desktop, agent, clean_settings, mail_settings, work):
-    """Wine's own MAPI32 (no recorder): the request reaches the host's mail program."""
+        desktop, agent, clean_settings, mail_settings, work, default_temp_folder, page_as):
+    """Wine's own MAPI32 (no recorder): the request reaches the host's mail program as a mailto:
+    URL of the subject and the text. An attached page is dropped there (Wine's library hands on
+    no attachments); with Wine's library named as Thunderbird's, the page is the text."""
     runs = work / "xdg-email.jsonl"
     make_fake_program(work / "bin", "xdg-email", runs)
     mailers = WineMailers(desktop, agent).use("xdg-email")
     # Wine's library finds its provider through the machine-wide default client.
-    mail_settings.set_clients(user=None, machine="Native Mail Client")
+    if page_as == "attachment":
+        mail_settings.set_clients(user=None, machine="Native Mail Client")
+    else:
+        mail_settings.set_clients(user="Mozilla Thunderbird", machine="Native Mail Client")
+        mail_settings.set_thunderbird_library(r"C:\windows\system32\mapi32.dll")
+    windows_folder, folder = default_temp_folder
+    before = mail_files(folder)
     fake_desktop = FakePathDesktop(desktop, work / "bin").start()
     app = None
     try:
@@ -331,10 +242,17 @@ def test_wine_mail_library_hands_the_compose_request_to_xdg_email(
         show_editor(fake_desktop, xinput, app)
         click_email_button(fake_desktop.agent, xinput, app)
         fake_desktop.agent.wait_for(lambda: fake_runs(runs), timeout=20, what="xdg-email")
-        fake_desktop.screenshot("email-xdg-email")
+        fake_desktop.screenshot(f"email-xdg-email-{page_as.replace(' ', '-')}")
+        picture, page = one_mail(wait_new_files(agent, folder, before, 2))
+        page_bytes = (folder / page).read_bytes()
+        assert page_bytes == expected_page(TEMPLATE.read_bytes(), windows_folder, picture)
+        app.quit()
         (run,) = fake_runs(runs)
-        assert run["args"][0].startswith("mailto:"), run
-        quit_and_wait(app)
+        # An empty subject, no recipients, and the text: none, or the page, whole.
+        prefix = "mailto:?subject=&cc=&bcc=&body="
+        assert len(run["args"]) == 1 and run["args"][0].startswith(prefix), run
+        text = urllib.parse.unquote(run["args"][0][len(prefix):])
+        assert text == ("" if page_as == "attachment" else page_bytes.decode("ascii"))
     finally:
         if app is not None and app.running():
             app.kill()

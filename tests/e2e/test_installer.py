@@ -1,11 +1,9 @@
 """The installer and the uninstaller, run silently as an administrator's script would."""
 
-import time
-
 import pytest
 
 from harness.desktop import windows_path
-from harness.snapwick import COMMON, EDITOR_TITLE, SERVERS, SETTINGS_KEY, Snapwick
+from harness.snapwick import COMMON, EDITOR_TITLE, SERVERS, Snapwick
 
 RUN_KEY = r"Software\Microsoft\Windows\CurrentVersion\Run"
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Snapwick"
@@ -46,6 +44,18 @@ def installation(desktop, agent, clean_settings):
     shortcut.unlink(missing_ok=True)
     agent.reg_delete_value(RUN_KEY, "Snapwick")
     agent.reg_delete_tree(UNINSTALL_KEY)
+
+
+def run_uninstaller(agent, command, timeout=120):
+    """Runs the uninstaller to its real end; returns its exit code. The uninstaller copies itself
+    to the temporary folder and runs the copy, which can delete the original, and ends at once:
+    the copy, its only child, does the work and has the exit code that counts."""
+    pid = agent.spawn(command)
+    assert agent.wait(pid, timeout) == 0, "the uninstaller did not start its copy"
+    (copy,) = [entry for entry in agent.processes() if entry[1] == pid]
+    code = agent.wait(copy[0], timeout)
+    assert code is not None, f"the uninstaller's copy {copy[2]} did not end within {timeout} s"
+    return code
 
 
 def running_editors(agent):
@@ -90,13 +100,14 @@ def test_install_run_update_and_uninstall(desktop, agent, installation):
     assert agent.reg_get(SERVERS, "ServerURL_1") == ("sz", "mine.example.test/cr")
     assert agent.reg_get(COMMON, "ServerIndex") == ("dword", 1)
 
-    # The uninstaller ends it, removes everything it installed and keeps the settings.
-    pid = agent.spawn(f'"{windows_path(folder / "Uninstall.exe")}" /S')
-    agent.wait(pid, 60)
-    agent.wait_for(lambda: not folder.exists(), timeout=60, what="the files to go")
+    # The uninstaller, run as the list of installed programs runs it quietly, ends the program,
+    # removes everything it installed and keeps the settings.
+    assert run_uninstaller(agent, agent.reg_get(UNINSTALL_KEY, "QuietUninstallString")[1]) == 0
+    assert not folder.exists()
     assert not running_editors(agent)
     assert not installation["shortcut"].exists()
     assert agent.reg_get(RUN_KEY, "Snapwick") is None
-    assert agent.reg_get(UNINSTALL_KEY, "DisplayName") is None
+    assert not desktop.key_exists("HKCU\\" + UNINSTALL_KEY)
     assert agent.reg_get(SERVERS, "ServerURL_1") == ("sz", "mine.example.test/cr")
+    assert agent.reg_get(COMMON, "ServerIndex") == ("dword", 1)
 

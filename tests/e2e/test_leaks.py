@@ -23,7 +23,7 @@ WORKING_SET_MARGIN = 24 << 20
 
 def test_editing_sessions_leave_nothing_behind(desktop, agent, snapwick):
     app = snapwick().start()
-    agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
+    desktop.wait_tray_icon()
     editor = PostedEditor(app)
     folder = desktop.build / "e2e-work" / "leaks"
     shutil.rmtree(folder, ignore_errors=True)
@@ -59,5 +59,4 @@ def test_editing_sessions_leave_nothing_behind(desktop, agent, snapwick):
     assert last["handles"] - last["own_handles"] <= SESSIONS + 1
     assert last["working_set"] <= first["working_set"] + WORKING_SET_MARGIN, samples
 
-    app.post_quit_request()
-    assert app.wait_exit(20) == 0
+    app.quit()

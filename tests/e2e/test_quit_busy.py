@@ -3,7 +3,6 @@ Haltrix or the end of the Windows session ends Snapwick the normal way: exit cod
 written, the e-mail files of the session deleted, the notification icon gone."""
 
 import shutil
-import time
 from contextlib import ExitStack
 from dataclasses import dataclass, field
 from pathlib import Path
@@ -13,9 +12,8 @@ import pytest
 from harness.busy import MODAL_WINDOWS, QUIT_WAYS
 from harness.demo_server import DemoServer
 from harness.desktop import Desktop, windows_path
-from harness.mail import (MailRecord, MailSettings, RecorderAsSystemLibrary,
-                          restore_temp_folder, set_temp_folder)
-from harness.snapwick import COMMON, SERVERS, SETTINGS_KEY, SETTINGS_ROOT, Snapwick
+from harness.mail import restore_temp_folder, set_temp_folder
+from harness.snapwick import COMMON, SERVERS, SETTINGS_KEY, SETTINGS_ROOT, Snapwick, show_editor
 from harness.xinput import XInput
 
 IDC_BTN_EMAIL = 1059
@@ -50,30 +48,15 @@ def server(desktop):
 
 
 @pytest.fixture
-def work(desktop, request):
-    folder = desktop.build / "e2e-work" / "quit-busy" / request.node.name.replace("/", "_")
-    shutil.rmtree(folder, ignore_errors=True)
-    folder.mkdir(parents=True)
-    yield folder
-    shutil.rmtree(folder, ignore_errors=True)
-
-
-@pytest.fixture
-def mail(desktop, agent, work):
+def mail(agent, work, mail_settings, system_recorder, record):
     """Outlook as the default client, the recording library in its place, and a temporary
     folder of the test's own: (record, the folder on Linux)."""
-    settings = MailSettings(desktop, agent)
-    settings.set_clients(user="Microsoft Outlook")
-    recorder = RecorderAsSystemLibrary(desktop, agent).install()
-    record = MailRecord(agent, work)
+    mail_settings.set_clients(user="Microsoft Outlook")
     temp = work / "temp"
     temp.mkdir()
     saved = set_temp_folder(agent, windows_path(temp))
     yield record, temp
     restore_temp_folder(agent, saved)
-    record.close()
-    recorder.restore()
-    settings.restore()
 
 
 def start_with_a_mail_sent(desktop, agent, xinput, server, mail):
@@ -84,9 +67,7 @@ def start_with_a_mail_sent(desktop, agent, xinput, server, mail):
     agent.reg_set(COMMON, "ServerIndex", "dword", 1)
     agent.reg_set(COMMON, "securitykey", "sz", server.key)
     app = Snapwick(desktop).start()
-    agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
-    xinput.click(*desktop.tray_icon_position())
-    app.wait_visible()
+    show_editor(desktop, xinput, app)
     email = agent.wait_for(lambda: next((w for w in agent.windows(app.editor.hwnd)
                                          if w.control_id == IDC_BTN_EMAIL and w.visible), None),
                            what="the Email button")
@@ -113,16 +94,14 @@ def test_quit_while_a_modal_window_is_open_ends_the_program_normally(
         # Gone, to see them written again at the end.
         agent.reg_delete_tree(SETTINGS_KEY)
 
-        started = time.monotonic()
         QUIT_WAYS[quit_way](busy)
         # A silent server holds the upload until the platform lets go of the connection (under
         # Wine only when the server closes it; on Windows closing the handle ends it at once).
         assert app.wait_exit(STALL_SECONDS + 15) == 0
-        assert time.monotonic() - started < STALL_SECONDS + 15
 
         assert agent.reg_get(COMMON, "ServerIndex") == ("dword", 1)
         assert agent.reg_get(SERVERS, "ServerURL_1") == ("sz", server.server_text())
         assert agent.reg_get(COMMON, "securitykey")[0] == "binary"
         assert list(temp.iterdir()) == [], "the e-mail files outlived the program"
-        assert desktop.tray_shows_only_the_agent()
+        desktop.wait_tray_only_the_agent()
         assert not [w for w in agent.windows() if w.pid == app.pid]

@@ -7,16 +7,15 @@ Every fault runs here, as the user sees it; a server that reads nothing ends onl
 program's thirty-second timeout. The Win32 layer's tests (tests/win/sharing/upload_faults_test)
 run the same faults, and stalls the user cancels, with short timeouts."""
 
-import time
-
 import pytest
 
 from harness.faulty_server import FaultyServer, Reply
-from harness.snapwick import COMMON, SERVERS, SETTINGS_ROOT, WM_CLOSE, Snapwick
+from harness.snapwick import COMMON, SERVERS, SETTINGS_ROOT, Snapwick, show_editor
 from harness.upload import SubmitPanel, dismiss, failure_box, upload_dialog
 
 LONG_PATH = "/cr/long?" + "q" * (100 * 1024)
-# Connecting, sending and waiting for the answer are each bounded by thirty seconds.
+# Connecting, sending and waiting for the answer are each bounded by thirty seconds: a fault the
+# program sees at once ends well before the first of them could, a silent server after it.
 QUICK_FAILURE_SECONDS = 20
 TIMEOUT_FAILURE_SECONDS = 70
 REFUSED = "refused"
@@ -80,21 +79,13 @@ def app(desktop, server, browser):
     agent.reg_set(SERVERS, "ServerURL_1", "sz", server.server_text())
     agent.reg_set(COMMON, "ServerIndex", "dword", 1)
     app = Snapwick(desktop).start()
-    agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
+    desktop.wait_tray_icon()
     yield app
     if app.running():
         app.post_quit_request()
         if agent.wait(app.pid, 10) is None:
             app.kill()
     agent.reg_delete_tree(SETTINGS_ROOT)
-
-
-def capture(desktop, xinput, app):
-    if app.editor.visible:
-        desktop.agent.post(app.editor.hwnd, WM_CLOSE)
-        app.wait_hidden()
-    xinput.click(*desktop.tray_icon_position())
-    return app.wait_visible()
 
 
 def submit(desktop, xinput, app):
@@ -106,13 +97,14 @@ def upload_succeeds(desktop, xinput, app, server, browser):
     hides."""
     before = len(server.requests())
     pages = len(browser.opened())
-    capture(desktop, xinput, app)
+    show_editor(desktop, xinput, app)
     submit(desktop, xinput, app)
     request = server.wait_requests(before + 1)[-1]
     assert request.request_line == "POST /somepath/Korvel.php HTTP/1.1"
     assert request.whole
     assert browser.wait_opened(pages + 1)[-1] == request.page
     app.wait_hidden(15)
+    return request.page
 
 
 @pytest.mark.parametrize("fault", FAULTS)
@@ -128,19 +120,18 @@ def test_fault_ends_as_the_rules_say_and_the_next_upload_works(
         server.refuse_connections()
     else:
         server.then(reply)
-    capture(desktop, xinput, app)
-    started = time.monotonic()
+    show_editor(desktop, xinput, app)
     submit(desktop, xinput, app)
+    opened = []
     if page is None:
-        box = agent.wait_for(lambda: failure_box(agent, app.pid), timeout=longest + 10,
+        box = agent.wait_for(lambda: failure_box(agent, app.pid), timeout=longest,
                              what="the failure box")
-        assert time.monotonic() - started < longest
         dismiss(agent, box)
         assert app.editor.visible
-        assert browser.opened()[pages:] == []
     else:
         app.wait_hidden(longest)
-        assert browser.wait_opened(pages + 1)[-1] == f"http://127.0.0.1:{server.port}{page}"
+        opened = [f"http://127.0.0.1:{server.port}{page}"]
+        assert browser.wait_opened(pages + 1)[-1] == opened[0]
     assert upload_dialog(agent, app.pid) is None
     if reply is REFUSED:
         assert len(server.requests()) == before
@@ -148,4 +139,6 @@ def test_fault_ends_as_the_rules_say_and_the_next_upload_works(
     else:
         server.wait_requests(before + 1)
 
-    upload_succeeds(desktop, xinput, app, server, browser)
+    # The next upload works, and no other page was opened meanwhile.
+    opened.append(upload_succeeds(desktop, xinput, app, server, browser))
+    assert browser.opened()[pages:] == opened

@@ -9,14 +9,12 @@ The test command runs a few rounds of the four ways; SNAPWICK_SOAK=1 runs the hu
 import hashlib
 import os
 
-from harness import menus
 from harness.snapwick import (COMMON, EDITOR_TITLE, SERVERS, WM_ENDSESSION, WM_QUERYENDSESSION,
                               Snapwick, run_haltrix)
+from harness.tray import choose_from_tray_menu
 
 CYCLES = 100 if os.environ.get("SNAPWICK_SOAK") == "1" else 8
 WAYS = ["Haltrix", "-exit:1", "tray menu Exit", "end of session"]
-TRAY_MENU_ITEMS = [(32771, "About"), (0, ""), (32772, "Take a screenshot\t Ctrl+S+K"), (0, ""),
-                   (32774, "Exit")]
 UM_TRAY_NOTIFY = 1025
 WM_LBUTTONDOWN = 0x0201
 
@@ -41,15 +39,13 @@ def stored_settings(agent) -> dict:
 def end(desktop, xinput, app, way):
     agent = desktop.agent
     if way == "Haltrix":
-        code, _ = run_haltrix(desktop)
-        assert code == 0
+        assert run_haltrix(desktop) == 0
     elif way == "-exit:1":
         requester = Snapwick(desktop)
         requester.pid = requester.launch("-exit:1")
         assert requester.wait_exit() == 0
     elif way == "tray menu Exit":
-        xinput.click(*desktop.tray_icon_position(), button=3)
-        menus.choose(agent, xinput, TRAY_MENU_ITEMS, "Exit")
+        choose_from_tray_menu(desktop, xinput, "Exit")
     else:
         assert agent.send(app.editor.hwnd, WM_QUERYENDSESSION) == 1
         agent.send(app.editor.hwnd, WM_ENDSESSION, 1)
@@ -69,14 +65,14 @@ def test_start_capture_and_quit_cycles_keep_the_settings_and_leave_nothing(
     for cycle in range(CYCLES):
         way = WAYS[cycle % len(WAYS)]
         app = snapwick().start()
-        agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
+        desktop.wait_tray_icon()
         # A capture, as a click on the icon makes it.
         agent.post(app.editor.hwnd, UM_TRAY_NOTIFY, 224, WM_LBUTTONDOWN)
         agent.wait_for(lambda: app.editor.visible, what="the capture")
 
         end(desktop, xinput, app, way)
         assert app.wait_exit() == 0, way
-        assert desktop.tray_shows_only_the_agent(), way
+        desktop.wait_tray_only_the_agent()
         assert agent.find(EDITOR_TITLE) == 0, way
         settings = stored_settings(agent)
         # The first end writes the key protected; from then on nothing changes.

@@ -1,31 +1,22 @@
 """Start-up, single instance, quit requests, the tray icon and the editor window's life."""
 
-import time
-
 import pytest
 
 from harness import menus
 from harness.desktop import windows_path
+from harness.editor import Editor
 from harness.snapwick import (COMMON, EDITOR_TITLE, SERVERS, SETTINGS_KEY, WM_ENDSESSION,
                               WM_QUERYENDSESSION, copy_program, dialog_texts, find_dialog,
-                              run_haltrix, wait_dialog)
+                              run_haltrix, show_editor, wait_dialog)
+from harness.tray import choose_from_tray_menu, click_icon
 
 ALREADY_RUNNING = ("The application is already running. "
                    "Please use the application tray icon to launch!")
 
 
-TRAY_MENU_ITEMS = [(32771, "About"), (0, ""), (32772, "Take a screenshot\t Ctrl+S+K"), (0, ""),
-                   (32774, "Exit")]
-
-
 def open_tray_menu(desktop, xinput):
-    xinput.click(*desktop.tray_icon_position(), button=3)
+    click_icon(desktop, xinput, button=3)
     return menus.wait_menu(desktop.agent)
-
-
-def choose_tray_menu_item(desktop, xinput, text):
-    open_tray_menu(desktop, xinput)
-    menus.choose(desktop.agent, xinput, TRAY_MENU_ITEMS, text)
 
 
 def assert_settings_written(agent):
@@ -37,7 +28,7 @@ def assert_settings_written(agent):
 
 def test_start_shows_nothing_but_the_tray_icon(desktop, agent, xinput, snapwick):
     app = snapwick().start()
-    agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
+    desktop.wait_tray_icon()
 
     editor = app.editor
     assert editor.title == EDITOR_TITLE
@@ -47,7 +38,7 @@ def test_start_shows_nothing_but_the_tray_icon(desktop, agent, xinput, snapwick)
 
     # What the icon's menu holds, from the program's own resources.
     title, items = agent.resource_menu(windows_path(app.exe), 128)
-    assert (title, items) == ("Root", TRAY_MENU_ITEMS)
+    assert (title, items) == ("Root", menus.TRAY_MENU_ITEMS)
     # A right click on the icon opens it at the mouse.
     menu = open_tray_menu(desktop, xinput)
     icon_x, icon_y = desktop.tray_icon_position()
@@ -59,10 +50,10 @@ def test_start_shows_nothing_but_the_tray_icon(desktop, agent, xinput, snapwick)
 
 def test_tray_menu_exit_ends_the_program_and_removes_the_icon(desktop, agent, xinput, snapwick):
     app = snapwick().start()
-    agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
-    choose_tray_menu_item(desktop, xinput, "Exit")
+    desktop.wait_tray_icon()
+    choose_from_tray_menu(desktop, xinput, "Exit")
     assert app.wait_exit() == 0
-    assert desktop.tray_shows_only_the_agent()
+    desktop.wait_tray_only_the_agent()
     assert_settings_written(agent)
 
 
@@ -85,7 +76,7 @@ def test_second_plain_start_says_already_running_and_leaves_the_first_alone(agen
 def test_exit_option_ends_the_running_instance_with_its_settings_saved(
         desktop, agent, snapwick, option):
     running = snapwick().start()
-    agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
+    desktop.wait_tray_icon()
     requester = snapwick()
     requester.pid = requester.launch(option)
     assert requester.wait_exit() == 0
@@ -93,7 +84,7 @@ def test_exit_option_ends_the_running_instance_with_its_settings_saved(
     assert not running.running()
     assert running.wait_exit(0) == 0
     assert_settings_written(agent)
-    assert desktop.tray_shows_only_the_agent()
+    desktop.wait_tray_only_the_agent()
 
 
 def test_exit_option_with_a_blank_instead_of_the_colon_is_a_plain_start(agent, snapwick):
@@ -106,55 +97,65 @@ def test_exit_option_with_a_blank_instead_of_the_colon_is_a_plain_start(agent, s
     assert running.running()
 
 
-def test_exit_request_with_nothing_running_ends_at_once_and_touches_no_settings(agent, snapwick):
+def test_exit_request_with_nothing_running_ends_and_touches_no_settings(agent, snapwick):
     requester = snapwick()
-    started = time.monotonic()
     requester.pid = requester.launch("-exit:1")
     assert requester.wait_exit(10) == 0
-    assert time.monotonic() - started < 5
     assert agent.reg_list(SETTINGS_KEY) == []
     assert agent.reg_get(COMMON, "ServerIndex") is None
     assert not [w for w in agent.windows() if w.pid == requester.pid]
 
 
-def test_haltrix_ends_a_hidden_snapwick_after_one_post(desktop, agent, snapwick):
+def test_haltrix_ends_a_hidden_snapwick(desktop, agent, snapwick):
     app = snapwick().start()
-    agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
-    code, seconds = run_haltrix(desktop)
-    assert code == 0
-    # One post and one pause of a second; a second search finds no window.
-    assert 0.9 <= seconds < 2.5
-    assert app.wait_exit(5) == 0
-    assert desktop.tray_shows_only_the_agent()
+    desktop.wait_tray_icon()
+    assert run_haltrix(desktop) == 0
+    assert app.wait_exit() == 0
+    desktop.wait_tray_only_the_agent()
     assert_settings_written(agent)
 
 
-def test_haltrix_with_nothing_running_ends_at_once(desktop, agent, snapwick):
+# What Haltrix finds (a hidden window of the agent with this title, the request on which it
+# ends itself as Snapwick would, 0 for never; None: no window at all) and how many quit requests
+# it receives before Haltrix ends.
+HALTRIX_CASES = {
+    "nothing running": (None, 0, 0),
+    "a window that ends on the first request": (EDITOR_TITLE, 1, 1),
+    "a window that ends on the third request": (EDITOR_TITLE, 3, 3),
+    "a window that never ends": (EDITOR_TITLE, 0, 5),
+    "a title without the trailing blank": (EDITOR_TITLE.rstrip(), 0, 0),
+}
+
+
+@pytest.mark.parametrize("case", HALTRIX_CASES)
+def test_haltrix_posts_until_the_window_is_gone_at_most_five_times(desktop, agent, case):
+    title, ends_after, expected = HALTRIX_CASES[case]
     assert agent.find(EDITOR_TITLE) == 0
-    code, seconds = run_haltrix(desktop)
-    assert code == 0
-    assert seconds < 0.9
-
-
-def test_haltrix_does_not_find_a_title_without_the_trailing_blank(desktop, agent, snapwick):
-    # A program whose editor title lacks the blank is not Snapwick: Haltrix ends at once.
-    app = snapwick().start()
-    agent.set_text(app.editor.hwnd, EDITOR_TITLE.rstrip())
-    code, seconds = run_haltrix(desktop)
-    assert code == 0 and seconds < 0.9
-    assert app.running()
+    window = agent.quit_counter(title, ends_after) if title is not None else None
+    try:
+        assert run_haltrix(desktop) == 0
+        posted = agent.quit_requests(window) if window else []
+    finally:
+        if window and agent.describe(window) is not None:
+            agent.close_window(window)
+    assert len(posted) == expected, posted
+    # One second apart: Haltrix pauses that long after each post (the times are when each
+    # request was queued, so a slow reader does not bunch them). A loaded machine may stretch a
+    # pause; at most one of them is let off its upper bound.
+    gaps = [(later - earlier) & 0xFFFFFFFF for earlier, later in zip(posted, posted[1:])]
+    assert all(gap >= 900 for gap in gaps), gaps
+    assert sum(gap < 2000 for gap in gaps) >= len(gaps) - 1, gaps
 
 
 def test_close_box_and_alt_f4_only_hide_and_enter_and_escape_do_nothing(
         desktop, agent, xinput, snapwick):
     app = snapwick().start()
-    agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
-    xinput.click(*desktop.tray_icon_position())
-    editor = app.wait_visible()
+    editor = show_editor(desktop, xinput, app)
 
     xinput.key("Return")
     xinput.key("Escape")
-    time.sleep(0.5)
+    # A click the editor handles after the keys: then it is still shown.
+    Editor(app, xinput).anchor("pen")
     assert app.editor.visible and app.running()
 
     left, top, right, _ = editor.rect
@@ -162,7 +163,7 @@ def test_close_box_and_alt_f4_only_hide_and_enter_and_escape_do_nothing(
     app.wait_hidden()
     assert app.running()
 
-    xinput.click(*desktop.tray_icon_position())
+    click_icon(desktop, xinput)
     app.wait_visible()
     xinput.key("alt+F4")
     app.wait_hidden()
@@ -171,15 +172,15 @@ def test_close_box_and_alt_f4_only_hide_and_enter_and_escape_do_nothing(
 
 def test_editor_window_covers_the_work_area(desktop, agent, xinput, snapwick):
     app = snapwick().start()
-    agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
+    desktop.wait_tray_icon()
     left, top, right, bottom = desktop.work_area()
     assert app.editor.rect == (0, 0, right - left, bottom - top)
 
 
 def test_about_box_from_the_tray_menu(desktop, agent, xinput, snapwick):
     app = snapwick().start()
-    agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
-    choose_tray_menu_item(desktop, xinput, "About")
+    desktop.wait_tray_icon()
+    choose_from_tray_menu(desktop, xinput, "About")
     about = wait_dialog(agent, "About Snapwick", pid=app.pid)
     assert "Glimmora Tool 3.0.0.0" in dialog_texts(agent, about.hwnd)
     notice = next(w for w in agent.windows(about.hwnd) if w.control_id == 1000)

@@ -1,22 +1,13 @@
 """Text annotations typed in place, with the real keyboard and mouse."""
 
-import subprocess
-import time
-
 import pytest
 
 from harness import annotate
+from harness.snapwick import show_editor
 
 TYPED_LINES = ["hello world", "second line", "third line", "fourth line"]
 BLUE = 0x0020EA
-
-
-def open_editor(desktop, xinput, snapwick):
-    app = snapwick().start()
-    desktop.agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
-    xinput.click(*desktop.tray_icon_position())
-    app.wait_visible()
-    return app
+EM_GETSEL = 0x00B0
 
 
 def bands(rows):
@@ -58,14 +49,24 @@ class TextBox:
     def edit_text(self, panel):
         return self.agent.describe(annotate.panel_edit(self.agent, panel).hwnd).title
 
-    def double_click_drag(self, point, offset):
-        """A double click whose second press is held and dragged before its release."""
-        x, y = point
-        words = ["mousemove", "--sync", x, y, "click", 1, "sleep", 0.08, "mousedown", 1, "sleep",
-                 0.1, "mousemove", "--sync", x + offset[0], y + offset[1], "sleep", 0.1,
-                 "mouseup", 1]
-        subprocess.run(["xdotool", *[str(w) for w in words]], check=True,
-                       env={"DISPLAY": self.desktop.display})
+    def anchor(self, panel):
+        """Keys the open panel's edit handles after everything typed or clicked before: the caret
+        to the start of the text, then to its end, each waited for."""
+        edit = annotate.panel_edit(self.agent, panel).hwnd
+        length = len(self.edit_text(panel))
+        assert length > 0
+        for key, caret in (("ctrl+Home", 0), ("ctrl+End", length)):
+            self.xinput.key(key)
+            self.agent.wait_for(lambda: self.agent.send(edit, EM_GETSEL) == caret << 16 | caret,
+                                what=f"the caret after {key}")
+
+    def screen_where(self, name, condition):
+        """Screenshots until the condition holds of one (the picture area repaints a moment
+        after the input); returns that one."""
+        return self.agent.wait_for(
+            lambda: (lambda image: image if condition(image) else None)(
+                annotate.screen(self.desktop, name)),
+            interval=0.2, what=f"the screen for {name}")
 
 
 def type_lines(xinput, lines):
@@ -79,7 +80,8 @@ def type_lines(xinput, lines):
 def typed_box(desktop, xinput, snapwick):
     """The editor with a blue text box of four typed lines, finished by a click elsewhere with
     the text tool still picked."""
-    app = open_editor(desktop, xinput, snapwick)
+    app = snapwick().start()
+    show_editor(desktop, xinput, app)
     assert annotate.pick_colour(app, xinput, "blue") == BLUE
     annotate.pick_tool(app, xinput, "text")
     box = TextBox(app, desktop, xinput)
@@ -88,12 +90,14 @@ def typed_box(desktop, xinput, snapwick):
     panel = box.wait_panel()
     assert panel.rect == (*box.at(101, 81), *box.at(399, 139))
     type_lines(xinput, TYPED_LINES)
-    grown = box.agent.wait_for(lambda: box.panels() and box.panels()[0].rect[3] > box.oy + 139
-                               and box.panels()[0], what="the panel to grow")
+    # The panel grows with each change of the text, before the next key is taken.
+    box.agent.wait_for(lambda: box.edit_text(panel) == "\r\n".join(TYPED_LINES),
+                       what="the typed lines")
+    (grown,) = box.panels()
     box.desktop.screenshot("text-typing")
     # Grown downwards only: the same left, top and width.
-    assert grown.rect[:3] == panel.rect[:3]
-    assert box.edit_text(grown) == "\r\n".join(TYPED_LINES)
+    assert grown.hwnd == panel.hwnd
+    assert grown.rect[:3] == panel.rect[:3] and grown.rect[3] > panel.rect[3]
     box.rect = (*box.at(100, 80), box.ox + 400, grown.rect[3] + 1)
 
     # A click elsewhere ends the edit; with the text tool still picked it also opens an empty
@@ -108,8 +112,8 @@ def typed_box(desktop, xinput, snapwick):
 
 def test_typed_text_grows_its_box_and_is_drawn_in_the_chosen_colour(typed_box):
     box = typed_box
-    time.sleep(0.3)
-    image = annotate.screen(box.desktop, "text-committed")
+    image = box.screen_where("text-committed", lambda image: bands(annotate.rows_with_colour(
+        image, shrunk(box.rect), BLUE)) == len(TYPED_LINES))
     rows = annotate.rows_with_colour(image, shrunk(box.rect), BLUE)
     assert bands(rows) == len(TYPED_LINES), rows
     assert sum(rows) > 200
@@ -140,25 +144,23 @@ def test_double_click_with_the_pointer_reopens_the_text_to_change_it(typed_box, 
     assert panel.rect == shrunk(box.rect)
     assert box.edit_text(panel) == "\r\n".join(TYPED_LINES)
 
-    # Escape neither closes the panel nor the editor.
+    # Escape neither closes the panel nor the editor; a drag on the open panel is the edit's:
+    # the item neither moves nor grows. Both seen once keys that follow them are handled.
     xinput.key("Escape")
-    time.sleep(0.5)
+    xinput.drag(center, (center[0] + 120, center[1] + 70))
+    box.anchor(panel)
     assert box.panels() == [panel] and app.editor.visible
     assert box.edit_text(panel) == "\r\n".join(TYPED_LINES)
 
-    # A drag on the open panel is the edit's: the item neither moves nor grows.
-    xinput.drag(center, (center[0] + 120, center[1] + 70))
-    assert box.panels() and box.panels()[0].rect == panel.rect
-
     xinput.key("ctrl+End", "ctrl+shift+Home")
     xinput.type("changed")
-    assert box.edit_text(panel) == "changed"
+    agent.wait_for(lambda: box.edit_text(panel) == "changed", what="the changed text")
     xinput.click(*box.at(700, 450))
     box.wait_no_panel()
-    time.sleep(0.3)
-    image = annotate.screen(box.desktop, "text-changed")
+    image = box.screen_where("text-changed", lambda image: bands(annotate.rows_with_colour(
+        image, shrunk(box.rect), BLUE)) == 1)
     rows = annotate.rows_with_colour(image, shrunk(box.rect), BLUE)
-    assert bands(rows) == 1 and sum(rows) > 30, rows
+    assert sum(rows) > 30, rows
     # The box keeps its grown height.
     assert min(image.load()[box.rect[2] - 10, box.rect[3] - 4]) >= 235
 
@@ -171,14 +173,15 @@ def test_pointer_neither_moves_nor_resizes_an_item_whose_panel_is_open(typed_box
     center = ((box.rect[0] + box.rect[2]) // 2, (box.rect[1] + box.rect[3]) // 2)
 
     # The double click opens the panel while the button is still down; dragging on does nothing.
-    box.double_click_drag(center, (90, 50))
+    xinput.double_click_drag(center, (90, 50))
     panel = box.wait_panel()
-    time.sleep(0.3)
+    box.anchor(panel)
     assert box.panels()[0].rect == shrunk(box.rect)
     # The bottom-right handle lies partly under the open panel: pressing there and dragging
     # reaches the edit, not the item.
     corner = (box.rect[2] - 2, box.rect[3] - 2)
     xinput.drag(corner, (corner[0] + 80, corner[1] + 60))
+    box.anchor(panel)
     assert box.panels()[0].rect == panel.rect
 
     # Once the panel is closed the same pointer moves the item.
@@ -191,5 +194,4 @@ def test_pointer_neither_moves_nor_resizes_an_item_whose_panel_is_open(typed_box
     assert moved.rect == (left + 60, top + 40, right + 60, bottom + 40)
 
     # The program ends normally with a text panel open.
-    box.app.post_quit_request()
-    assert box.app.wait_exit() == 0
+    box.app.quit()

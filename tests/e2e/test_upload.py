@@ -7,24 +7,29 @@ import io
 import re
 import shutil
 import time
+import warnings
 
 import pytest
 from PIL import Image
 
 from harness import menus
+from harness.account_server import home_page, open_home_page
+from harness.agent import HarnessRetryWarning
 from harness.demo_server import DemoServer, free_port, header, masked, snapwick_body
-from harness.snapwick import (COMMON, SERVERS, SETTINGS_KEY, SETTINGS_ROOT, WM_ENDSESSION,
-                              WM_QUERYENDSESSION, Snapwick)
-from harness.upload import (IDC_RADIO_ADD_TO_CR, IDC_RADIO_CREATE_CR,
+from harness.snapwick import (COMMON, SERVERS, SETTINGS_KEY, WM_ENDSESSION, WM_QUERYENDSESSION,
+                              show_editor)
+from harness.submitting import end, posting_done, start_with_server
+from harness.tray import choose_from_tray_menu
+from harness.upload import (IDC_RADIO_ADD_TO_CR, IDC_RADIO_CREATE_CR, IDC_SURFACE,
                             IDC_UPLOAD_CANCEL, IDC_UPLOAD_PROGRESS, IDC_UPLOAD_TARGET,
-                            IDC_WORK_ORDER, PBM_GETPOS, WM_CLOSE, WM_COMMAND, SubmitPanel,
-                            busy_screen, child, dismiss, draw_pen_stroke, failure_box,
-                            upload_dialog, wait_upload_dialog)
+                            IDC_WORK_ORDER, PBM_GETPOS, WM_COMMAND, SubmitPanel, busy_screen,
+                            dismiss, draw_pen_stroke, failure_box, shows_text, upload_dialog,
+                            wait_upload_dialog)
 
-TRAY_MENU_ITEMS = [(32771, "About"), (0, ""), (32772, "Take a screenshot\t Ctrl+S+K"), (0, ""),
-                   (32774, "Exit")]
 BOUNDARY_HEADER = re.compile(r"multipart/form-data; boundary=([0-9a-f]{32})")
 SCREEN_SIZE = (1280, 1024)
+# How long a stalled server reads nothing; under Wine a cancelled upload lets go only then.
+STALL_SECONDS = 10
 
 
 # -- set-up -------------------------------------------------------------------------------------
@@ -45,35 +50,27 @@ def server(work_dir):
     server.stop()
 
 
-def start_snapwick(desktop, server_text, key):
-    """A Snapwick whose current server is `server_text`, with the key stored as plain text the
-    way older versions kept it (it is read as such)."""
-    agent = desktop.agent
-    agent.reg_delete_tree(SETTINGS_ROOT)
-    agent.reg_set(SERVERS, "ServerURL_1", "sz", server_text)
-    agent.reg_set(COMMON, "ServerIndex", "dword", 1)
-    agent.reg_set(COMMON, "securitykey", "sz", key)
-    app = Snapwick(desktop).start()
-    agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
-    return app
-
-
-def end_snapwick(desktop, app):
-    if app.running():
-        app.post_quit_request()
-        if desktop.agent.wait(app.pid, 10) is None:
-            app.kill()
-    desktop.agent.reg_delete_tree(SETTINGS_ROOT)
-
-
-def capture(desktop, xinput, app):
-    """A new capture by a click on the tray icon: the editor shows it."""
-    agent = desktop.agent
-    if app.editor.visible:
-        agent.post(app.editor.hwnd, WM_CLOSE)
-        app.wait_hidden()
-    xinput.click(*desktop.tray_icon_position())
-    return app.wait_visible()
+def capture_busy_screen(desktop, xinput, app, work_dir, attempts=3):
+    """A capture of a screen full of text, checked in the editor: Notepad may be repainting the
+    moment the screen is taken (it erases before it draws), and a capture of its blank page is
+    too plain for the tests that need a large picture. Such a capture is taken again, and the
+    test's output says so."""
+    with busy_screen(desktop.agent, work_dir):
+        for attempt in range(1, attempts + 1):
+            editor = show_editor(desktop, xinput, app)
+            agent = desktop.agent
+            (left, top), (_, _, width, height) = agent.client_origin(
+                agent.child(editor.hwnd, IDC_SURFACE).hwnd)
+            try:
+                agent.wait_for(lambda: shows_text(agent, left, top, min(width, 1000),
+                                                  min(height, 900)),
+                               what="the busy screen's text in the editor")
+                return editor
+            except TimeoutError:
+                pass
+            warnings.warn(f"capture {attempt} of {attempts} caught Notepad without its text; "
+                          "capturing again", HarnessRetryWarning)
+    raise AssertionError("no capture showed the busy screen's text")
 
 
 def wait_failure_box(agent, app, timeout=15):
@@ -81,11 +78,12 @@ def wait_failure_box(agent, app, timeout=15):
                           what="the failure box")
 
 
-def assert_no_box_appears(agent, app, seconds=1.0):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        assert failure_box(agent, app.pid) is None
-        time.sleep(0.1)
+def assert_no_page_and_no_box(agent, xinput, app, browser):
+    """The editor is shown and takes input, and no page was opened: a click on its logo, which
+    it handles after everything before, opens the home page and nothing else is asked for."""
+    assert open_home_page(agent, xinput, app, browser) == [home_page()]
+    assert failure_box(agent, app.pid) is None
+    assert app.editor.visible and app.editor.enabled
 
 
 def stored_picture(server, entry) -> bytes:
@@ -93,18 +91,14 @@ def stored_picture(server, entry) -> bytes:
     return (server.data / "cr" / str(entry["change_request"]) / "1.jpg").read_bytes()
 
 
-def posting_done(entry):
-    return "outcome" in entry and entry["outcome"] not in ("stalled",)
-
-
 # -- with one running Snapwick --------------------------------------------------------------------
 
 class TestWithOneSnapwick:
     @pytest.fixture(scope="class")
     def app(self, desktop, server, browser):
-        app = start_snapwick(desktop, server.server_text(), server.key)
+        app = start_with_server(desktop, server.server_text(), server.key)
         yield app
-        end_snapwick(desktop, app)
+        end(desktop, app)
 
     @pytest.fixture(autouse=True)
     def fresh_state(self, agent, server, browser, app):
@@ -123,7 +117,7 @@ class TestWithOneSnapwick:
 
     def test_submit_posts_the_annotated_capture_and_opens_its_change_request(
             self, desktop, agent, xinput, server, browser, app):
-        editor = capture(desktop, xinput, app)
+        editor = show_editor(desktop, xinput, app)
         draw_pen_stroke(agent, xinput, editor.hwnd, (100, 100), (400, 100))
         before = len(server.postings())
         SubmitPanel(agent, xinput, editor.hwnd).submit()
@@ -167,11 +161,7 @@ class TestWithOneSnapwick:
         desktop.screenshot("upload-done")
 
     def test_ctrl_o_submits_like_the_button(self, desktop, agent, xinput, server, browser, app):
-        editor = capture(desktop, xinput, app)
-        # Keys go to the active window: wait until the shown editor is it.
-        agent.wait_for(lambda: int(agent.call("foreground")[0]) == editor.hwnd,
-                       what="the editor to be active")
-        time.sleep(0.3)
+        show_editor(desktop, xinput, app)
         before = len(server.postings())
         xinput.key("ctrl+o")
         app.wait_hidden(15)
@@ -192,7 +182,7 @@ class TestWithOneSnapwick:
     def test_answer_decides_between_page_and_failure(
             self, desktop, agent, xinput, server, browser, app, status, location, page):
         port = server.port
-        editor = app.editor if app.editor.visible else capture(desktop, xinput, app)
+        editor = app.editor if app.editor.visible else show_editor(desktop, xinput, app)
         server.control(mode="answer", status=status,
                        location=location.format(port=port) if location else None, once=True)
         before = len(server.postings())
@@ -210,10 +200,8 @@ class TestWithOneSnapwick:
         assert not app.editor.enabled
         desktop.screenshot(f"upload-failed-{status}")
         dismiss(agent, box)
-        assert app.editor.visible and app.editor.enabled
         assert server.wait_for_posting(before, posting_done)["status"] == status
-        time.sleep(1.0)
-        assert browser.opened() == []
+        assert_no_page_and_no_box(agent, xinput, app, browser)
         # Nothing else was started either (a program named by the answer above all).
         assert {w.pid for w in agent.windows()} - processes_before == set()
 
@@ -229,7 +217,7 @@ class TestWithOneSnapwick:
             return server.wait_for_posting(before, posting_done)["fields"]["workorder_id"]
 
         # A fresh capture: "Create CR" with an empty, enabled field.
-        panel = SubmitPanel(agent, xinput, capture(desktop, xinput, app).hwnd)
+        panel = SubmitPanel(agent, xinput, show_editor(desktop, xinput, app).hwnd)
         assert panel.state() == (True, False, "", True)
         # A click into the field chooses "Add to existing CR".
         panel.click(IDC_WORK_ORDER)
@@ -244,7 +232,7 @@ class TestWithOneSnapwick:
         assert submit_and_read_work_order(panel) == "0"
 
         # A new capture empties the field and checks "Create CR"; the field stays disabled.
-        panel = SubmitPanel(agent, xinput, capture(desktop, xinput, app).hwnd)
+        panel = SubmitPanel(agent, xinput, show_editor(desktop, xinput, app).hwnd)
         assert panel.state() == (True, False, "", False)
         # "Add to existing CR" with an empty field asks for a new request too.
         panel.click(IDC_RADIO_ADD_TO_CR)
@@ -252,7 +240,7 @@ class TestWithOneSnapwick:
         assert submit_and_read_work_order(panel) == "0"
 
         # A number between blanks goes out as typed.
-        panel = SubmitPanel(agent, xinput, capture(desktop, xinput, app).hwnd)
+        panel = SubmitPanel(agent, xinput, show_editor(desktop, xinput, app).hwnd)
         assert panel.state() == (True, False, "", True)
         panel.type_work_order(" 42 ")
         assert panel.state() == (False, True, " 42 ", True)
@@ -269,34 +257,34 @@ class TestWithOneSnapwick:
 
 @pytest.fixture
 def own_snapwick(desktop, browser):
+    browser.clear()
     apps = []
 
     def start(server_text, key):
-        app = start_snapwick(desktop, server_text, key)
+        app = start_with_server(desktop, server_text, key)
         apps.append(app)
         return app
 
     yield start
     for app in apps:
-        end_snapwick(desktop, app)
+        end(desktop, app)
 
 
 def test_refused_connection_fails(desktop, agent, xinput, browser, own_snapwick):
     app = own_snapwick(f"127.0.0.1:{free_port()}/somepath", "any-key")
-    editor = capture(desktop, xinput, app)
+    editor = show_editor(desktop, xinput, app)
     SubmitPanel(agent, xinput, editor.hwnd).submit()
     dismiss(agent, wait_failure_box(agent, app))
-    assert app.editor.visible
-    assert browser.opened() == []
+    assert_no_page_and_no_box(agent, xinput, app, browser)
 
 
 @pytest.mark.parametrize("how", ["tray menu Exit", "quit request", "end of session"])
 def test_ending_the_program_during_a_stalled_upload_ends_it_normally(
         desktop, agent, xinput, server, browser, own_snapwick, work_dir, how):
     app = own_snapwick(server.server_text(), server.key)
-    with busy_screen(agent, work_dir):
-        editor = capture(desktop, xinput, app)
-    server.control(mode="stall", after_bytes=2000, seconds=3, once=True)
+    editor = capture_busy_screen(desktop, xinput, app, work_dir)
+    # Long enough for the quit to come while the server still reads nothing, on a busy machine.
+    server.control(mode="stall", after_bytes=2000, seconds=STALL_SECONDS, once=True)
     before = len(server.postings())
     SubmitPanel(agent, xinput, editor.hwnd).submit()
     wait_upload_dialog(agent, app.pid)
@@ -305,8 +293,7 @@ def test_ending_the_program_during_a_stalled_upload_ends_it_normally(
     agent.reg_delete_tree(SETTINGS_KEY)
 
     if how == "tray menu Exit":
-        xinput.click(*desktop.tray_icon_position(), button=3)
-        menus.choose(agent, xinput, TRAY_MENU_ITEMS, "Exit")
+        choose_from_tray_menu(desktop, xinput, "Exit")
     elif how == "quit request":
         app.post_quit_request()
     else:
@@ -315,11 +302,11 @@ def test_ending_the_program_during_a_stalled_upload_ends_it_normally(
 
     # The upload is cancelled and waited for; under Wine the blocked send ends when the
     # server reads again.
-    assert app.wait_exit(20) == 0
+    assert app.wait_exit(STALL_SECONDS + 20) == 0
     assert agent.reg_get(COMMON, "ServerIndex") == ("dword", 1)
     assert agent.reg_get(SERVERS, "ServerURL_1") == ("sz", server.server_text())
     assert agent.reg_get(COMMON, "securitykey")[0] == "binary"
-    assert desktop.tray_shows_only_the_agent()
+    desktop.wait_tray_only_the_agent()
     assert browser.opened() == []
     assert server.wait_for_posting(before, posting_done)["outcome"] != "stored"
 
@@ -327,42 +314,39 @@ def test_ending_the_program_during_a_stalled_upload_ends_it_normally(
 def test_cancel_during_a_stalled_upload_ends_it_quietly(
         desktop, agent, xinput, server, browser, own_snapwick, work_dir):
     app = own_snapwick(server.server_text(), server.key)
-    with busy_screen(agent, work_dir):
-        editor = capture(desktop, xinput, app)
-    # The server reads the start of the body, then nothing for a while.
-    server.control(mode="stall", after_bytes=2000, seconds=6, once=True)
+    editor = capture_busy_screen(desktop, xinput, app, work_dir)
+    # The server reads the start of the body, then nothing for a while: long enough for the keys
+    # and clicks below on a busy machine.
+    server.control(mode="stall", after_bytes=2000, seconds=STALL_SECONDS, once=True)
     before = len(server.postings())
     SubmitPanel(agent, xinput, editor.hwnd).submit()
     dialog = wait_upload_dialog(agent, app.pid)
     server.wait_for_posting(before, lambda e: e.get("outcome") == "stalled")
 
     # Where the picture goes, as the user entered the server.
-    target = child(agent, dialog.hwnd, IDC_UPLOAD_TARGET).title
+    target = agent.child(dialog.hwnd, IDC_UPLOAD_TARGET).title
     assert target == "Uploading to: " + server.server_text()
     # The dialog is modal over the editor.
     assert not app.editor.enabled
-    progress = agent.send(child(agent, dialog.hwnd, IDC_UPLOAD_PROGRESS).hwnd, PBM_GETPOS)
+    progress = agent.send(agent.child(dialog.hwnd, IDC_UPLOAD_PROGRESS).hwnd, PBM_GETPOS)
     assert 0 <= progress < 100
     desktop.screenshot("upload-stalled")
 
-    # Enter, Escape and the close box do not end it.
+    # Enter, Escape and the close box do not end it, as seen once the dialog has handled the
+    # input that follows them.
     xinput.key("Return")
     xinput.key("Escape")
     left, top, right, _ = dialog.rect
     xinput.click(right - 12, top + 11)
-    time.sleep(0.5)
+    menus.system_menu_anchor(agent, xinput)
     assert agent.describe(dialog.hwnd) is not None
 
-    started = time.monotonic()
-    xinput.click(*child(agent, dialog.hwnd, IDC_UPLOAD_CANCEL).center)
+    xinput.click(*agent.child(dialog.hwnd, IDC_UPLOAD_CANCEL).center)
     # Where closing the connection ends a blocked send, at once; under Wine when the server
-    # reads again.
-    agent.wait_for(lambda: agent.describe(dialog.hwnd) is None, timeout=15,
+    # reads again (after the stall, well before the thirty seconds of the send's timeout).
+    agent.wait_for(lambda: agent.describe(dialog.hwnd) is None, timeout=STALL_SECONDS + 20,
                    what="the dialog to close")
-    assert time.monotonic() - started < 10
-    assert_no_box_appears(agent, app)
-    assert app.editor.visible and app.editor.enabled
-    assert browser.opened() == []
+    assert_no_page_and_no_box(agent, xinput, app, browser)
 
     entry = server.wait_for_posting(before, posting_done)
     assert entry["content_length"] > 200_000, "too plain a capture to outgrow the buffers"
@@ -375,15 +359,15 @@ def test_cancel_during_a_stalled_upload_ends_it_quietly(
 def test_server_that_never_answers_fails_within_the_timeout(
         desktop, agent, xinput, server, browser, own_snapwick):
     app = own_snapwick(server.server_text(), server.key)
-    editor = capture(desktop, xinput, app)
+    editor = show_editor(desktop, xinput, app)
     server.control(mode="hang", seconds=60, once=True)
     before = len(server.postings())
     started = time.monotonic()
     SubmitPanel(agent, xinput, editor.hwnd).submit()
     server.wait_for_posting(before, lambda e: e.get("outcome") == "no answer")
+    # Thirty seconds for the answer once the body is out, then the failure (the wait's bound
+    # leaves a busy machine room; a failure before the timeout would come too early).
     box = wait_failure_box(agent, app, timeout=50)
-    # Thirty seconds for the answer once the body is out, then the failure.
-    assert 25 < time.monotonic() - started < 45
+    assert time.monotonic() - started > 25
     dismiss(agent, box)
-    assert app.editor.visible
-    assert browser.opened() == []
+    assert_no_page_and_no_box(agent, xinput, app, browser)

@@ -113,7 +113,7 @@ def main():
         received = sorted((server.data / "cr").glob("*/*.jpg"))
 
         step("Ending Snapwick with Haltrix, then uninstalling it.")
-        code, _ = run_haltrix(desktop)
+        code = run_haltrix(desktop)
         app.wait_exit()
         uninstaller = installed.parent / "Uninstall.exe"
         agent.spawn(f'"{uninstaller}" /S')

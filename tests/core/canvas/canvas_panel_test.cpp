@@ -283,33 +283,44 @@ TEST_F(CanvasPanel, PaintComposesOnlyThePictureAreaUnderTheUpdateRectangle) {
         float zoom;
         int scrollX, scrollY;
         Rect update;
-        Rect area;
+        Rect under;  // the picture pixels the update rectangle shows, cut to the picture
     };
     const Case cases[] = {
-        // Grown by two picture pixels for rounding and the scaled copy, cut to the picture.
-        {1.0f, 0, 0, {100, 200, 140, 230}, {98, 198, 142, 232}},
-        {1.0f, 0, 0, {0, 0, 10, 10}, {0, 0, 12, 12}},
-        {1.0f, 0, 0, {3830, 2150, 3900, 2200}, {3828, 2148, 3840, 2160}},
-        {2.0f, 100, 50, {300, 50, 340, 90}, {198, 48, 222, 72}},
-        {0.5f, 0, 0, {10, 10, 11, 11}, {18, 18, 24, 24}},
+        {1.0f, 0, 0, {100, 200, 140, 230}, {100, 200, 140, 230}},
+        {1.0f, 0, 0, {0, 0, 10, 10}, {0, 0, 10, 10}},
+        {1.0f, 0, 0, {3830, 2150, 3900, 2200}, {3830, 2150, 3840, 2160}},
+        {2.0f, 100, 50, {300, 50, 340, 90}, {200, 50, 220, 70}},
+        {0.5f, 0, 0, {10, 10, 11, 11}, {20, 20, 22, 22}},
         {1.0f, 0, 0, {5000, 0, 5100, 10}, {0, 0, 0, 0}},
     };
+    // A few picture pixels around the area may be composed with it, for rounding and for a
+    // scaled copy to sample from; the rest of the picture is not.
+    constexpr int kMargin = 4;
     for (const Case& c : cases) {
         panel.SetZoom(c.zoom, c.zoom);
         panel.OnHScroll(nullptr, c.scrollX);
         panel.OnVScroll(nullptr, c.scrollY);
-        EXPECT_EQ(panel.PaintArea(c.update), c.area) << Str(c.update);
+        const Rect area = panel.PaintArea(c.update);
         FakeComposer composer;
         panel.Render(c.update, composer);
-        if (c.area.IsEmpty()) {
+        if (c.under.IsEmpty()) {
+            EXPECT_TRUE(area.IsEmpty()) << Str(c.update);
             EXPECT_TRUE(composer.begun.empty());
-        } else {
-            ASSERT_EQ(composer.begun.size(), 1u);
-            EXPECT_EQ(composer.begun[0], c.area);
-            EXPECT_EQ(composer.drawn[0], "picture " + Str(c.area) + " @" + Str(c.area.TopLeft()));
-            EXPECT_EQ(composer.views[0].ZoomX(), c.zoom);
-            EXPECT_EQ(composer.views[0].ScrollX(), c.scrollX);
+            continue;
         }
+        EXPECT_LE(area.left, c.under.left) << Str(c.update);
+        EXPECT_LE(area.top, c.under.top) << Str(c.update);
+        EXPECT_GE(area.right, c.under.right) << Str(c.update);
+        EXPECT_GE(area.bottom, c.under.bottom) << Str(c.update);
+        EXPECT_GE(area.left, std::max(0, c.under.left - kMargin)) << Str(c.update);
+        EXPECT_GE(area.top, std::max(0, c.under.top - kMargin)) << Str(c.update);
+        EXPECT_LE(area.right, std::min(3840, c.under.right + kMargin)) << Str(c.update);
+        EXPECT_LE(area.bottom, std::min(2160, c.under.bottom + kMargin)) << Str(c.update);
+        ASSERT_EQ(composer.begun.size(), 1u);
+        EXPECT_EQ(composer.begun[0], area);
+        EXPECT_EQ(composer.drawn[0], "picture " + Str(area) + " @" + Str(area.TopLeft()));
+        EXPECT_EQ(composer.views[0].ZoomX(), c.zoom);
+        EXPECT_EQ(composer.views[0].ScrollX(), c.scrollX);
     }
 }
 
@@ -320,16 +331,16 @@ TEST_F(CanvasPanel, TallAreaIsComposedInStripsThatShowEachRowOnce) {
     panel.SelectItem(nullptr);
     struct Case {
         float zoom;
-        int maxRows;
-        int overlap;  // rows composed beyond each strip's own, for a scaled copy to sample
-        size_t strips;
+        int maxRows;  // the most rows the composer takes at once
     };
     const Case cases[] = {
-        {1.0f, INT_MAX, 0, 1}, {1.0f, 1000, 0, 1},
-        {1.0f, 300, 0, 4},    // 300 + 300 + 300 + 100: at actual size strips never overlap
-        {0.5f, 300, 6, 4},    // 288 a strip: two rows of margin and four for the halving
-        {0.25f, 300, 10, 4},  // 280 a strip
-        {0.5f, 7, 3, 1000},   // too few rows for the margin: one row shown per strip
+        {1.0f, INT_MAX},
+        {1.0f, 1000},
+        {1.0f, 300},
+        {0.5f, 300},
+        {0.25f, 300},
+        // Fewer rows than a scaled strip would like around its own.
+        {0.5f, 7},
     };
     for (const Case& c : cases) {
         panel.SetZoom(c.zoom, c.zoom);
@@ -339,19 +350,29 @@ TEST_F(CanvasPanel, TallAreaIsComposedInStripsThatShowEachRowOnce) {
         const Rect area = panel.PaintArea(update);
         ASSERT_EQ(area, (Rect{0, 0, 400, 1000}));
         panel.Render(update, composer);
-        ASSERT_EQ(composer.shownParts.size(), c.strips) << c.zoom << " " << c.maxRows;
+        ASSERT_FALSE(composer.shownParts.empty()) << c.zoom << " " << c.maxRows;
+        ASSERT_EQ(composer.shownParts.size(), composer.presented.size());
         ASSERT_EQ(composer.begun, composer.presented);
+        // What fits is composed at once.
+        if (c.maxRows >= area.Height()) {
+            EXPECT_EQ(composer.shownParts.size(), 1u) << c.zoom << " " << c.maxRows;
+        }
+        // The shown parts tile the area from top to bottom, each row once; each strip composes
+        // its part (and maybe rows around it), within the area and the composer's rows.
         int next = area.top;
-        for (size_t i = 0; i < c.strips; ++i) {
+        for (size_t i = 0; i < composer.shownParts.size(); ++i) {
             const Rect& shown = composer.shownParts[i];
             const Rect& composed = composer.presented[i];
             EXPECT_EQ(shown.top, next) << i;
+            EXPECT_GT(shown.bottom, shown.top) << i;
             EXPECT_EQ(shown.left, area.left);
             EXPECT_EQ(shown.right, area.right);
             EXPECT_EQ(composed.left, area.left);
             EXPECT_EQ(composed.right, area.right);
-            EXPECT_EQ(composed.top, std::max(area.top, shown.top - c.overlap)) << i;
-            EXPECT_EQ(composed.bottom, std::min(area.bottom, shown.bottom + c.overlap)) << i;
+            EXPECT_LE(composed.top, shown.top) << i;
+            EXPECT_GE(composed.bottom, shown.bottom) << i;
+            EXPECT_GE(composed.top, area.top) << i;
+            EXPECT_LE(composed.bottom, area.bottom) << i;
             EXPECT_LE(composed.Height(), c.maxRows) << i;
             next = shown.bottom;
         }

@@ -52,21 +52,18 @@ TEST_F(ShapeItems, ArrowHandlesAreItsEndsWithTheWestEastCursor) {
     EXPECT_EQ(arrow.GetHandleCursor(2), CanvasCursor::SizeWE);
 }
 
-TEST_F(ShapeItems, ArrowHitCacheIsBuiltOnFirstBodyTestAndDroppedByMoves) {
+TEST_F(ShapeItems, ArrowBodyTestFollowsMovesAndHandleDrags) {
     CArrowItem arrow(&panel);
     arrow.m_ptStart = {10, 10};
     arrow.m_ptEnd = {110, 10};
-    EXPECT_FALSE(arrow.HasHitCache());
     EXPECT_TRUE(arrow.IsOnItem(60, 10));
-    EXPECT_TRUE(arrow.HasHitCache());
 
+    // A body tested before the move is not the one tested after it.
     arrow.Move(0, 50, 0, 50);
-    EXPECT_FALSE(arrow.HasHitCache());
     EXPECT_FALSE(arrow.IsOnItem(60, 10));
     EXPECT_TRUE(arrow.IsOnItem(60, 60));
 
     arrow.MoveHandle(10, 200, 10, 200, 2);  // now from (10, 60) down to (10, 200)
-    EXPECT_FALSE(arrow.HasHitCache());
     EXPECT_EQ(arrow.m_ptEndWnd, (Point{10, 200}));
     EXPECT_FALSE(arrow.IsOnItem(60, 60));
     EXPECT_TRUE(arrow.IsOnItem(12, 150));
@@ -199,15 +196,24 @@ TEST_F(ShapeItems, MovingAPenStrokeMovesEveryPointAndRepaintsEverything) {
     CCanvasItem* pen = Commit<CPenItemFactory>({10, 10}, {20, 30});
     ASSERT_NE(pen, nullptr);
     auto& points = static_cast<CPenItem*>(pen)->m_points;
-    EXPECT_FALSE(pen->IsOnItem(0, 0));
-    EXPECT_TRUE(static_cast<CPenItem*>(pen)->HasHitCache());
     surface.log.clear();
     pen->Move(5, -5, 10, -10);
-    EXPECT_FALSE(static_cast<CPenItem*>(pen)->HasHitCache());
     EXPECT_EQ(points, (std::vector<Point>{{15, 5}, {25, 25}, {25, 25}}));
     EXPECT_EQ(pen->m_ptStart, (Point{15, 5}));
     EXPECT_EQ(pen->m_ptEndWnd, (Point{30, 20}));
     EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase", "update"}));
+}
+
+TEST_F(ShapeItems, PenBodyTestFollowsMoves) {
+    UseTool<CPenItemFactory>();
+    // A loop round a square: its inside is the stroke's body.
+    CCanvasItem* pen = Drag({{10, 10}, {50, 10}, {50, 50}, {10, 50}, {12, 12}});
+    ASSERT_NE(pen, nullptr);
+    EXPECT_TRUE(pen->IsOnItem(30, 30));
+    // A body tested before the move is not the one tested after it.
+    pen->Move(100, 0, 100, 0);
+    EXPECT_FALSE(pen->IsOnItem(30, 30));
+    EXPECT_TRUE(pen->IsOnItem(130, 30));
 }
 
 TEST_F(ShapeItems, PenHandlesSitOnTheEndsButCannotBeDragged) {

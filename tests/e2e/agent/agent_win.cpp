@@ -14,6 +14,7 @@
 #include <windows.h>
 #include <shellapi.h>
 #include <psapi.h>
+#include <tlhelp32.h>
 #include <wincrypt.h>
 #include <winternl.h>
 
@@ -23,6 +24,8 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -976,6 +979,164 @@ std::string ResourceBitmap(const Words& w) {
     return reply;
 }
 
+// A stand-in for Snapwick's editor window, for tests of Haltrix: a hidden top-level window with a
+// given title on a thread of its own that counts the quit requests posted to it and notes when
+// each was posted (the message's time, set when it was queued, so a slow reader does not bunch
+// them). One that "ends" destroys itself on its n-th request, as a Snapwick that quits would.
+// (The stand-in instance above is a process of its own that holds the instance's mutex, for
+// tests of the exit request; this one is a window, of any title, for tests of Haltrix.)
+constexpr UINT kQuitCounterFlush = WM_APP + 0x51;
+
+struct QuitCounter {
+    QuitCounter() = default;
+    QuitCounter(const QuitCounter&) = delete;
+    QuitCounter& operator=(const QuitCounter&) = delete;
+    ~QuitCounter() {
+        CloseHandle(flushed);
+        CloseHandle(ready);
+    }
+
+    std::wstring title;
+    size_t endsAfter = 0;  // 0: never ends
+    std::vector<DWORD> postedAt;
+    bool ended = false;
+    HANDLE flushed = CreateEventW(nullptr, FALSE, FALSE, nullptr);  // a flush was handled
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HWND window = nullptr;
+};
+
+std::mutex g_quitCountersLock;
+std::map<HWND, std::shared_ptr<QuitCounter>> g_quitCounters;
+
+LRESULT CALLBACK QuitCounterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* counter = reinterpret_cast<QuitCounter*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (counter != nullptr && message == kQuitRequest) {
+        bool end = false;
+        {
+            std::lock_guard<std::mutex> lock(g_quitCountersLock);
+            counter->postedAt.push_back(static_cast<DWORD>(GetMessageTime()));
+            end = counter->endsAfter != 0 && counter->postedAt.size() >= counter->endsAfter;
+            counter->ended = counter->ended || end;
+        }
+        if (end) {
+            DestroyWindow(hwnd);
+            // Nothing can arrive any more: a flush waiting for this window is answered.
+            SetEvent(counter->flushed);
+        }
+        return 0;
+    }
+    if (counter != nullptr && message == kQuitCounterFlush) {
+        SetEvent(counter->flushed);
+        return 0;
+    }
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+DWORD WINAPI RunQuitCounter(LPVOID param) {
+    // The thread's own share of the counter; the map keeps it for the requests once the window
+    // and this thread are gone.
+    const std::unique_ptr<std::shared_ptr<QuitCounter>> share(
+        static_cast<std::shared_ptr<QuitCounter>*>(param));
+    QuitCounter* counter = share->get();
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = QuitCounterProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"E2EQuitCounter";
+    RegisterClassW(&wc);  // fails harmlessly once the class exists
+    // Never shown, like the editor while Snapwick is only an icon.
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, counter->title.c_str(),
+                                  WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    if (window != nullptr) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(counter));
+    }
+    counter->window = window;
+    SetEvent(counter->ready);
+    MSG msg;
+    while (window != nullptr && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
+
+std::string StartQuitCounter(const Words& w) {
+    auto counter = std::make_shared<QuitCounter>();
+    counter->title = Wide(w[1]);
+    counter->endsAfter = static_cast<size_t>(ToNum(w[2]));
+    auto* share = new std::shared_ptr<QuitCounter>(counter);
+    HANDLE thread = CreateThread(nullptr, 0, RunQuitCounter, share, 0, nullptr);
+    if (thread == nullptr) {
+        delete share;
+        return "err no-thread";
+    }
+    CloseHandle(thread);
+    if (WaitForSingleObject(counter->ready, 10000) != WAIT_OBJECT_0 || counter->window == nullptr) {
+        return "err no-window";
+    }
+    std::lock_guard<std::mutex> lock(g_quitCountersLock);
+    g_quitCounters[counter->window] = counter;
+    return "ok " + HwndText(counter->window);
+}
+
+// The posting times of the requests a counter received. Requests already posted are queued
+// before the flush this posts, so once the window has handled the flush they are all counted.
+std::string QuitRequests(const Words& w) {
+    std::shared_ptr<QuitCounter> counter;
+    {
+        std::lock_guard<std::mutex> lock(g_quitCountersLock);
+        const auto found = g_quitCounters.find(ToHwnd(w[1]));
+        if (found == g_quitCounters.end()) {
+            return "err no-counter";
+        }
+        counter = found->second;
+    }
+    auto hasEnded = [&] {
+        std::lock_guard<std::mutex> lock(g_quitCountersLock);
+        return counter->ended;
+    };
+    if (!hasEnded()) {
+        const bool posted = PostMessageW(counter->window, kQuitCounterFlush, 0, 0) != FALSE;
+        if (posted ? WaitForSingleObject(counter->flushed, 10000) != WAIT_OBJECT_0 : !hasEnded()) {
+            return "err not-flushed";
+        }
+    }
+    std::lock_guard<std::mutex> lock(g_quitCountersLock);
+    std::string reply = "ok";
+    for (DWORD time : counter->postedAt) {
+        reply += " " + Num(time);
+    }
+    return reply;
+}
+
+// Every process of the system as "pid|parent pid|program file": how a test finds the process that
+// another one started and left behind (an uninstaller that runs on from a copy of itself).
+std::string ListProcesses() {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        return "err no-snapshot";
+    }
+    std::string reply = "ok";
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry)) {
+        reply += " " + Encode(Num(entry.th32ProcessID) + "|" + Num(entry.th32ParentProcessID) +
+                              "|" + Utf8(entry.szExeFile));
+    }
+    CloseHandle(snapshot);
+    return reply;
+}
+
+// The X window Wine made for a top-level window: keys typed through X reach the window once X
+// has given this one the input focus.
+std::string XWindowOf(const Words& w) {
+    const HANDLE window = GetPropW(ToHwnd(w[1]), L"__wine_x11_whole_window");
+    return "ok " + Num(static_cast<long long>(reinterpret_cast<intptr_t>(window)));
+}
+
 std::string Handle(const Words& w) {
     const std::string& command = w[0];
     auto need = [&](size_t count) { return w.size() >= count; };
@@ -1063,6 +1224,18 @@ std::string Handle(const Words& w) {
     }
     if (command == "post_drag" && need(8)) {
         return PostDrag(w);
+    }
+    if (command == "quit_counter" && need(3)) {
+        return StartQuitCounter(w);
+    }
+    if (command == "quit_requests" && need(2)) {
+        return QuitRequests(w);
+    }
+    if (command == "processes") {
+        return ListProcesses();
+    }
+    if (command == "x_window" && need(2)) {
+        return XWindowOf(w);
     }
     if (command == "reg_get" && need(4)) {
         return RegGet(w);

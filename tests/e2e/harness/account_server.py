@@ -1,7 +1,6 @@
 """The account server dialog and the editor's status strip, driven with real input."""
 
 import re
-import time
 
 from .desktop import build_dir
 from .snapwick import COMMON, SERVERS, find_dialog, wait_dialog
@@ -24,18 +23,18 @@ def build_setting(name):
     return match.group(1)
 
 
-def child(agent, parent, control_id):
-    for window in agent.windows(parent):
-        if window.control_id == control_id:
-            return window
-    raise AssertionError(f"no control {control_id} under window {parent:#x}")
+def home_page():
+    return f"http://{build_setting('SNAPWICK_WEB_HOST')}/"
 
 
-def show_editor(desktop, app, xinput):
-    """A left click on the tray icon takes a screenshot and shows the editor."""
-    app.agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
-    xinput.click(*desktop.tray_icon_position())
-    return app.wait_visible()
+def open_home_page(agent, xinput, app, browser):
+    """Clicks the shown editor's logo and waits until the browser was asked for the service's
+    home page; returns every page asked for so far. Input the editor handles after everything
+    before it: a page that was to open before has been asked for by then too."""
+    before = len(browser.opened())
+    xinput.click(*agent.child(app.editor.hwnd, IDC_LOGO).center)
+    return agent.wait_for(lambda: (lambda pages: pages if home_page() in pages[before:] else None)(
+        browser.opened()), what="the home page from the logo")
 
 
 def store_servers(agent, urls, index):
@@ -68,14 +67,14 @@ class AccountDialog:
     def open(cls, app, xinput):
         """Clicks the edition caption of the shown editor's status strip."""
         agent = app.agent
-        caption = child(agent, app.editor.hwnd, IDC_EDITION_CAPTION)
+        caption = agent.child(app.editor.hwnd, IDC_EDITION_CAPTION)
         assert caption.title == EDITION_CAPTION
         left, top, _, bottom = caption.rect
         xinput.click(left + 30, (top + bottom) // 2)
         return cls(agent, xinput, wait_dialog(agent, "", pid=app.pid))
 
     def control(self, control_id):
-        return child(self.agent, self.hwnd, control_id)
+        return self.agent.child(self.hwnd, control_id)
 
     def field_text(self):
         return self.control(IDC_SERVER_COMBO).title
@@ -101,6 +100,3 @@ class AccountDialog:
         self.agent.wait_for(lambda: not self.is_open(), timeout=timeout,
                             what="the account server dialog to close")
 
-    def stays_open(self, seconds=1.0):
-        time.sleep(seconds)
-        return self.is_open()

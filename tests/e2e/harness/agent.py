@@ -5,8 +5,10 @@ with "ok" or "err".
 """
 
 import socket
+import sys
 import time
 import urllib.parse
+import warnings
 from dataclasses import dataclass
 
 
@@ -21,6 +23,21 @@ def _decode(word: str) -> str:
 
 class AgentError(RuntimeError):
     pass
+
+
+class HarnessRetryWarning(UserWarning):
+    """The harness met a transient refusal of the platform and tried again."""
+
+
+# CreateProcessW's errors that say the system refused for the moment, not that the command is
+# wrong: seen under heavy load (ERROR_INTERNAL_ERROR), and the ones of exhausted resources.
+TRANSIENT_SPAWN_ERRORS = {8: "ERROR_NOT_ENOUGH_MEMORY", 14: "ERROR_OUTOFMEMORY",
+                          1359: "ERROR_INTERNAL_ERROR", 1450: "ERROR_NO_SYSTEM_RESOURCES",
+                          1455: "ERROR_COMMITMENT_LIMIT"}
+SPAWN_ATTEMPTS = 4
+# The longest the connection waits for an answer, and the longest part of a wait for a process.
+ANSWER_SECONDS = 60
+WAIT_PART_SECONDS = 20
 
 
 @dataclass
@@ -62,7 +79,7 @@ class Agent:
                 sock = socket.create_connection(("127.0.0.1", port), timeout=5)
                 agent = cls(sock)
                 agent.call("ping")
-                sock.settimeout(60)
+                sock.settimeout(ANSWER_SECONDS)
                 return agent
             except OSError:
                 if time.monotonic() > deadline:
@@ -110,6 +127,12 @@ class Agent:
     def post(self, hwnd, message, wparam=0, lparam=0):
         self.call("post", hwnd, message, wparam, lparam)
 
+    def close_window(self, hwnd, timeout=10):
+        """Posts WM_CLOSE to a window and waits until it is gone."""
+        self.post(hwnd, 0x0010)
+        self.wait_for(lambda: self.describe(hwnd) is None, timeout=timeout,
+                      what=f"window {hwnd} to close")
+
     def send(self, hwnd, message, wparam=0, lparam=0):
         return int(self.call("send", hwnd, message, wparam, lparam)[0])
 
@@ -125,6 +148,14 @@ class Agent:
             items.append((int(command), text))
         return _decode(words[0]), items
 
+    def child(self, parent, control_id, accept=lambda window: True):
+        """The first window below `parent` (at any depth) with this control id that `accept`
+        takes (ids repeat across the editor's panels)."""
+        for window in self.windows(parent):
+            if window.control_id == control_id and accept(window):
+                return window
+        raise LookupError(f"no control {control_id} below window {parent}")
+
     def wait_for(self, predicate, timeout=10, interval=0.05, what="condition"):
         deadline = time.monotonic() + timeout
         while True:
@@ -138,12 +169,48 @@ class Agent:
     # -- processes -----------------------------------------------------------------------------
 
     def spawn(self, command_line, directory=""):
-        return int(self.call("spawn", command_line, directory)[0])
+        """Starts a program inside the desktop; returns its process id.
+
+        When the system refuses to create the process for the moment (CreateProcessW's error
+        1359 was seen under heavy load), nothing has started and nothing was done yet, so the
+        start is tried again a few times, and the test's output says so. A program that starts
+        and then fails is the program's failure and is never retried."""
+        for attempt in range(1, SPAWN_ATTEMPTS + 1):
+            try:
+                return int(self.call("spawn", command_line, directory)[0])
+            except AgentError as error:
+                words = str(error).split()
+                code = int(words[-1]) if words[-2:-1] == ["spawn-failed"] else None
+                if code not in TRANSIENT_SPAWN_ERRORS or attempt == SPAWN_ATTEMPTS:
+                    raise
+                message = (f"starting {command_line!r} failed with error {code} "
+                           f"({TRANSIENT_SPAWN_ERRORS[code]}), attempt {attempt} of "
+                           f"{SPAWN_ATTEMPTS}; trying again")
+                print(f"harness: {message}", file=sys.stderr)
+                warnings.warn(message, HarnessRetryWarning)
+                time.sleep(0.5 * attempt)
+        raise AssertionError("unreachable")
 
     def wait(self, pid, timeout=10.0):
-        """The exit code, or None while the process still runs after the timeout."""
-        words = self.call("wait", pid, int(timeout * 1000))
-        return int(words[1]) if words[0] == "exited" else None
+        """The exit code, or None while the process still runs after the timeout. Long waits
+        go to the agent in parts, each well within the time the connection waits for an
+        answer."""
+        deadline = time.monotonic() + timeout
+        while True:
+            part = max(0.0, min(WAIT_PART_SECONDS, deadline - time.monotonic()))
+            words = self.call("wait", pid, int(part * 1000))
+            if words[0] == "exited":
+                return int(words[1])
+            if time.monotonic() >= deadline:
+                return None
+
+    def processes(self):
+        """(pid, parent pid, program file name) of every process in the prefix."""
+        entries = []
+        for word in self.call("processes"):
+            pid, parent, name = _decode(word).split("|", 2)
+            entries.append((int(pid), int(parent), name))
+        return entries
 
     def terminate(self, pid):
         try:
@@ -207,3 +274,22 @@ class Agent:
 
     def temp_dir(self):
         return _decode(self.call("temp_dir")[0])
+
+    # -- stand-ins -------------------------------------------------------------------------------
+
+    def quit_counter(self, title, ends_after=0):
+        """A hidden top-level window with this title, as another program's would be, that counts
+        the quit requests (message 1124) posted to it; with ends_after it destroys itself on
+        that request, as a Snapwick that ends. Returns its handle."""
+        return int(self.call("quit_counter", title, ends_after)[0])
+
+    def quit_requests(self, hwnd):
+        """The posting times (system milliseconds) of the quit requests a quit counter has
+        received, including every one posted before this call."""
+        return [int(w) for w in self.call("quit_requests", hwnd)]
+
+    # -- keyboard --------------------------------------------------------------------------------
+
+    def x_window(self, hwnd):
+        """The X window that Wine made for a top-level window (0 when it has none)."""
+        return int(self.call("x_window", hwnd)[0])

@@ -3,45 +3,28 @@ colour swatches, the drawing surface, text panels, and colour counts in screensh
 
 from PIL import Image
 
-IDC_SURFACE = 1034
+from .editor import COLORS, SURFACE, SWATCHES, TOOL_BUTTONS
+
 IDC_TEXT_EDIT = 1052
-TOOL_BUTTONS = {"pen": 1014, "highlight": 1015, "text": 1016, "arrow": 1017, "crop": 1018,
-                "pointer": 1022}
-# Swatch control and the colour it draws with, as 0xRRGGBB.
-SWATCHES = {"red": (1035, 0xFF000A), "green": (1041, 0x097800), "blue": (1043, 0x0020EA),
-            "black": (1039, 0x000000)}
 TEXT_ITEM_WINDOW = "Text_Item_Hidden_Window"
 
 
-BS_TYPEMASK = 0xF
-BS_OWNERDRAW = 0xB
-
-
-def child(agent, parent, control_id, accept=lambda window: True):
-    """The first descendant window of `parent` with this control id that `accept` takes (ids
-    repeat across the editor's panels)."""
-    for window in agent.windows(parent):
-        if window.control_id == control_id and accept(window):
-            return window
-    raise AssertionError(f"no control {control_id} under window {parent}")
-
-
 def surface(app):
-    return child(app.agent, app.editor.hwnd, IDC_SURFACE)
+    return app.agent.child(app.editor.hwnd, SURFACE)
 
 
 def pick_tool(app, xinput, name):
-    """Clicks the tool's picture button (the submit panel's first radio button shares the
-    pointer button's id)."""
-    button = child(app.agent, app.editor.hwnd, TOOL_BUTTONS[name],
-                   lambda w: w.style & BS_TYPEMASK == BS_OWNERDRAW)
+    """Clicks the tool's picture button, a direct child of the editor (the submit panel's
+    first radio button shares the pointer button's id)."""
+    editor = app.editor.hwnd
+    button = app.agent.child(editor, TOOL_BUTTONS[name], lambda w: w.parent == editor)
     xinput.click(*button.center)
 
 
 def pick_colour(app, xinput, name):
-    control_id, rgb = SWATCHES[name]
-    xinput.click(*child(app.agent, app.editor.hwnd, control_id).center)
-    return rgb
+    """Clicks a colour swatch; returns the colour it draws with, as 0xRRGGBB."""
+    xinput.click(*app.agent.child(app.editor.hwnd, SWATCHES[name]).center)
+    return COLORS[name]
 
 
 def text_panels(agent, surface_hwnd, visible=True):
@@ -63,7 +46,7 @@ def wait_text_panel(agent, surface_hwnd, timeout=10):
 
 
 def panel_edit(agent, panel):
-    return child(agent, panel.hwnd, IDC_TEXT_EDIT)
+    return agent.child(panel.hwnd, IDC_TEXT_EDIT)
 
 
 def screen(desktop, name):

@@ -2,85 +2,37 @@
 person opens it, and the two ways the program is told to end from outside (Haltrix, and Windows
 ending the session), for tests of what a quit does to a busy program."""
 
-import subprocess
-from contextlib import contextmanager
-from pathlib import Path
-
-from . import menus
 from .account_server import AccountDialog
-from .desktop import windows_path
-from .snapwick import (WM_ENDSESSION, WM_QUERYENDSESSION, dialog_texts, run_haltrix,
+from .saving import (open_save_dialog, save_as, unwritable_folder, wait_replace_question,
+                     wait_save_error)
+from .snapwick import (WM_ENDSESSION, WM_QUERYENDSESSION, run_haltrix,
                        wait_dialog)
+from .tray import choose_from_tray_menu
 from .upload import SubmitPanel, failure_box, wait_upload_dialog
-
-TRAY_MENU_ITEMS = [(32771, "About"), (0, ""), (32772, "Take a screenshot\t Ctrl+S+K"), (0, ""),
-                   (32774, "Exit")]
-WM_COMMAND = 0x0111
-IDOK = 1
-FILE_NAME_FIELD = 0x47C
-SAVE_ERROR_TEXT = "could not be saved"
-
-
-@contextmanager
-def unwritable_folder(folder: Path):
-    """A folder nobody can create files in, root included (the immutable attribute)."""
-    folder.mkdir(parents=True, exist_ok=True)
-    subprocess.run(["chattr", "+i", str(folder)], check=True)
-    try:
-        yield folder
-    finally:
-        subprocess.run(["chattr", "-i", str(folder)], check=True)
-
-
-def program_dialogs(agent, pid):
-    """The program's visible top-level dialogs other than the editor."""
-    return [w for w in agent.windows()
-            if w.pid == pid and w.visible and w.class_name == "#32770"
-            and w.title != "Korvelnet Pixquill "]
 
 
 # -- opening each modal window ---------------------------------------------------------------------
 
 def open_about_box(ctx):
-    ctx.xinput.click(*ctx.desktop.tray_icon_position(), button=3)
-    menus.choose(ctx.agent, ctx.xinput, TRAY_MENU_ITEMS, "About")
+    choose_from_tray_menu(ctx.desktop, ctx.xinput, "About")
     return wait_dialog(ctx.agent, "About Snapwick", pid=ctx.app.pid)
 
 
-def open_save_dialog(ctx):
-    ctx.xinput.key("ctrl+s")
-    return wait_dialog(ctx.agent, "Save As", pid=ctx.app.pid)
-
-
-def _save_as(ctx, path):
-    dialog = open_save_dialog(ctx)
-    field = next(w for w in ctx.agent.windows(dialog.hwnd) if w.control_id == FILE_NAME_FIELD)
-    ctx.agent.set_text(field.hwnd, windows_path(path))
-    ctx.agent.post(dialog.hwnd, WM_COMMAND, IDOK)
-    return dialog
+def open_save_box(ctx):
+    return open_save_dialog(ctx.agent, ctx.xinput, ctx.app.pid)
 
 
 def open_replace_question(ctx):
-    """The save dialog's own question before it replaces a file: a box inside its modal run."""
     target = ctx.work / "existing.jpg"
     target.write_bytes(b"old contents")
-    dialog = _save_as(ctx, target)
-    return ctx.agent.wait_for(
-        lambda: next((w for w in program_dialogs(ctx.agent, ctx.app.pid)
-                      if w.hwnd != dialog.hwnd and any("already exists" in t for t in
-                                                       dialog_texts(ctx.agent, w.hwnd))),
-                     None),
-        what="the question before replacing")
+    dialog = save_as(ctx.agent, ctx.xinput, ctx.app.pid, target)
+    return wait_replace_question(ctx.agent, ctx.app.pid, dialog.hwnd)
 
 
 def open_save_error_box(ctx):
     folder = ctx.enter(unwritable_folder(ctx.work / "read-only"))
-    _save_as(ctx, folder / "shot.jpg")
-    return ctx.agent.wait_for(
-        lambda: next((w for w in program_dialogs(ctx.agent, ctx.app.pid)
-                      if w.title == "Error" and any(SAVE_ERROR_TEXT in t for t in
-                                                    dialog_texts(ctx.agent, w.hwnd))), None),
-        what="the save error box")
+    save_as(ctx.agent, ctx.xinput, ctx.app.pid, folder / "shot.jpg")
+    return wait_save_error(ctx.agent, ctx.app.pid)
 
 
 def open_upload_dialog(ctx):
@@ -106,7 +58,7 @@ def open_account_server_dialog(ctx):
 
 MODAL_WINDOWS = {
     "about box": open_about_box,
-    "save dialog": open_save_dialog,
+    "save dialog": open_save_box,
     "replace question": open_replace_question,
     "save error box": open_save_error_box,
     "upload dialog, silent server": open_upload_dialog,
@@ -118,8 +70,7 @@ MODAL_WINDOWS = {
 # -- telling the program to end ----------------------------------------------------------------
 
 def quit_by_haltrix(ctx):
-    code, _ = run_haltrix(ctx.desktop)
-    assert code == 0
+    assert run_haltrix(ctx.desktop) == 0
 
 
 def quit_by_end_of_session(ctx):

@@ -16,6 +16,8 @@ import subprocess
 import time
 from pathlib import Path
 
+from . import commands
+
 ROOT = Path(__file__).resolve().parents[3]
 SERVER = ROOT / "tools" / "demo-server" / "demo_server.py"
 PYTHON = "/usr/bin/python3"
@@ -36,7 +38,11 @@ class DemoServer:
             [PYTHON, str(SERVER), "--port", "0", "--data", str(self.data),
              "--key-file", str(key_file), *args],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        first = self.proc.stdout.readline()
+        try:
+            first = commands.first_line(self.proc.stdout, what="the demonstration server")
+        except TimeoutError:
+            self.stop()
+            raise
         if not first.startswith("listening on 127.0.0.1:"):
             self.stop()
             raise RuntimeError(f"the demonstration server did not start: {first!r}")

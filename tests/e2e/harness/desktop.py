@@ -8,9 +8,9 @@ the same. The desktop is started once per test session; each test resets what it
 import os
 import socket
 import subprocess
-import time
 from pathlib import Path
 
+from . import commands
 from .agent import Agent
 
 ROOT = Path(__file__).resolve().parents[3]
@@ -24,6 +24,16 @@ def build_dir() -> Path:
 def windows_path(path) -> str:
     """The path of a Linux file as Windows programs in the prefix see it (drive Z: is /)."""
     return "Z:" + str(Path(path).resolve()).replace("/", "\\")
+
+
+def stop_process(process, timeout=10):
+    """Terminates a child process, killed when it does not end in time."""
+    process.terminate()
+    try:
+        process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(timeout=timeout)
 
 
 def _free_port() -> int:
@@ -70,14 +80,16 @@ class Desktop:
         })
         if self.extra_path:
             self.env["PATH"] = os.pathsep.join(self.extra_path + [self.env.get("PATH", "")])
-        subprocess.run([str(ROOT / "tools/wine/prepare-prefix")], env=self.env, check=True)
+        # A new prefix takes a few seconds, much longer on a loaded machine.
+        commands.run([ROOT / "tools/wine/prepare-prefix"], env=self.env, timeout=600,
+                     capture_output=False)
         # The desktop's size is a setting of the prefix; every program joins that desktop.
-        subprocess.run([WINE, "reg", "add", r"HKCU\Software\Wine\Explorer\Desktops", "/v",
-                        "Default", "/d", f"{self.width}x{self.height}", "/f"],
-                       env=self.env, check=True, capture_output=True)
+        commands.run([WINE, "reg", "add", r"HKCU\Software\Wine\Explorer\Desktops", "/v",
+                      "Default", "/d", f"{self.width}x{self.height}", "/f"], env=self.env,
+                     timeout=120)
         # Persistent wineserver: program starts cost milliseconds instead of a second. One may
         # already run for this prefix.
-        subprocess.run(["wineserver", "-p"], env=self.env, check=False)
+        commands.run(["wineserver", "-p"], env=self.env, check=False, capture_output=False)
         port = _free_port()
         agent_exe = self.build / "win64" / "tests" / "e2e" / "e2e_agent.exe"
         self._agent_process = subprocess.Popen(
@@ -96,15 +108,18 @@ class Desktop:
                 pass
             self.agent.close()
         if self.env:
-            subprocess.run(["wineserver", "-k"], env=self.env, check=False)
+            try:
+                commands.run(["wineserver", "-k"], env=self.env, check=False,
+                             capture_output=False)
+            except TimeoutError as error:
+                print(f"harness: {error}")
         if self._agent_process:
             try:
                 self._agent_process.wait(timeout=10)
             except subprocess.TimeoutExpired:
                 self._agent_process.kill()
         if self._xvfb:
-            self._xvfb.terminate()
-            self._xvfb.wait(timeout=10)
+            stop_process(self._xvfb)
 
     def _start_xvfb(self):
         read_end, write_end = os.pipe()
@@ -113,8 +128,10 @@ class Desktop:
              f"{self.width}x{self.height}x24", "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
+        try:
+            number = commands.first_line(read_end, what="Xvfb").strip()
+        finally:
+            os.close(read_end)
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.display = f":{number}"
@@ -150,12 +167,40 @@ class Desktop:
     def tray_shows_only_the_agent(self):
         return self.tray_hash() == self.tray_baseline
 
+    def wait_tray_icon(self, timeout=20):
+        """Waits until a program's icon shows in the notification area beside the agent's."""
+        self.agent.wait_for(lambda: not self.tray_shows_only_the_agent(), timeout=timeout,
+                            what="the tray icon")
+
+    def wait_tray_only_the_agent(self, timeout=20):
+        """Waits until the notification area shows the agent's icon alone: the program's icon
+        is gone (the shell removes it a moment after the program asked)."""
+        self.agent.wait_for(self.tray_shows_only_the_agent, timeout=timeout,
+                            what="the tray icon to go")
+
+    def x_focus(self) -> int:
+        """The X window that has the input focus: where keys typed through X go."""
+        out = commands.run(["xdotool", "getwindowfocus", "-f"], env={"DISPLAY": self.display})
+        return int(out.stdout.split()[0])
+
+    def wait_keyboard_focus(self, hwnd, timeout=10):
+        """Waits until keys typed through X reach this active top-level window: X gives the
+        window's own X window the input focus a moment after Wine activated it, and keys typed
+        before that go to the window that had it."""
+        x_window = self.agent.x_window(hwnd)
+        assert x_window, f"window {hwnd} has no X window of its own"
+        self.agent.wait_for(lambda: self.x_focus() == x_window, timeout=timeout,
+                            what="the keyboard focus in X")
+
     def screenshot(self, name) -> Path:
         """Saves a PNG of the whole X screen among the run's artefacts."""
         path = self.artifacts / f"{name}.png"
-        subprocess.run(["/usr/bin/import", "-display", self.display, "-window", "root",
-                        str(path)], check=True, capture_output=True)
+        commands.run(["/usr/bin/import", "-display", self.display, "-window", "root", path])
         return path
 
     def run_wine(self, *args, timeout=60):
-        return subprocess.run([WINE, *args], env=self.env, capture_output=True, timeout=timeout)
+        return commands.run([WINE, *args], env=self.env, timeout=timeout, check=False)
+
+    def key_exists(self, key: str) -> bool:
+        """key with its root, e.g. HKCU\\Software\\Clients."""
+        return self.run_wine("reg", "query", key).returncode == 0

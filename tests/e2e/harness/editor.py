@@ -1,6 +1,8 @@
-"""The editor window's controls, found by their ids, and its picture area's coordinates."""
+"""The editor window's controls, found by their ids, and its picture area's coordinates.
 
-import time
+Clicks and drags return once X has them; the program handles them in the order given. A test
+waits for the effect it checks (wait_pixels, wait_for), and a check that nothing changed follows
+a later input whose effect it waited for (anchor)."""
 
 from .agent import WindowInfo
 
@@ -20,7 +22,22 @@ COLORS = {"red": 0xFF000A, "burgundy": 0x99002F, "orange": 0xFF7E00, "amber": 0x
 COLOR_WELL = 1026
 LOGO = 1012
 SBM_GETPOS = 0x00E1
-WM_CLOSE = 0x0010
+# A marker window shown for a capture, in screen coordinates, and its colour.
+MARKER = (600, 300, 700, 380)
+MARKER_COLOR = 0x33CC99
+
+
+class Not:
+    """Any colour but this one, for Editor.wait_pixels."""
+
+    def __init__(self, colour):
+        self.colour = colour
+
+    def differs(self, colour):
+        return colour != self.colour
+
+    def __repr__(self):
+        return f"not {self.colour:06x}"
 
 
 class Editor:
@@ -38,18 +55,12 @@ class Editor:
     def control(self, control_id, parent=None) -> WindowInfo:
         """A direct child of the editor (or of parent) by its id."""
         parent = parent or self.hwnd
-        for window in self.agent.windows(parent):
-            if window.control_id == control_id and window.parent == parent:
-                return window
-        raise LookupError(f"no control {control_id}")
+        return self.agent.child(parent, control_id, lambda w: w.parent == parent)
 
     def panel_control(self, control_id):
         """A control of one of the editor's panels (the colour panel, the submit panel...)."""
         editor = self.hwnd
-        for window in self.agent.windows(editor):
-            if window.control_id == control_id and window.parent != editor:
-                return window
-        raise LookupError(f"no panel control {control_id}")
+        return self.agent.child(editor, control_id, lambda w: w.parent != editor)
 
     # -- the picture area ----------------------------------------------------------------------
 
@@ -69,32 +80,53 @@ class Editor:
     def pixels(self, surface_points):
         return self.agent.pixels([self.to_screen(p) for p in surface_points])
 
+    def wait_pixels(self, expected, timeout=10, what=None):
+        """Waits until each surface point of {point: colour} shows its colour (0xRRGGBB, or
+        Not(colour) for any other); returns the colours read last."""
+        points = list(expected)
+        x0, y0 = self.surface_origin()
+        screen = [(x0 + x, y0 + y) for x, y in points]
+
+        def read():
+            colours = self.agent.pixels(screen)
+            ok = all(want.differs(colour) if isinstance(want, Not) else colour == want
+                     for want, colour in zip(expected.values(), colours))
+            return colours if ok else None
+
+        return self.agent.wait_for(read, timeout=timeout,
+                                   what=what or f"the picture area to show {expected}")
+
     def drag(self, start, end, steps=8):
         """A drag on the picture area, in surface coordinates."""
         self.xinput.drag(self.to_screen(start), self.to_screen(end), steps=steps)
-        time.sleep(0.2)
 
     def click(self, point, button=1):
         self.xinput.click(*self.to_screen(point), button=button)
-        time.sleep(0.2)
 
     # -- the right column ----------------------------------------------------------------------
 
     def choose_tool(self, name):
         self.xinput.click(*self.control(TOOL_BUTTONS[name]).center)
-        time.sleep(0.2)
 
     def choose_color(self, name):
         self.xinput.click(*self.panel_control(SWATCHES[name]).center)
-        time.sleep(0.2)
 
     def click_control(self, control_id):
         self.xinput.click(*self.control(control_id).center)
-        time.sleep(0.3)
 
     def control_hash(self, control_id):
         left, top, right, bottom = self.control(control_id).rect
         return self.agent.region_hash(left, top, right - left, bottom - top)
+
+    def anchor(self, tool):
+        """Input whose effect is waited for: a click on the button of a tool that is not the
+        chosen one, until the button looks different. The editor handles its input in order, so
+        everything typed or clicked into it before has been handled when this returns: what a
+        test finds unchanged then stays unchanged."""
+        before = self.control_hash(TOOL_BUTTONS[tool])
+        self.choose_tool(tool)
+        self.agent.wait_for(lambda: self.control_hash(TOOL_BUTTONS[tool]) != before,
+                            what=f"the {tool} tool's button to change")
 
     def scroll_position(self, bar_id):
         return self.agent.send(self.control(bar_id).hwnd, SBM_GETPOS)
@@ -107,5 +139,22 @@ def show_marker(agent, rect, rgb):
 
 
 def close_marker(agent, hwnd):
-    agent.post(hwnd, WM_CLOSE)
-    agent.wait_for(lambda: agent.describe(hwnd) is None, what="the marker to close")
+    agent.close_window(hwnd)
+
+
+def capture(desktop, app, xinput, marker=MARKER, color=MARKER_COLOR, clicks=1):
+    """Shows a coloured marker, takes a screenshot with a click (or `clicks` clicks) on the icon
+    and removes the marker again; returns once the editor shows the marker where it was on the
+    screen (at actual size and unscrolled, picture pixel (x, y) is surface pixel (x, y))."""
+    agent = desktop.agent
+    from .tray import point_at  # the tray's helpers show markers with this module's
+
+    hwnd = show_marker(agent, marker, color)
+    point_at(desktop, xinput, desktop.tray_icon_position())
+    xinput.click(*desktop.tray_icon_position(), repeat=clicks)
+    app.wait_visible()
+    close_marker(agent, hwnd)
+    editor = Editor(app, xinput)
+    inside = ((marker[0] + marker[2]) // 2, (marker[1] + marker[3]) // 2)
+    editor.wait_pixels({inside: color}, what="the capture with the marker in the editor")
+    return editor

@@ -16,10 +16,12 @@ import json
 import os
 import subprocess
 import time
+import warnings
 from pathlib import Path
 
+from . import linux_process
 from .agent import Agent
-from .desktop import WINE, Desktop, _free_port
+from .desktop import WINE, Desktop, _free_port, stop_process
 
 
 def make_fake_program(folder: Path, name: str, record: Path) -> Path:
@@ -86,10 +88,18 @@ class FakePathDesktop(Desktop):
                 self._agent_process.wait(timeout=10)
             except subprocess.TimeoutExpired:
                 self._agent_process.kill()
-        # The desktop's explorer ends once its last window is gone, or with its X display.
-        time.sleep(0.5)
+        # The desktop's explorer ends once its last window is gone; its X display goes after it.
+        self._wait_for_explorer_to_end()
         if self._xvfb:
-            self._xvfb.terminate()
-            self._xvfb.wait(timeout=10)
+            stop_process(self._xvfb)
             self._xvfb = None
 
+
+    def _wait_for_explorer_to_end(self, timeout=15):
+        deadline = time.monotonic() + timeout
+        while linux_process.find("explorer.exe", f"DISPLAY={self.display}") is not None:
+            if time.monotonic() > deadline:
+                warnings.warn(f"the desktop's explorer on {self.display} still runs after "
+                              f"{timeout} s; its X display is ended under it")
+                return
+            time.sleep(0.05)

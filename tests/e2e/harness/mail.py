@@ -8,23 +8,27 @@ same machine-wide default client that the tests change.
 
 import json
 import os
+import re
 import shutil
 import time
 from pathlib import Path
 
-from .agent import _decode
-from .desktop import Desktop, windows_path
+from PIL import Image
 
+from .agent import _decode
+from .desktop import ROOT, Desktop, windows_path
+
+IDC_BTN_EMAIL = 1059
+MAPI_DIALOG = 8
+NO_POSITION = 0xFFFFFFFF
+PLACEHOLDER = b"$$$SCREENSHOT_PATH$$$"
+TEMPLATE = ROOT / "src" / "resources" / "sendscreenshot.htm"
+MAIL_FILE = re.compile(r"glimmora_-?\d+\.jpg|sendscreenshot_-?\d+\.htm")
 MAIL_KEY = r"SOFTWARE\Clients\Mail"
 THUNDERBIRD_KEY = MAIL_KEY + r"\Mozilla Thunderbird"
 RECORD_VARIABLE = "SNAPWICK_MAPI_RECORD"
 SNAPWICK_DEFAULTS = r"Software\Wine\AppDefaults\Snapwick.exe"
 WINE_BROWSER = r"Software\Wine\WineBrowser"
-
-
-def key_exists(desktop: Desktop, key: str) -> bool:
-    """key with its root, e.g. HKCU\\Software\\Clients."""
-    return desktop.run_wine("reg", "query", key).returncode == 0
 
 
 def linux_path(desktop: Desktop, path: str) -> Path:
@@ -51,7 +55,7 @@ class _RestorableValue:
 
     def __init__(self, desktop, agent, root, key, name):
         self.agent, self.root, self.key, self.name = agent, root, key, name
-        self.key_existed = key_exists(desktop, f"{root}\\{key}")
+        self.key_existed = desktop.key_exists(f"{root}\\{key}")
         self.value = agent.reg_get(key, name, root=root)
 
     def restore(self, created_from=None):
@@ -71,7 +75,7 @@ class MailSettings:
 
     def __init__(self, desktop: Desktop, agent):
         self.agent = agent
-        self._user_clients_existed = key_exists(desktop, r"HKCU\SOFTWARE\Clients")
+        self._user_clients_existed = desktop.key_exists(r"HKCU\SOFTWARE\Clients")
         self._saved = [
             _RestorableValue(desktop, agent, "HKCU", MAIL_KEY, ""),
             _RestorableValue(desktop, agent, "HKLM", MAIL_KEY, ""),
@@ -141,7 +145,7 @@ class RecorderAsSystemLibrary:
         self.agent = agent
         self.system_file = desktop.prefix / "drive_c" / "windows" / "system32" / "mapi32.dll"
         self.kept = desktop.build / "e2e-work" / "mapi32.dll.wine"
-        self._overrides_existed = key_exists(desktop, "HKCU\\" + SNAPWICK_DEFAULTS)
+        self._overrides_existed = desktop.key_exists("HKCU\\" + SNAPWICK_DEFAULTS)
 
     def install(self):
         if self.kept.exists():
@@ -196,3 +200,71 @@ def restore_temp_folder(agent, saved):
             agent.call("set_env", name, value)
         else:
             agent.call("set_env", name)
+
+
+# -- what an e-mail leaves and hands over ---------------------------------------------------------
+
+def click_email_button(agent, xinput, app):
+    """A click on the shown editor's Email button."""
+    def find():
+        return next((w for w in agent.windows(app.editor.hwnd)
+                     if w.control_id == IDC_BTN_EMAIL and w.visible), None)
+
+    xinput.click(*agent.wait_for(find, what="the Email button").center)
+
+
+def mail_files(folder: Path):
+    """The names of the e-mail files (pictures and pages) in a folder."""
+    return {p.name for p in folder.iterdir() if MAIL_FILE.fullmatch(p.name)}
+
+
+def wait_new_files(agent, folder: Path, before, count, timeout=10):
+    """The e-mail files in folder beyond those in `before`, once there are `count` of them."""
+    agent.wait_for(lambda: len(mail_files(folder) - before) >= count, timeout=timeout,
+                   what=f"{count} new e-mail files in {folder}")
+    return mail_files(folder) - before
+
+
+def one_mail(files):
+    """(picture name, page name) of the files one e-mail left."""
+    pictures = [n for n in files if n.endswith(".jpg")]
+    pages = [n for n in files if n.endswith(".htm")]
+    assert len(pictures) == 1 and len(pages) == 1, files
+    return pictures[0], pages[0]
+
+
+def expected_page(template: bytes, windows_folder: str, picture: str) -> bytes:
+    """The page from a template: the picture's URL in the placeholder's place."""
+    url = "file:///" + windows_folder.replace("\\", "/") + picture
+    return template.replace(PLACEHOLDER, url.encode("ascii"))
+
+
+def assert_is_the_capture(desktop, path: Path):
+    with Image.open(path) as image:
+        assert image.format == "JPEG"
+        image.load()
+        assert image.size == (desktop.width, desktop.height)
+
+
+def assert_dialog_call(call):
+    """What every client gets: the compose window only, no parent, no session, no recipients."""
+    assert (call["flags"], call["ui_param"], call["session"], call["reserved"]) == (
+        MAPI_DIALOG, 0, 0, 0)
+    message = call["message"]
+    assert message["subject"] == ""
+    assert (message["recip_count"], message["recips"], message["originator"]) == (0, None, None)
+    assert (message["message_type"], message["flags"]) == (None, 0)
+
+
+def assert_page_attached(call, page_path):
+    assert_dialog_call(call)
+    message = call["message"]
+    assert message["note_text"] is None
+    assert message["file_count"] == 1
+    assert message["files"] == [{"reserved": 0, "flags": 0, "position": NO_POSITION,
+                                 "path_name": page_path, "file_name": page_path,
+                                 "file_type": None}]
+
+
+def system_library(call):
+    return call["library"].lower() == r"c:\windows\system32\mapi32.dll"

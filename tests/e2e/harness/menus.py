@@ -5,6 +5,9 @@ its items. The items are known from the program's menu resource, and their place
 the menu window's height: Wine's default metrics give every text item 17 pixels and every
 separator 8, and the rest is the border, equal above and below (measured here)."""
 
+# The notification icon's menu of Snapwick, as its menu resource 128 holds it.
+TRAY_MENU_ITEMS = [(32771, "About"), (0, ""), (32772, "Take a screenshot\t Ctrl+S+K"), (0, ""),
+                   (32774, "Exit")]
 ITEM_HEIGHT = 17
 SEPARATOR_HEIGHT = 8
 
@@ -41,3 +44,13 @@ def dismiss(agent, xinput, outside=(5, 5)):
     """Closes an open menu without choosing, by clicking elsewhere."""
     xinput.click(*outside)
     agent.wait_for(lambda: not visible_menu(agent), what="the menu to close")
+
+
+def system_menu_anchor(agent, xinput):
+    """Alt+Space opens the active window's system menu and Escape closes it again, each waited
+    for: keyboard input the window's thread handles after everything typed or clicked into it
+    before."""
+    xinput.key("alt+space")
+    wait_menu(agent)
+    xinput.key("Escape")
+    agent.wait_for(lambda: not visible_menu(agent), what="the system menu to close")

@@ -8,10 +8,10 @@ drive the same commands with real input). Posted messages are handled in the ord
 posted, so waiting for the effect of the last one (the editor hidden, a dialog shown) waits for
 all of them."""
 
-import time
 from pathlib import Path
 
 from .desktop import windows_path
+from .saving import wait_whole_jpeg
 
 WM_CLOSE = 0x0010
 WM_COMMAND = 0x0111
@@ -124,11 +124,7 @@ class PostedEditor:
         self.agent.post(dialog, WM_COMMAND, IDOK)
         self.agent.wait_for(lambda: self.agent.describe(dialog) is None, timeout=timeout,
                             interval=0.02, what="the save dialog to close")
-        deadline = time.monotonic() + timeout
-        while not (path.exists() and path.stat().st_size > 0):
-            if time.monotonic() > deadline:
-                raise TimeoutError(f"{path} was not written")
-            time.sleep(0.02)
+        wait_whole_jpeg(self.agent, path, timeout)
 
 
 def session(editor: PostedEditor, saved: Path):

@@ -1,13 +1,12 @@
 """Driving the real Snapwick.exe (and Haltrix.exe) inside the Wine desktop."""
 
 import shutil
-import time
 from pathlib import Path
 
 from .desktop import Desktop, windows_path
+from .tray import click_icon
 
 EDITOR_TITLE = "Korvelnet Pixquill "
-KEYBOARD_SETTLE_SECONDS = 0.5
 UM_QUIT_REQUEST = 1124
 WM_COMMAND = 0x0111
 WM_CLOSE = 0x0010
@@ -78,6 +77,11 @@ class Snapwick:
     def post_quit_request(self):
         self.agent.post(self.editor.hwnd, UM_QUIT_REQUEST)
 
+    def quit(self, timeout=20):
+        """Asks the program to quit as Haltrix does and waits for its normal end."""
+        self.post_quit_request()
+        assert self.wait_exit(timeout) == 0
+
     # -- windows of the program ----------------------------------------------------------------
 
     def visible_windows(self):
@@ -90,9 +94,7 @@ class Snapwick:
         editor = self.editor
         self.agent.wait_for(lambda: int(self.agent.call("foreground")[0]) == editor.hwnd,
                             timeout=timeout, what="the editor to be active")
-        # Wine brings its keyboard state in line with X for a moment after a window is
-        # activated; keys typed in that moment can be lost.
-        time.sleep(KEYBOARD_SETTLE_SECONDS)
+        self.desktop.wait_keyboard_focus(editor.hwnd, timeout)
         return editor
 
     def wait_hidden(self, timeout=10):
@@ -125,11 +127,21 @@ def copy_program(source: Path, target_dir: Path, name: str) -> Path:
     return target
 
 
-def run_haltrix(desktop: Desktop, timeout=15):
-    """Runs Haltrix to its end; returns (exit code, seconds it took)."""
+def show_editor(desktop: Desktop, xinput, app):
+    """A left click on the program's icon: a new capture, shown in the active editor (hidden
+    first if it was shown, as a click while it is shown takes none)."""
+    desktop.wait_tray_icon()
+    if app.editor.visible:
+        desktop.agent.post(app.editor.hwnd, WM_CLOSE)
+        app.wait_hidden()
+    click_icon(desktop, xinput)
+    return app.wait_visible()
+
+
+def run_haltrix(desktop: Desktop, timeout=30):
+    """Runs Haltrix to its end; returns its exit code."""
     agent = desktop.agent
-    haltrix = Programs(desktop).haltrix
-    started = time.monotonic()
-    pid = agent.spawn(f'"{windows_path(haltrix)}"')
+    pid = agent.spawn(f'"{windows_path(Programs(desktop).haltrix)}"')
     code = agent.wait(pid, timeout)
-    return code, time.monotonic() - started
+    assert code is not None, f"Haltrix did not end within {timeout} s"
+    return code

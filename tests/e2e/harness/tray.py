@@ -11,9 +11,7 @@ from .editor import close_marker, show_marker
 SCREENSHOT_KEY = "ctrl+shift+k"
 
 TRAY_ICON_ID = 224
-TRAY_MENU_ITEMS = [(32771, "About"), (0, ""), (32772, "Take a screenshot\t Ctrl+S+K"), (0, ""),
-                   (32774, "Exit")]
-TAKE_A_SCREENSHOT = TRAY_MENU_ITEMS[2][1]
+TAKE_A_SCREENSHOT = menus.TRAY_MENU_ITEMS[2][1]
 
 WS_MINIMIZE = 0x20000000
 WM_SYSCOMMAND = 0x0112
@@ -45,7 +43,7 @@ def click_icon(desktop, xinput, button=1):
 def choose_from_tray_menu(desktop, xinput, text):
     """A right click on the icon, then a click on the item."""
     click_icon(desktop, xinput, button=3)
-    menus.choose(desktop.agent, xinput, TRAY_MENU_ITEMS, text)
+    menus.choose(desktop.agent, xinput, menus.TRAY_MENU_ITEMS, text)
 
 
 def take_screenshot(desktop, xinput, way):

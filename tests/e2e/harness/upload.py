@@ -32,26 +32,17 @@ IDC_UPLOAD_TARGET = 1063
 TRANSFER_FAILED = "There was a problem while uploading. Transfer failed!"
 
 
-def child(agent, parent, control_id, class_name=None):
-    """The first window below `parent` (at any depth) with this control id."""
-    for window in agent.windows(parent):
-        if window.control_id == control_id and (class_name is None
-                                                or window.class_name == class_name):
-            return window
-    raise LookupError(f"no control {control_id} below window {parent}")
-
-
 class SubmitPanel:
     """The submit panel inside the editor's frame 1021."""
 
     def __init__(self, agent, xinput, editor_hwnd):
         self.agent = agent
         self.xinput = xinput
-        frame = child(agent, editor_hwnd, IDC_SUBMIT_FRAME)
+        frame = agent.child(editor_hwnd, IDC_SUBMIT_FRAME)
         self.hwnd = next(w.hwnd for w in agent.windows(frame.hwnd) if w.class_name == "#32770")
 
     def control(self, control_id):
-        return child(self.agent, self.hwnd, control_id)
+        return self.agent.child(self.hwnd, control_id)
 
     def click(self, control_id):
         self.xinput.click(*self.control(control_id).center)
@@ -100,13 +91,21 @@ def dismiss(agent, box):
 def draw_pen_stroke(agent, xinput, editor_hwnd, start=(100, 100), end=(400, 100)):
     """Chooses the pen and draws a line; points are in the picture area's client pixels, which
     at actual size are the picture's pixels."""
-    xinput.click(*child(agent, editor_hwnd, IDC_BTN_PEN).center)
-    left, top, _, _ = child(agent, editor_hwnd, IDC_SURFACE).rect
+    xinput.click(*agent.child(editor_hwnd, IDC_BTN_PEN).center)
+    left, top, _, _ = agent.child(editor_hwnd, IDC_SURFACE).rect
     xinput.drag((left + start[0], top + start[1]), (left + end[0], top + end[1]))
 
 
 def _dark(color):
     return color is not None and (color >> 16) + (color >> 8 & 0xFF) + (color & 0xFF) < 150
+
+
+def shows_text(agent, left, top, width, height):
+    """Dark text on white across a rectangle of the screen."""
+    colours = agent.pixels([(x, y) for y in range(top + 20, top + height, 37)
+                            for x in range(left + 20, left + width, 7)])
+    return (sum(1 for c in colours if _dark(c)) > 20
+            and sum(1 for c in colours if c == 0xFFFFFF) > len(colours) // 2)
 
 
 @contextmanager
@@ -127,9 +126,9 @@ def busy_screen(agent, work_dir: Path):
         agent.post(window.hwnd, WM_SYSCOMMAND, SC_MAXIMIZE)
         agent.wait_for(lambda: agent.describe(window.hwnd).rect[2] >= 1200,
                        what="Notepad to fill the screen")
-        # Painted: text across the lower half of the screen.
-        points = [(x, y) for y in range(500, 900, 37) for x in range(20, 1000, 7)]
-        agent.wait_for(lambda: sum(1 for c in agent.pixels(points) if _dark(c)) > 20,
+        # Painted: dark text on white (not the desktop behind a Notepad that has not painted
+        # yet, nor a blank Notepad).
+        agent.wait_for(lambda: shows_text(agent, 0, 400, 1000, 500),
                        what="Notepad's text on the screen")
         yield
     finally:

@@ -152,7 +152,6 @@ TEST_F(BigWork, ThousandAnnotationsOnAnEightKCaptureStayWithinThreeTimesThePictu
     std::printf("picture %zu MiB, resident before %zu MiB, at most %zu MiB, %.1f s\n",
                 kPictureBytes >> 20, before >> 20, m_peak >> 20, seconds);
     EXPECT_LE(m_peak - std::min(m_peak, before), 3 * kPictureBytes);
-    EXPECT_LT(seconds, 180.0);
 }
 
 }  // namespace

@@ -83,6 +83,24 @@ HWND WaitForUploadDialog() {
     return nullptr;
 }
 
+// Waits until `window` has handled every message posted to its thread before this call: a message
+// posted after them (a progress bar's range, which nothing else changes while the upload runs)
+// is seen handled. False when the window went away or the time ran out.
+bool HandledWhatWasPosted(HWND progressBar) {
+    constexpr int kMarker = 1000;
+    if (!::PostMessageW(progressBar, PBM_SETRANGE32, 0, kMarker)) {
+        return false;
+    }
+    const auto deadline = Clock::now() + 10s;
+    while (Clock::now() < deadline && ::IsWindow(progressBar)) {
+        if (::SendMessageW(progressBar, PBM_GETRANGE, FALSE, 0) == kMarker) {
+            return true;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
 std::wstring WindowText(HWND window) {
     wchar_t text[512] = {};
     ::GetWindowTextW(window, text, 512);
@@ -179,15 +197,14 @@ TEST_F(UploadDialog, CancelEndsAStalledUploadWithThreeAndNoTrailer) {
             return;
         }
         target = WindowText(::GetDlgItem(window, IDC_UPLOAD_TARGET));
-        std::this_thread::sleep_for(300ms);
         position = static_cast<int>(
             ::SendMessageW(::GetDlgItem(window, IDC_UPLOAD_PROGRESS), PBM_GETPOS, 0, 0));
         // Enter, Escape and the close box leave the dialog alone.
         ::PostMessageW(window, WM_COMMAND, IDOK, 0);
         ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
         ::PostMessageW(window, WM_CLOSE, 0, 0);
-        std::this_thread::sleep_for(300ms);
-        stayedOpen = FindUploadDialog() == window;
+        stayedOpen = HandledWhatWasPosted(::GetDlgItem(window, IDC_UPLOAD_PROGRESS)) &&
+                     FindUploadDialog() == window;
         ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_UPLOAD_CANCEL, BN_CLICKED),
                        reinterpret_cast<LPARAM>(::GetDlgItem(window, IDC_UPLOAD_CANCEL)));
         // Wine does not end a blocked send when the handle closes; reading again frees it.
@@ -235,8 +252,7 @@ TEST_F(UploadDialog, CurrentServerOutOfRangeFailsWithoutConnecting) {
     const StreamPtr picture = PictureStream(100);
     RecordingUpload dialog(picture.get(), FALSE, L"", settings);
     EXPECT_EQ(Run(dialog), kUploadEndFailed);
-    std::this_thread::sleep_for(100ms);
-    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_TRUE(server.RequestsBeforeAProbe().empty());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <ws2tcpip.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -111,6 +113,30 @@ bool LoopbackHttpServer::WaitForRequests(size_t count, std::chrono::milliseconds
 bool LoopbackHttpServer::WaitForBodyBytes(size_t bodyBytes, std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> lock(m_lock);
     return m_changed.wait_for(lock, timeout, [&] { return m_bodyBytesSoFar >= bodyBytes; });
+}
+
+std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::RequestsBeforeAProbe() {
+    constexpr char kProbe[] = "GET /probe-of-the-test HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    SOCKET probe = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(m_port);
+    if (::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
+        ::send(probe, kProbe, sizeof(kProbe) - 1, 0);
+    }
+    ::closesocket(probe);
+    const auto isProbe = [&](const Request& request) {
+        return request.head.rfind("GET /probe-of-the-test ", 0) == 0;
+    };
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_changed.wait_for(lock, std::chrono::seconds(10),
+                       [&] { return std::any_of(m_requests.begin(), m_requests.end(), isProbe); });
+    const auto found = std::find_if(m_requests.begin(), m_requests.end(), isProbe);
+    if (found == m_requests.end()) {
+        ADD_FAILURE() << "the server did not record the test's probe";
+    }
+    return {m_requests.begin(), found};
 }
 
 bool LoopbackHttpServer::WaitReleased() {

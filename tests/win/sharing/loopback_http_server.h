@@ -53,6 +53,10 @@ public:
     bool WaitForRequests(size_t count, std::chrono::milliseconds timeout);
     // Waits until a request's head and at least `bodyBytes` of its body arrived.
     bool WaitForBodyBytes(size_t bodyBytes, std::chrono::milliseconds timeout);
+    // The requests recorded before a request of the test's own, sent now and waited for: the
+    // server serves one connection at a time in the order they came, so whatever a client sent
+    // before this call is among them, also when it arrived late. Only while the script answers.
+    std::vector<Request> RequestsBeforeAProbe();
 
     // A port on which nothing listens (bound once, then closed).
     static uint16_t UnusedPort();

@@ -102,8 +102,7 @@ TEST_F(WinInetTransport, RedirectsAreNotFollowed) {
     CWinInetTransport transport;
     EXPECT_EQ(Upload(transport, picture, Url("/Korvel.php")), kUploadFailed);
     // The one request that was posted is the only one the server saw.
-    std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.RequestsBeforeAProbe().size(), 1u);
     EXPECT_TRUE(opened.empty());
 }
 
@@ -123,8 +122,7 @@ TEST_F(WinInetTransport, SecureUrlSpeaksTlsToItsPort) {
     const std::wstring url =
         L"https://127.0.0.1:" + std::to_wstring(server.Port()) + L"/Korvel.php";
     EXPECT_EQ(Upload(transport, picture, url), kUploadFailed);
-    std::this_thread::sleep_for(200ms);
-    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_TRUE(server.RequestsBeforeAProbe().empty());
     EXPECT_TRUE(opened.empty());
 }
 
