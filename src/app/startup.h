@@ -5,10 +5,10 @@
 #include "app/cmd_line_parser.h"
 
 enum class StartupAction {
-    RunEditor,           // the only instance, no exit request: live in the notification area
-    DoNothing,           // the only instance asked to end one: nothing runs, nothing is touched
+    RunEditor,             // the only instance, no exit request: live in the notification area
+    DoNothing,             // the only instance asked to end one: nothing runs, nothing is touched
     InformAlreadyRunning,  // a second plain start: tell the user and end
-    RequestQuit,         // a second start with the exit option: ask the running one to quit
+    RequestQuit,           // a second start with the exit option: ask the running one to quit
 };
 
 inline constexpr wchar_t kExitOptionKey[] = L"exit";

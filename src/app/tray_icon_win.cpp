@@ -18,7 +18,9 @@ constexpr wchar_t kTip[] = L"Korvelnet Pixquill";
 static_assert(NOTIFYICONDATAW_V3_SIZE == 952);
 #endif
 
-CTrayIcon::CTrayIcon() { ZeroMemory(&m_nid, sizeof(m_nid)); }
+CTrayIcon::CTrayIcon() {
+    ZeroMemory(&m_nid, sizeof(m_nid));
+}
 
 void CTrayIcon::Add(HWND owner, HICON icon) {
     ZeroMemory(&m_nid, sizeof(m_nid));
@@ -27,9 +29,9 @@ void CTrayIcon::Add(HWND owner, HICON icon) {
     m_nid.uID = IDI_SNAPWICK;
     m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     m_nid.uCallbackMessage = UM_TRAY_NOTIFY;
-    m_nid.hIcon = icon != nullptr ? icon
-                                  : ::LoadIconW(::GetModuleHandleW(nullptr),
-                                                MAKEINTRESOURCEW(IDI_SNAPWICK));
+    m_nid.hIcon = icon != nullptr
+                      ? icon
+                      : ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_SNAPWICK));
     wcsncpy(m_nid.szTip, kTip, 128 - 1);
     // A failure to add is not reported; the icon comes back when the shell (re)starts.
     ::Shell_NotifyIconW(NIM_ADD, &m_nid);

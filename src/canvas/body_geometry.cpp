@@ -44,8 +44,8 @@ CEvenOddPolygon::CEvenOddPolygon(std::span<const Point> points) {
 }
 
 bool CEvenOddPolygon::Contains(std::span<const Point> points, Point p) const {
-    if (points.size() < 3 || p.x < m_bounds.left || p.x > m_bounds.right ||
-        p.y < m_bounds.top || p.y > m_bounds.bottom) {
+    if (points.size() < 3 || p.x < m_bounds.left || p.x > m_bounds.right || p.y < m_bounds.top ||
+        p.y > m_bounds.bottom) {
         return false;
     }
     bool inside = false;

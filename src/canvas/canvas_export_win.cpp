@@ -51,8 +51,8 @@ std::unique_ptr<Gdiplus::Bitmap> CCanvasExport::Compose() {
     // The whole picture goes into the compose buffer where that holds all of it: the paints
     // have already touched that memory, and the picture covers all of it, so nothing of an
     // earlier paint is left.
-    if (output.left == 0 && output.top == 0 && output.right == width &&
-        output.bottom == height && m_cache.ComposeRows(width, height) == height &&
+    if (output.left == 0 && output.top == 0 && output.right == width && output.bottom == height &&
+        m_cache.ComposeRows(width, height) == height &&
         m_cache.ComposeBuffer(width, height) != nullptr) {
         bitmap = std::make_unique<Gdiplus::Bitmap>(width, height, width * 4, PixelFormat32bppARGB,
                                                    reinterpret_cast<BYTE*>(m_cache.ComposeBits()));
@@ -101,8 +101,7 @@ bool CCanvasExport::SaveToFile(const std::wstring& path) {
     }
     HGLOBAL memory = nullptr;
     STATSTG stat{};
-    if (!SaveToStream(stream.Get()) ||
-        FAILED(::GetHGlobalFromStream(stream.Get(), &memory)) ||
+    if (!SaveToStream(stream.Get()) || FAILED(::GetHGlobalFromStream(stream.Get(), &memory)) ||
         FAILED(stream->Stat(&stat, STATFLAG_NONAME)) || stat.cbSize.QuadPart > MAXDWORD) {
         return false;
     }

@@ -356,9 +356,9 @@ void CGdiplusComposer::Present(const Rect& area, const Rect& shown, const ViewTr
     // nothing.
     const int stride = m_nComposedWidth * 4;
     Gdiplus::Bitmap areaBitmap(area.Width(), area.Height(), stride, PixelFormat32bppARGB,
-                           reinterpret_cast<BYTE*>(composed) +
-                               static_cast<ptrdiff_t>(area.top - m_ptOrigin.y) * stride +
-                               static_cast<ptrdiff_t>(area.left - m_ptOrigin.x) * 4);
+                               reinterpret_cast<BYTE*>(composed) +
+                                   static_cast<ptrdiff_t>(area.top - m_ptOrigin.y) * stride +
+                                   static_cast<ptrdiff_t>(area.left - m_ptOrigin.x) * 4);
     if (areaBitmap.GetLastStatus() != Gdiplus::Ok) {
         return;
     }

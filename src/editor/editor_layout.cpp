@@ -16,8 +16,7 @@ constexpr int kFitToWindowInset = 4;
 
 // Moves a column control when its new place is on the screen. `where` is updated to the place
 // the control stands at afterwards, which is what the controls below it line up with.
-void Place(std::optional<Rect>& move, Rect& where, int x, int y, IntSize size,
-           IntSize screen) {
+void Place(std::optional<Rect>& move, Rect& where, int x, int y, IntSize size, IntSize screen) {
     const Rect target = Rect::FromPosSize(x, y, size);
     if (LiesOnScreen(target, screen)) {
         move = target;

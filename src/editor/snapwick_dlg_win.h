@@ -80,9 +80,9 @@ protected:
 private:
     // One command of the editor and every way it is reached.
     struct Command {
-        int commandId;                  // button or menu command, 0 for none
-        UINT message;                   // private message, 0 for none
-        char ctrlKey;                   // Ctrl and this key, 0 for none
+        int commandId;  // button or menu command, 0 for none
+        UINT message;   // private message, 0 for none
+        char ctrlKey;   // Ctrl and this key, 0 for none
         void (CSnapwickDlg::*run)();
     };
     // The editor's commands apart from the tools (see kTools), in one table.

@@ -14,7 +14,8 @@ void CAppSettings::Load(ISettingsStore& store, std::wstring_view programPath) {
 
     // Numbers come back as stored: a DWORD above 0x7FFFFFFF is a negative index, which every
     // reader treats as out of range.
-    m_nServerIndex = static_cast<int32_t>(store.ReadInt(kSectionCommon, kValueServerIndex).value_or(0));
+    m_nServerIndex =
+        static_cast<int32_t>(store.ReadInt(kSectionCommon, kValueServerIndex).value_or(0));
     m_strSecurityKey =
         store.ReadSecret(kSectionCommon, kValueSecurityKey).value_or(m_defaults.securityKey);
     m_bEnableNotifications =

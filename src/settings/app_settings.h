@@ -10,7 +10,7 @@
 #include "settings/settings_store.h"
 
 struct tagServerEntry {
-    std::wstring strUrl;  // as the user entered it: a full URL, or host and path without scheme
+    std::wstring strUrl;   // as the user entered it: a full URL, or host and path without scheme
     int32_t bDefault = 0;  // nonzero only for the built-in default server, which is never removed
 
     bool operator==(const tagServerEntry&) const = default;

@@ -85,8 +85,7 @@ std::wstring CRegistryStore::SectionPath(std::wstring_view section) const {
     return m_profilePath + L"\\" + std::wstring(section);
 }
 
-std::optional<uint32_t> CRegistryStore::ReadInt(std::wstring_view section,
-                                                std::wstring_view name) {
+std::optional<uint32_t> CRegistryStore::ReadInt(std::wstring_view section, std::wstring_view name) {
     const auto value = ReadValue(m_root, SectionPath(section), name);
     if (!value || value->type != REG_DWORD || value->bytes.size() != sizeof(DWORD)) {
         return std::nullopt;
@@ -117,8 +116,7 @@ std::optional<std::wstring> CRegistryStore::ReadSecret(std::wstring_view section
     if (value->type != REG_BINARY || value->bytes.size() > MAXDWORD) {
         return std::nullopt;
     }
-    DATA_BLOB in{static_cast<DWORD>(value->bytes.size()),
-                 const_cast<BYTE*>(value->bytes.data())};
+    DATA_BLOB in{static_cast<DWORD>(value->bytes.size()), const_cast<BYTE*>(value->bytes.data())};
     DATA_BLOB out{};
     if (!::CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
                               &out)) {

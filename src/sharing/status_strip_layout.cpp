@@ -9,7 +9,7 @@ constexpr int kCaptionGap = 10;
 
 Rect PlaceTellSomeoneLink(IntSize stripClient, IntSize link) {
     return Rect::FromPosSize(stripClient.cx - link.cx - kLinkRightMargin,
-                                (stripClient.cy - link.cy) / 2, link);
+                             (stripClient.cy - link.cy) / 2, link);
 }
 
 Rect StretchEditionCaption(const Rect& caption, const Rect& link) {

@@ -241,7 +241,8 @@ void CButtonRgn::DrawCaption(HDC dc, const RECT& rect, bool disabled) {
     const UINT options = ETO_CLIPPED;
     if (disabled) {
         ::SetTextColor(dc, ::GetSysColor(COLOR_3DHILIGHT));
-        ::ExtTextOutW(dc, x + 1, y + 1, options, &rect, caption, static_cast<UINT>(length), nullptr);
+        ::ExtTextOutW(dc, x + 1, y + 1, options, &rect, caption, static_cast<UINT>(length),
+                      nullptr);
         ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
     } else {
         ::SetTextColor(dc, m_crText);

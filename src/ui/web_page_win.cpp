@@ -15,7 +15,9 @@ bool OpenWebPage(const std::wstring& url, int showCommand) {
     return result > 32;
 }
 
-std::wstring ServiceHomePage() { return std::wstring(L"http://") + SNAPWICK_WEB_HOST + L"/"; }
+std::wstring ServiceHomePage() {
+    return std::wstring(L"http://") + SNAPWICK_WEB_HOST + L"/";
+}
 
 std::wstring ServiceRecommendationPage() {
     return std::wstring(L"http://") + SNAPWICK_WEB_HOST + L"/tell-someone.php";

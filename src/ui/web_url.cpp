@@ -4,7 +4,8 @@
 
 bool IsWebUrl(std::wstring_view url) {
     size_t hostStart = 0;
-    for (std::wstring_view scheme : {std::wstring_view(L"http://"), std::wstring_view(L"https://")}) {
+    for (std::wstring_view scheme :
+         {std::wstring_view(L"http://"), std::wstring_view(L"https://")}) {
         if (url.size() > scheme.size() && EqualsIgnoreCase(url.substr(0, scheme.size()), scheme)) {
             hostStart = scheme.size();
         }

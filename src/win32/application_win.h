@@ -28,7 +28,9 @@ public:
     // Registry profile: HKEY_CURRENT_USER\Software\<registry key>\<application name>.
     void SetRegistryKey(std::wstring key) { m_registryKey = std::move(key); }
     void SetAppName(std::wstring name) { m_appName = std::move(name); }
-    std::wstring ProfileKeyPath() const { return L"Software\\" + m_registryKey + L"\\" + m_appName; }
+    std::wstring ProfileKeyPath() const {
+        return L"Software\\" + m_registryKey + L"\\" + m_appName;
+    }
 
 protected:
     virtual bool InitInstance() = 0;

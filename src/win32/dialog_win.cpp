@@ -8,9 +8,8 @@ INT_PTR Dialog::DoModal(HWND owner) {
 }
 
 bool Dialog::Create(HWND parent) {
-    return ::CreateDialogParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(m_templateId),
-                                parent, &Dialog::DialogProc,
-                                reinterpret_cast<LPARAM>(this)) != nullptr;
+    return ::CreateDialogParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(m_templateId), parent,
+                                &Dialog::DialogProc, reinterpret_cast<LPARAM>(this)) != nullptr;
 }
 
 void Dialog::EndDialog(INT_PTR result) {

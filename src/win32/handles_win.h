@@ -53,15 +53,33 @@ struct NullIsInvalid {
     static void Close(Handle h) noexcept { CloseFn(h); }
 };
 
-inline void DeleteGdiObject(HGDIOBJ object) noexcept { ::DeleteObject(object); }
-inline void CloseKernelHandle(HANDLE handle) noexcept { ::CloseHandle(handle); }
-inline void CloseRegistryKey(HKEY key) noexcept { ::RegCloseKey(key); }
-inline void DeleteMemoryDC(HDC dc) noexcept { ::DeleteDC(dc); }
-inline void DestroyIconHandle(HICON icon) noexcept { ::DestroyIcon(icon); }
-inline void DestroyMenuHandle(HMENU menu) noexcept { ::DestroyMenu(menu); }
-inline void UnloadLibraryModule(HMODULE module) noexcept { ::FreeLibrary(module); }
-inline void CloseInternetHandle(HINTERNET handle) noexcept { ::InternetCloseHandle(handle); }
-inline void FreeLocalMemory(HLOCAL memory) noexcept { ::LocalFree(memory); }
+inline void DeleteGdiObject(HGDIOBJ object) noexcept {
+    ::DeleteObject(object);
+}
+inline void CloseKernelHandle(HANDLE handle) noexcept {
+    ::CloseHandle(handle);
+}
+inline void CloseRegistryKey(HKEY key) noexcept {
+    ::RegCloseKey(key);
+}
+inline void DeleteMemoryDC(HDC dc) noexcept {
+    ::DeleteDC(dc);
+}
+inline void DestroyIconHandle(HICON icon) noexcept {
+    ::DestroyIcon(icon);
+}
+inline void DestroyMenuHandle(HMENU menu) noexcept {
+    ::DestroyMenu(menu);
+}
+inline void UnloadLibraryModule(HMODULE module) noexcept {
+    ::FreeLibrary(module);
+}
+inline void CloseInternetHandle(HINTERNET handle) noexcept {
+    ::InternetCloseHandle(handle);
+}
+inline void FreeLocalMemory(HLOCAL memory) noexcept {
+    ::LocalFree(memory);
+}
 
 using UniqueBitmap = UniqueHandle<NullIsInvalid<HBITMAP, DeleteGdiObject>>;
 using UniqueBrush = UniqueHandle<NullIsInvalid<HBRUSH, DeleteGdiObject>>;

@@ -40,8 +40,8 @@ std::wstring FromThreadAnsi(std::string_view bytes) {
 
 std::wstring LoadResString(UINT id) {
     const wchar_t* resource = nullptr;
-    const int length = ::LoadStringW(::GetModuleHandleW(nullptr), id,
-                                     reinterpret_cast<LPWSTR>(&resource), 0);
+    const int length =
+        ::LoadStringW(::GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&resource), 0);
     if (length <= 0 || resource == nullptr) {
         return {};
     }

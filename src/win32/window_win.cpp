@@ -114,8 +114,7 @@ LRESULT Window::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     try {
         HWND target = ReflectionTarget(message, wParam, lParam);
         Window* control = target != nullptr && target != m_hWnd ? FromHandle(target) : nullptr;
-        bool handled =
-            control != nullptr && control->OnReflected(message, wParam, lParam, &result);
+        bool handled = control != nullptr && control->OnReflected(message, wParam, lParam, &result);
         if (!handled && message == WM_COMMAND) {
             const int id = LOWORD(wParam);
             const int code = HIWORD(wParam);

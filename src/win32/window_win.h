@@ -152,7 +152,7 @@ template <class F>
 Window::Handler Mouse(F f) {
     return [f = std::move(f)](WPARAM wParam, LPARAM lParam) mutable -> LRESULT {
         return Answer(f, static_cast<UINT>(wParam),
-                              POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+                      POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     };
 }
 
@@ -161,7 +161,7 @@ template <class F>
 Window::Handler Size(F f) {
     return [f = std::move(f)](WPARAM wParam, LPARAM lParam) mutable -> LRESULT {
         return Answer(f, static_cast<UINT>(wParam), static_cast<int>(LOWORD(lParam)),
-                              static_cast<int>(HIWORD(lParam)));
+                      static_cast<int>(HIWORD(lParam)));
     };
 }
 
@@ -170,8 +170,8 @@ template <class F>
 Window::Handler Scroll(F f) {
     return [f = std::move(f)](WPARAM wParam, LPARAM lParam) mutable -> LRESULT {
         return Answer(f, static_cast<int>(LOWORD(wParam)),
-                              static_cast<int>(static_cast<short>(HIWORD(wParam))),
-                              reinterpret_cast<HWND>(lParam));
+                      static_cast<int>(static_cast<short>(HIWORD(wParam))),
+                      reinterpret_cast<HWND>(lParam));
     };
 }
 
@@ -188,8 +188,8 @@ Window::Handler CtlColor(F f) {
 template <class F>
 Window::Handler Command(F f) {
     return [f = std::move(f)](WPARAM wParam, LPARAM lParam) mutable -> LRESULT {
-        return Answer(f, static_cast<int>(LOWORD(wParam)),
-                              static_cast<int>(HIWORD(wParam)), reinterpret_cast<HWND>(lParam));
+        return Answer(f, static_cast<int>(LOWORD(wParam)), static_cast<int>(HIWORD(wParam)),
+                      reinterpret_cast<HWND>(lParam));
     };
 }
 
@@ -214,7 +214,7 @@ template <class F>
 Window::Handler HotKey(F f) {
     return [f = std::move(f)](WPARAM wParam, LPARAM lParam) mutable -> LRESULT {
         return Answer(f, static_cast<int>(wParam), static_cast<UINT>(LOWORD(lParam)),
-                              static_cast<UINT>(HIWORD(lParam)));
+                      static_cast<UINT>(HIWORD(lParam)));
     };
 }
 
@@ -247,7 +247,7 @@ template <class F>
 Window::Handler SetCursor(F f) {
     return [f = std::move(f)](WPARAM wParam, LPARAM lParam) mutable -> LRESULT {
         return Answer(f, reinterpret_cast<HWND>(wParam), static_cast<UINT>(LOWORD(lParam)),
-                              static_cast<UINT>(HIWORD(lParam)));
+                      static_cast<UINT>(HIWORD(lParam)));
     };
 }
 

@@ -205,7 +205,8 @@ TEST_F(CanvasExport, EmptyCropOrUnwritablePathSavesNothingAndSaysSo) {
     EXPECT_TRUE(::PathFileExistsW(path.c_str()));
     ::DeleteFileW(path.c_str());
 
-    EXPECT_FALSE(CCanvasExport(panel, cache).SaveToFile(std::wstring(folder) + L"no-such-folder\\x.jpg"));
+    EXPECT_FALSE(
+        CCanvasExport(panel, cache).SaveToFile(std::wstring(folder) + L"no-such-folder\\x.jpg"));
 
     // A crop whose width is zero: a zero-height drag still commits when it moves sideways.
     Commit<CCropItemFactory>({100, 50}, {200, 50}, 0);

@@ -26,8 +26,8 @@ inline bool EnsureGdiplus() {
 }
 
 // A 32 bpp picture whose pixel (x, y) is pixel(x, y), as 0x00RRGGBB.
-inline std::unique_ptr<CDibPicture> MakePicture(
-    int width, int height, const std::function<uint32_t(int, int)>& pixel) {
+inline std::unique_ptr<CDibPicture> MakePicture(int width, int height,
+                                                const std::function<uint32_t(int, int)>& pixel) {
     const BITMAPINFO header = win::TopDown32BitmapInfo(width, height);
     void* bits = nullptr;
     win::UniqueBitmap dib(::CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0));
@@ -40,8 +40,7 @@ inline std::unique_ptr<CDibPicture> MakePicture(
     return CDibPicture::FromTopDownDib(std::move(dib), bits);
 }
 
-inline std::unique_ptr<CDibPicture> MakeSolidPicture(int width, int height,
-                                                               uint32_t rgb) {
+inline std::unique_ptr<CDibPicture> MakeSolidPicture(int width, int height, uint32_t rgb) {
     return MakePicture(width, height, [rgb](int, int) { return rgb; });
 }
 

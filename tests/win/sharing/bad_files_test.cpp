@@ -100,7 +100,8 @@ TEST_F(SaveFaults, FullDeviceAndFolderThatTakesNoFilesAreFailures) {
     // What a failed write leaves is taken back only from a disk, never a device.
     EXPECT_TRUE(win::UniqueFile(::CreateFileW(kFullDevice, GENERIC_READ, FILE_SHARE_READ, nullptr,
                                               OPEN_EXISTING, 0, nullptr)));
-    EXPECT_FALSE(CCanvasExport(panel, cache).SaveToFile(std::wstring(kUnwritableFolder) + L"shot.jpg"));
+    EXPECT_FALSE(
+        CCanvasExport(panel, cache).SaveToFile(std::wstring(kUnwritableFolder) + L"shot.jpg"));
 }
 
 }  // namespace
