@@ -205,6 +205,30 @@ def test_stall_reads_part_of_the_body_then_waits(server):
     assert server.postings()[-1]["outcome"] == "stored"
 
 
+def test_release_ends_the_stalls_in_progress_only(server):
+    server.control(mode="stall", after_bytes=100, seconds=None)
+    results = []
+
+    def upload():
+        results.append(server.upload(KEY, "0")[0])
+
+    first = threading.Thread(target=upload)
+    first.start()
+    server.wait_for_log(lambda e: e.get("outcome") == "stalled")
+    assert server.post(b"", "/_release")[0] == 200
+    first.join(10)
+    assert results == [302]
+    # A stall that starts after the release waits as it was told to.
+    second = threading.Thread(target=upload, daemon=True)
+    second.start()
+    server.wait_for_log(lambda e: e.get("outcome") == "stalled")
+    second.join(1.0)
+    assert second.is_alive() and results == [302]
+    server.post(b"", "/_release")
+    second.join(10)
+    assert results == [302, 302]
+
+
 @pytest.mark.parametrize("small", [False, True])
 def test_small_buffers_block_a_stalled_client_early(start_server, small):
     server = start_server(*(["--small-buffers"] if small else []))

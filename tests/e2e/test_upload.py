@@ -283,11 +283,11 @@ def test_ending_the_program_during_a_stalled_upload_ends_it_normally(
         desktop, agent, xinput, server, browser, own_snapwick, work_dir, how):
     app = own_snapwick(server.server_text(), server.key)
     editor = capture_busy_screen(desktop, xinput, app, work_dir)
-    # Long enough for the quit to come while the server still reads nothing, on a busy machine.
-    server.control(mode="stall", after_bytes=2000, seconds=STALL_SECONDS, once=True)
+    # The server reads nothing until the quit has been taken, however slow the machine.
+    server.control(mode="stall", after_bytes=2000, seconds=120, once=True)
     before = len(server.postings())
     SubmitPanel(agent, xinput, editor.hwnd).submit()
-    wait_upload_dialog(agent, app.pid)
+    dialog = wait_upload_dialog(agent, app.pid)
     server.wait_for_posting(before, lambda e: e.get("outcome") == "stalled")
     # Gone, to see them written again at the end.
     agent.reg_delete_tree(SETTINGS_KEY)
@@ -300,9 +300,13 @@ def test_ending_the_program_during_a_stalled_upload_ends_it_normally(
         assert agent.send(editor.hwnd, WM_QUERYENDSESSION) == 1
         agent.send(editor.hwnd, WM_ENDSESSION, 1)
 
-    # The upload is cancelled and waited for; under Wine the blocked send ends when the
-    # server reads again.
-    assert app.wait_exit(STALL_SECONDS + 20) == 0
+    # The quit ends the dialog's modal run, and the upload is cancelled before it is waited for.
+    # Where closing the connection ends a blocked send, the program ends now; under Wine the
+    # send ends when the server reads again, which it does once the dialog is gone.
+    agent.wait_for(lambda: agent.describe(dialog.hwnd) is None, timeout=30,
+                   what="the upload dialog to close")
+    server.release()
+    assert app.wait_exit(30) == 0
     assert agent.reg_get(COMMON, "ServerIndex") == ("dword", 1)
     assert agent.reg_get(SERVERS, "ServerURL_1") == ("sz", server.server_text())
     assert agent.reg_get(COMMON, "securitykey")[0] == "binary"

@@ -27,6 +27,7 @@ import ssl
 import sys
 import tempfile
 import threading
+import time
 from http import HTTPStatus
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
@@ -343,6 +344,9 @@ class DemoServer(ThreadingHTTPServer):
         self.behaviour_lock = threading.Lock()
         self.behaviour = behaviour
         self.stopping = threading.Event()
+        # Set by POST /_release: every deliberate wait in progress ends, as if its time were up.
+        self.release_lock = threading.Lock()
+        self.released = threading.Event()
 
     def server_bind(self):
         if self.small_buffers:
@@ -392,8 +396,22 @@ class DemoServer(ThreadingHTTPServer):
             self.behaviour = behaviour
 
     def wait(self, seconds: Optional[float]) -> None:
-        """A deliberate wait of a test mode; it ends early when the server stops."""
-        self.stopping.wait(seconds)
+        """A deliberate wait of a test mode; it ends early when the server stops or a release
+        comes."""
+        with self.release_lock:
+            released = self.released
+        deadline = None if seconds is None else time.monotonic() + seconds
+        while not (self.stopping.is_set() or released.is_set()):
+            left = None if deadline is None else deadline - time.monotonic()
+            if left is not None and left <= 0:
+                return
+            released.wait(0.05 if left is None else min(left, 0.05))
+
+    def release(self) -> None:
+        """Ends the waits in progress; later waits last as long as they were set to."""
+        with self.release_lock:
+            self.released.set()
+            self.released = threading.Event()
 
 
 @dataclasses.dataclass
@@ -518,12 +536,25 @@ class Handler(BaseHTTPRequestHandler):
     def do_POST(self):
         if self._path() == "/_control":
             return self._control()
+        if self._path() == "/_release":
+            return self._release()
         if not self._is_posting_path():
             length = self._content_length() or 0
             body = self._read(min(length, MAX_BODY))
             self._record(body_bytes=len(body), status=404, outcome="no such page")
             return self._text(HTTPStatus.NOT_FOUND, "Not found.", close=length > MAX_BODY)
         return self._posting()
+
+    def _release(self):
+        length = self._content_length()
+        self._read(min(length or 0, 65536))
+        seq = self._record(body_bytes=0)
+        if not is_loopback(self.client_address[0]):
+            self.server.log.update(seq, status=403)
+            return self._text(HTTPStatus.FORBIDDEN, "Control is for loopback clients only.")
+        self.server.release()
+        self.server.log.update(seq, status=200)
+        self._text(HTTPStatus.OK, "Released.")
 
     def _control(self):
         length = self._content_length()

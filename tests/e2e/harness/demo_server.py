@@ -85,6 +85,17 @@ class DemoServer:
         finally:
             conn.close()
 
+    def release(self):
+        """Ends the stalls and hangs in progress at once."""
+        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
+        try:
+            conn.request("POST", "/_release", body=b"")
+            response = conn.getresponse()
+            response.read()
+            assert response.status == 200, "release refused"
+        finally:
+            conn.close()
+
     # -- what arrived --------------------------------------------------------------------------
 
     def log(self) -> list:
