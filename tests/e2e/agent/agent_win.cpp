@@ -1177,13 +1177,6 @@ std::string Handle(const Words& w) {
     if (command == "foreground") {
         return "ok " + HwndText(GetForegroundWindow());
     }
-    if (command == "focus" && need(2)) {
-        // The window with the keyboard focus in the thread of the given window.
-        GUITHREADINFO info{};
-        info.cbSize = sizeof(info);
-        GetGUIThreadInfo(GetWindowThreadProcessId(ToHwnd(w[1]), nullptr), &info);
-        return "ok " + HwndText(info.hwndFocus) + " " + HwndText(info.hwndActive);
-    }
     if (command == "spawn" && need(2)) {
         return Spawn(w);
     }
@@ -1205,19 +1198,6 @@ std::string Handle(const Words& w) {
     }
     if (command == "window_count" && need(2)) {
         return WindowCountOf(w);
-    }
-    if (command == "cpu_times" && need(2)) {
-        // User and kernel time the process has used so far, in microseconds.
-        HANDLE process = ProcessHandle(static_cast<DWORD>(ToNum(w[1])));
-        FILETIME created, exited, kernel, user;
-        if (process == nullptr || !GetProcessTimes(process, &created, &exited, &kernel, &user)) {
-            return "err no-times";
-        }
-        auto micros = [](const FILETIME& t) {
-            return static_cast<long long>(
-                (static_cast<ULONGLONG>(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 10);
-        };
-        return "ok " + Num(micros(user)) + " " + Num(micros(kernel));
     }
     if (command == "noise" && need(7)) {
         return Noise(w);
@@ -1372,17 +1352,6 @@ std::string Handle(const Words& w) {
         wchar_t value[MAX_PATH + 1] = {};
         GetTempPathW(MAX_PATH + 1, value);
         return "ok " + Encode(Utf8(value));
-    }
-    if (command == "gui_thread" && need(2)) {
-        // The GUI state of the thread of a window: its flags (menu mode, move or size, caret),
-        // the window holding the mouse capture and the window owning an open menu.
-        GUITHREADINFO info{};
-        info.cbSize = sizeof(info);
-        if (!GetGUIThreadInfo(GetWindowThreadProcessId(ToHwnd(w[1]), nullptr), &info)) {
-            return "err no-thread";
-        }
-        return "ok " + Num(info.flags) + " " + HwndText(info.hwndCapture) + " " +
-               HwndText(info.hwndMenuOwner);
     }
     if (command == "root_cert" && need(3)) {
         return RootCert(w);
