@@ -1,6 +1,7 @@
 #include "app/tray_icon_win.h"
 
 #include <cwchar>
+#include <iterator>
 
 #include "resources/resource.h"
 #include "ui/messages_win.h"
@@ -49,6 +50,18 @@ void CTrayIcon::Remove() {
         ::Shell_NotifyIconW(NIM_DELETE, &m_nid);
         m_added = false;
     }
+}
+
+void CTrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text) {
+    if (!m_added) {
+        return;
+    }
+    NOTIFYICONDATAW notice = m_nid;
+    notice.uFlags = NIF_INFO;
+    wcsncpy(notice.szInfoTitle, title.c_str(), std::size(notice.szInfoTitle) - 1);
+    wcsncpy(notice.szInfo, text.c_str(), std::size(notice.szInfo) - 1);
+    notice.dwInfoFlags = NIIF_WARNING;
+    ::Shell_NotifyIconW(NIM_MODIFY, &notice);
 }
 
 void CTrayIcon::ShowMenu(HWND owner) {

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <string>
+
 class CTrayIcon {
 public:
     CTrayIcon();
@@ -14,6 +16,9 @@ public:
     // After the shell has restarted (the "TaskbarCreated" message): the same record again.
     void Restore();
     void Remove();
+    // A notice in a balloon at the icon, shown once: the record kept for restoring the icon
+    // after a shell restart does not carry it.
+    void ShowBalloon(const std::wstring& title, const std::wstring& text);
 
     // The icon's menu at the mouse position; a chosen item reaches the owner as a command.
     static void ShowMenu(HWND owner);

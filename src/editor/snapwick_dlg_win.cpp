@@ -31,8 +31,10 @@ constexpr COLORREF kRightColumnColor = RGB(63, 112, 170);
 constexpr COLORREF kBottomStripColor = RGB(168, 202, 240);
 // The system-wide shortcut that takes a screenshot, as the tray menu's hint promises.
 constexpr int kScreenshotHotKeyId = 1;
-constexpr UINT kScreenshotHotKeyModifiers = MOD_CONTROL | MOD_SHIFT | MOD_NOREPEAT;
-constexpr UINT kScreenshotHotKey = 'K';
+// Ctrl+Print Screen, the key screenshot tools share: plain Print Screen belongs to the system's
+// own capture tool, and letter combinations belong to the programs the user works in.
+constexpr UINT kScreenshotHotKeyModifiers = MOD_CONTROL | MOD_NOREPEAT;
+constexpr UINT kScreenshotHotKey = VK_SNAPSHOT;
 
 struct ToolSpec {
     Tool tool;
@@ -283,8 +285,12 @@ BOOL CSnapwickDlg::OnInitDialog() {
     ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon.get()));
 
     m_nid.Add(m_hWnd, m_hIcon.get());
-    // When another program holds the combination, Snapwick runs without it and says nothing.
-    ::RegisterHotKey(m_hWnd, kScreenshotHotKeyId, kScreenshotHotKeyModifiers, kScreenshotHotKey);
+    // When another program holds the key, Snapwick runs without it and says so once.
+    if (!::RegisterHotKey(m_hWnd, kScreenshotHotKeyId, kScreenshotHotKeyModifiers,
+                          kScreenshotHotKey)) {
+        m_nid.ShowBalloon(win::LoadResString(IDS_SCREENSHOT_KEY_TAKEN_TITLE),
+                          win::LoadResString(IDS_SCREENSHOT_KEY_TAKEN));
+    }
 
     RECT workArea{};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);

@@ -37,6 +37,8 @@
 
 // Strings
 #define IDS_ABOUTBOX 101
+#define IDS_SCREENSHOT_KEY_TAKEN_TITLE 103
+#define IDS_SCREENSHOT_KEY_TAKEN 104
 
 // Icons and cursors
 #define IDI_SNAPWICK 224

@@ -1,14 +1,16 @@
 """Taking a screenshot with a running Snapwick: the icon menu's "Take a screenshot" and the
-system-wide key each capture the screen anew while the editor is hidden; while the editor is
-shown, asking again takes no capture, keeps the annotations and brings a minimised editor back;
-and the icon comes back when the shell restarts."""
+system-wide key (Ctrl+Print Screen) each capture the screen anew while the editor is hidden;
+while the editor is shown, asking again takes no capture, keeps the annotations and brings a
+minimised editor back; the key takes no other combination from other programs, and when another
+program holds it Snapwick says so; and the icon comes back when the shell restarts."""
 
 import pytest
 
 from harness.editor import UNDO, Editor
 from harness.pictures import clipboard_picture, rgb
-from harness.tray import (SC_MINIMIZE, TRAY_ICON_ID, WM_SYSCOMMAND, centre, minimized,
-                          picture_at, take_screenshot, with_marker)
+from harness.tray import (MOD_CONTROL, MOD_SHIFT, SC_MINIMIZE, SCREENSHOT_HOT_KEY, TRAY_ICON_ID,
+                          WM_SYSCOMMAND, centre, minimized, picture_at, take_screenshot,
+                          with_marker)
 
 FIRST = (600, 300, 700, 380)
 FIRST_COLOUR = 0x33CC99
@@ -16,6 +18,9 @@ SECOND = (200, 500, 300, 580)
 SECOND_COLOUR = 0xCC3366
 HIGHLIGHT_RED = 0xFF000A
 HWND_BROADCAST = 0xFFFF
+AGENT_HOT_KEY_ID = 7
+KEY_TAKEN = ("Another program uses Ctrl+Print Screen, so that key does not take screenshots with "
+             "Snapwick. Click this icon to take one.")
 
 
 @pytest.fixture
@@ -93,3 +98,25 @@ def test_the_icon_comes_back_when_the_shell_restarts(desktop, agent, xinput, app
     # It is the program's icon as before: a click on it takes a screenshot.
     take_screenshot(desktop, xinput, "click")
     app.wait_visible()
+
+
+def test_the_key_leaves_other_combinations_to_other_programs(desktop, agent, xinput, app):
+    # Snapwick holds its own key and no other: Ctrl+Shift+K (a code editor's "delete line", a
+    # browser's web console) stays free for whoever wants it.
+    assert not agent.hold_hot_key(AGENT_HOT_KEY_ID, *SCREENSHOT_HOT_KEY)
+    assert agent.hold_hot_key(AGENT_HOT_KEY_ID, MOD_CONTROL | MOD_SHIFT, ord("K"))
+    agent.release_hot_key(AGENT_HOT_KEY_ID)
+
+
+def test_a_key_held_by_another_program_is_said_and_the_icon_still_captures(
+        desktop, agent, xinput, snapwick):
+    assert agent.hold_hot_key(AGENT_HOT_KEY_ID, *SCREENSHOT_HOT_KEY)
+    try:
+        app = snapwick().start()
+        agent.wait_for(lambda: KEY_TAKEN in agent.balloon_texts(), timeout=20,
+                       what="the balloon saying the key is taken")
+        desktop.screenshot("screenshot-key-taken")
+        take_screenshot(desktop, xinput, "click")
+        app.wait_visible()
+    finally:
+        agent.release_hot_key(AGENT_HOT_KEY_ID)

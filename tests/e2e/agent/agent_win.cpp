@@ -13,6 +13,7 @@
 #include <ws2tcpip.h>
 #include <windows.h>
 #include <shellapi.h>
+#include <commctrl.h>
 #include <psapi.h>
 #include <tlhelp32.h>
 #include <wincrypt.h>
@@ -944,6 +945,67 @@ std::string TrayDelete(const Words& w) {
     return Shell_NotifyIconW(NIM_DELETE, &icon) ? "ok" : "err delete-failed";
 }
 
+// Holds a system-wide hot key for the agent's main thread, as another program would: while it
+// is held, nobody else can register the same key. Replies "taken" when somebody else holds it.
+std::string HoldHotKey(const Words& w) {
+    const int id = static_cast<int>(ToNum(w[1]));
+    const auto modifiers = static_cast<UINT>(ToNum(w[2]));
+    const auto key = static_cast<UINT>(ToNum(w[3]));
+    return RegisterHotKey(nullptr, id, modifiers, key) ? "ok" : "err taken";
+}
+
+// The texts of the balloon tips on the screen: the visible tool tip windows with the balloon
+// style. Their tools' texts live in the owner's address space, so the tool record and the text
+// buffer are lent to that process for the query.
+BOOL CALLBACK CollectBalloon(HWND hwnd, LPARAM param) {
+    auto* balloons = reinterpret_cast<std::vector<HWND>*>(param);
+    if (IsWindowVisible(hwnd) && ClassName(hwnd) == TOOLTIPS_CLASSW &&
+        (GetWindowLongW(hwnd, GWL_STYLE) & TTS_BALLOON) != 0) {
+        balloons->push_back(hwnd);
+    }
+    return TRUE;
+}
+
+std::string BalloonTexts() {
+    std::vector<HWND> balloons;
+    EnumWindows(CollectBalloon, reinterpret_cast<LPARAM>(&balloons));
+    std::string reply = "ok";
+    for (HWND balloon : balloons) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(balloon, &pid);
+        HANDLE process =
+            OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+        if (process == nullptr) {
+            continue;
+        }
+        constexpr size_t kTextChars = 1024;
+        const size_t bytes = sizeof(TTTOOLINFOW) + kTextChars * sizeof(wchar_t);
+        auto* remote = static_cast<char*>(
+            VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        if (remote != nullptr) {
+            const int tools = static_cast<int>(SendMessageW(balloon, TTM_GETTOOLCOUNT, 0, 0));
+            for (int i = 0; i < tools; ++i) {
+                TTTOOLINFOW info{};
+                info.cbSize = sizeof(info);
+                info.lpszText = reinterpret_cast<LPWSTR>(remote + sizeof(TTTOOLINFOW));
+                std::vector<wchar_t> text(kTextChars, L'\0');
+                WriteProcessMemory(process, remote, &info, sizeof(info), nullptr);
+                WriteProcessMemory(process, remote + sizeof(info), text.data(),
+                                   kTextChars * sizeof(wchar_t), nullptr);
+                if (SendMessageW(balloon, TTM_ENUMTOOLSW, static_cast<WPARAM>(i),
+                                 reinterpret_cast<LPARAM>(remote)) &&
+                    ReadProcessMemory(process, remote + sizeof(info), text.data(),
+                                      (kTextChars - 1) * sizeof(wchar_t), nullptr)) {
+                    reply += " " + Encode(Utf8(text.data()));
+                }
+            }
+            VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+        }
+        CloseHandle(process);
+    }
+    return reply;
+}
+
 // A bitmap resource of a program file as the program loads it, written as a 32-bit BMP file:
 // the pixels a bitmap button of that program paints.
 std::string ResourceBitmap(const Words& w) {
@@ -1361,6 +1423,15 @@ std::string Handle(const Words& w) {
     }
     if (command == "tray_delete" && need(3)) {
         return TrayDelete(w);
+    }
+    if (command == "hold_hot_key" && need(4)) {
+        return HoldHotKey(w);
+    }
+    if (command == "release_hot_key" && need(2)) {
+        return UnregisterHotKey(nullptr, static_cast<int>(ToNum(w[1]))) ? "ok" : "err not-held";
+    }
+    if (command == "balloon_texts") {
+        return BalloonTexts();
     }
     if (command == "register_message" && need(2)) {
         return "ok " + Num(RegisterWindowMessageW(Wide(w[1]).c_str()));

@@ -224,6 +224,22 @@ class Agent:
 
     # -- registry ------------------------------------------------------------------------------
 
+    def hold_hot_key(self, hot_key_id, modifiers, key) -> bool:
+        """Registers a system-wide hot key for the agent, as another program would; False when
+        somebody else holds it."""
+        try:
+            self.call("hold_hot_key", hot_key_id, modifiers, key)
+            return True
+        except AgentError:
+            return False
+
+    def release_hot_key(self, hot_key_id):
+        self.call("release_hot_key", hot_key_id)
+
+    def balloon_texts(self) -> list:
+        """The texts of the balloon tips on the screen."""
+        return [_decode(w) for w in self.call("balloon_texts")]
+
     def reg_get(self, key, name, root="HKCU"):
         """(kind, value) with kind "sz", "expand_sz", "dword" or "binary"; None when missing."""
         words = self.call("reg_get", root, key, name)

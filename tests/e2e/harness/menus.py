@@ -6,7 +6,7 @@ the menu window's height: Wine's default metrics give every text item 17 pixels 
 separator 8, and the rest is the border, equal above and below (measured here)."""
 
 # The notification icon's menu of Snapwick, as its menu resource 128 holds it.
-TRAY_MENU_ITEMS = [(32771, "About"), (0, ""), (32772, "Take a screenshot\t Ctrl+S+K"), (0, ""),
+TRAY_MENU_ITEMS = [(32771, "About"), (0, ""), (32772, "Take a screenshot\tCtrl+PrtScn"), (0, ""),
                    (32774, "Exit")]
 ITEM_HEIGHT = 17
 SEPARATOR_HEIGHT = 8

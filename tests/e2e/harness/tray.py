@@ -7,8 +7,12 @@ from contextlib import contextmanager
 from . import menus
 from .editor import close_marker, show_marker
 
-# The system-wide screenshot key, as xdotool names it: the one place the tests know it.
-SCREENSHOT_KEY = "ctrl+shift+k"
+# The system-wide screenshot key, as xdotool names it (Ctrl+Print Screen), and as the system
+# registers it: the one place the tests know it.
+SCREENSHOT_KEY = "ctrl+Print"
+MOD_CONTROL, MOD_SHIFT = 0x2, 0x4
+VK_SNAPSHOT = 0x2C
+SCREENSHOT_HOT_KEY = (MOD_CONTROL, VK_SNAPSHOT)
 
 TRAY_ICON_ID = 224
 TAKE_A_SCREENSHOT = menus.TRAY_MENU_ITEMS[2][1]
