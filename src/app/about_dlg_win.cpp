@@ -1,6 +1,8 @@
 #include "app/about_dlg_win.h"
 
 #include "resources/resource.h"
+#include "ui/display_scale.h"
+#include "ui/display_scale_win.h"
 
 namespace {
 
@@ -24,5 +26,6 @@ CAboutDlg::CAboutDlg() : Dialog(IDD_ABOUTBOX) {
 
 BOOL CAboutDlg::OnInitDialog() {
     ::SetDlgItemTextW(m_hWnd, IDC_LEGAL_NOTICE, kLegalNotice);
+    ShowScaledPicture(Item(IDC_PANEL_PICTURE), IDB_ABOUT, ImageScaleForDpi(WindowDpi(m_hWnd)));
     return TRUE;
 }

@@ -14,6 +14,9 @@ public:
     // After the shell has restarted (the "TaskbarCreated" message): the same record again.
     void Restore();
     void Remove();
+    // Shows another picture for the icon (the one of a new display scale); the caller keeps it
+    // alive while the icon shows it.
+    void SetIcon(HICON icon);
 
     // The icon's menu at the mouse position; a chosen item reaches the owner as a command.
     static void ShowMenu(HWND owner);

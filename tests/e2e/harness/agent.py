@@ -290,6 +290,20 @@ class Agent:
 
     # -- keyboard --------------------------------------------------------------------------------
 
+    def window_dpi(self, hwnd):
+        """(DPI, awareness) of a window as the system reports them: awareness 0 unaware,
+        1 system aware, 2 per-monitor aware; -1 for what the system cannot tell."""
+        words = self.call("window_dpi", hwnd)
+        return int(words[0]), int(words[1])
+
+    def set_work_area(self, left, top, right, bottom):
+        """The primary monitor's work area, announced to every top-level window as the shell
+        does when its taskbar changes."""
+        self.call("set_workarea", left, top, right, bottom)
+
+    def work_area(self):
+        return tuple(int(v) for v in self.call("workarea")[0].split(","))
+
     def x_window(self, hwnd):
         """The X window that Wine made for a top-level window (0 when it has none)."""
         return int(self.call("x_window", hwnd)[0])
