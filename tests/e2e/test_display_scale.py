@@ -58,7 +58,7 @@ def overlap(a, b):
     return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
 
 
-@pytest.fixture(scope="module", params=sorted(SCALES), ids=lambda dpi: f"{SCALES[dpi]}%")
+@pytest.fixture(scope="module", params=sorted(SCALES), ids=lambda dpi: f"at{SCALES[dpi]}")
 def scaled(request):
     """A desktop at the scale, in a prefix of its own (the session's desktop stays at 96). Its
     screen is the usual 1280 x 1024 of the tests times the scale, as a screen is that people
@@ -109,7 +109,7 @@ def shown(scaled, app):
 
 def client_rect(agent, hwnd):
     """A window's client area in screen coordinates."""
-    (x, y), (width, height) = agent.client_origin(hwnd)
+    (x, y), (_, _, width, height) = agent.client_origin(hwnd)
     return x, y, x + width, y + height
 
 
@@ -169,7 +169,8 @@ def test_editor_is_per_monitor_aware_and_laid_out_for_the_scale(scaled, shown):
 
 def ink_across(picture, x, top, bottom, colour):
     """How many pixels' worth of the colour a column of the picture holds between two rows, on
-    a white background: the anti-aliased width of a line crossing it."""
+    a white background: the width of a line crossing it, smoothed edges counted by their
+    share."""
     target = [(colour >> shift) & 0xFF for shift in (16, 8, 0)]
     total = 0.0
     for y in range(top, bottom):
@@ -218,11 +219,13 @@ def test_annotations_grow_with_the_scale_of_the_picture(scaled, shown, work_dir)
     picture = clipboard_picture(agent, xinput, work_dir / f"scale-{scale}-annotated.bmp")
 
     factor = scaled.log_pixels / 96
-    # The frame's top edge, drawn inside the dragged rectangle from row 100 down.
+    # The export draws without smoothing: a width becomes whole pixels. The frame's top edge is
+    # drawn inside the dragged rectangle from row 100 down.
     frame = ink_across(picture, 200, 90, 130, COLORS["black"])
-    assert frame == pytest.approx(3 * factor, abs=0.35)
-    shaft = ink_across(picture, 300, 330, 370, COLORS["black"])
-    assert shaft == pytest.approx(1.75 * factor, abs=0.35)
+    assert frame == pytest.approx(3 * factor, abs=0.51)
+    # The arrow's head is 4 line widths wide: the rows it covers just before the tip.
+    head = annotate.rows_with_colour(picture, (470, 320, 505, 380), COLORS["black"], tolerance=0)
+    assert sum(1 for count in head if count) == pytest.approx(4 * 1.75 * factor, abs=2)
     # 14 points of the picture's screen: an em of 14 / 72 inch, Arial's capitals 0.716 of it.
     em = 14 * scaled.log_pixels / 72
     rows = annotate.rows_with_colour(picture, (355, 85, 595, 195), COLORS["blue"])
