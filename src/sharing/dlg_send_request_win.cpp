@@ -98,6 +98,19 @@ void CDlgSendRequest::ApplyScale(int scale) {
     ::SetWindowPos(m_btnEmail.Hwnd(), nullptr, submit.right - px(kSmallButton.cx), below, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     FitPanelToPicture(m_hWnd, picture);
+    // The choices and the field are placed in dialog units, which grow with the dialog font in
+    // steps of their own: none may reach past the picture's edge, as far in as it starts.
+    RECT room{};
+    ::GetClientRect(picture, &room);
+    for (HWND control : {::GetDlgItem(picture, IDC_RADIO_CREATE_CR),
+                         ::GetDlgItem(picture, IDC_RADIO_ADD_TO_CR), Item(IDC_WORK_ORDER)}) {
+        const RECT placed = win::ChildRect(control);
+        const int right = room.right - placed.left;
+        if (placed.right > right) {
+            ::SetWindowPos(control, nullptr, 0, 0, right - placed.left, placed.bottom - placed.top,
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
 }
 
 void CDlgSendRequest::ResetSubmitPanel() {

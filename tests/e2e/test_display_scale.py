@@ -29,6 +29,9 @@ PER_MONITOR_AWARE = 2
 WM_CLOSE = 0x0010
 WM_COMMAND = 0x0111
 WM_DPICHANGED = 0x02E0
+WM_SETTINGCHANGE = 0x001A
+WM_DISPLAYCHANGE = 0x007E
+SPI_SETWORKAREA = 0x002F
 ID_TRAY_ABOUT = 32771
 IDC_TOOL_FRAME, IDC_COLORS_FRAME, IDC_SUBMIT_FRAME = 1013, 1020, 1021
 IDC_RIGHT_COLUMN, IDC_BOTTOM_STRIP = 1011, 1029
@@ -230,7 +233,8 @@ def test_annotations_grow_with_the_scale_of_the_picture(scaled, shown, work_dir)
     em = 14 * scaled.log_pixels / 72
     rows = annotate.rows_with_colour(picture, (355, 85, 595, 195), COLORS["blue"])
     capitals = sum(1 for count in rows if count)
-    assert capitals == pytest.approx(0.716 * em, abs=1.5)
+    # Rows of the letters' full colour: the smoothed top and bottom rows do not count.
+    assert 0.716 * em - 2.5 <= capitals <= 0.716 * em + 1
 
 
 @pytest.fixture
@@ -292,28 +296,33 @@ def open_editor(desktop, snapwick, xinput):
     return Editor(app, xinput)
 
 
-def test_work_area_change_while_running_moves_the_editor_onto_the_new_one(desktop, open_editor):
+def test_editor_takes_the_work_area_again_when_it_changes_and_at_the_next_capture(
+        desktop, open_editor, xinput):
+    """Wine keeps the work area of each process apart (what one sets, another does not see), so
+    a change cannot be made here for the program to find. The editor is put where it stood
+    before the taskbar appeared (over the whole screen, the work area of the start); then each
+    way a change reaches it must bring it back onto the work area of now: the shell's
+    announcement of a new work area, a display change, and the next capture, which needs no
+    announcement."""
     agent, app = desktop.agent, open_editor.app
-    before = agent.work_area()
-    assert editor_covers(app, before)
-    # As a taskbar that grows, then one that moves to the top of the screen.
-    for area in [(0, 0, desktop.width, before[3] - 60), (0, 50, desktop.width, desktop.height)]:
-        agent.set_work_area(*area)
-        try:
-            agent.wait_for(lambda: editor_covers(app, area),
-                           what=f"the editor on the work area {area}")
-        finally:
-            agent.set_work_area(*before)
-        agent.wait_for(lambda: editor_covers(app, before),
-                       what="the editor on the work area of the start")
-
-
-def editor_covers(app, area):
-    """The editor stands at the screen's origin with the work area's size (the rules' own
-    placement: at (0, 0), behind a taskbar at the top or left)."""
-    left, top, right, bottom = app.editor.rect
-    return (left, top, right - left, bottom - top) == (0, 0, area[2] - area[0],
-                                                        area[3] - area[1])
+    covering = app.editor.rect
+    assert covering[:2] == (0, 0)
+    whole_screen = (0, 0, desktop.width, desktop.height)
+    announcements = {"work area": (WM_SETTINGCHANGE, SPI_SETWORKAREA, 0),
+                     "display": (WM_DISPLAYCHANGE, 32, desktop.height << 16 | desktop.width)}
+    for way in list(announcements) + ["capture"]:
+        agent.move_window(app.editor.hwnd, *whole_screen)
+        agent.wait_for(lambda: app.editor.rect == whole_screen, what="the editor moved away")
+        if way == "capture":
+            agent.post(app.editor.hwnd, WM_CLOSE)
+            app.wait_hidden()
+            xinput.key(SCREENSHOT_KEY)
+            app.wait_visible()
+        else:
+            agent.post(app.editor.hwnd, *announcements[way])
+        agent.wait_for(lambda: app.editor.rect == covering,
+                       what=f"the editor on the work area after the {way}")
+    desktop.screenshot("work-area-editor")
 
 
 def test_scale_change_with_the_editor_open_keeps_items_and_history(desktop, open_editor):

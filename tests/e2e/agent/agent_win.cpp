@@ -1161,16 +1161,6 @@ std::string WindowDpi(const Words& w) {
     return "ok " + Num(dpi) + " " + Num(awareness);
 }
 
-// Sets the work area of the primary monitor and tells every top-level window, as the shell does
-// when its taskbar appears, moves or changes size.
-std::string SetWorkArea(const Words& w) {
-    RECT area{static_cast<LONG>(ToNum(w[1])), static_cast<LONG>(ToNum(w[2])),
-              static_cast<LONG>(ToNum(w[3])), static_cast<LONG>(ToNum(w[4]))};
-    return SystemParametersInfoW(SPI_SETWORKAREA, 0, &area, SPIF_SENDCHANGE)
-               ? "ok"
-               : "err set-failed " + Num(GetLastError());
-}
-
 std::string Handle(const Words& w) {
     const std::string& command = w[0];
     auto need = [&](size_t count) { return w.size() >= count; };
@@ -1281,8 +1271,12 @@ std::string Handle(const Words& w) {
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
         return "ok " + RectText(area);
     }
-    if (command == "set_workarea" && need(5)) {
-        return SetWorkArea(w);
+    if (command == "move_window" && need(6)) {
+        return SetWindowPos(ToHwnd(w[1]), nullptr, static_cast<int>(ToNum(w[2])),
+                            static_cast<int>(ToNum(w[3])), static_cast<int>(ToNum(w[4])),
+                            static_cast<int>(ToNum(w[5])), SWP_NOZORDER | SWP_NOACTIVATE)
+                   ? "ok"
+                   : "err move-failed";
     }
     if (command == "window_dpi" && need(2)) {
         return WindowDpi(w);

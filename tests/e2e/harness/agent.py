@@ -296,13 +296,8 @@ class Agent:
         words = self.call("window_dpi", hwnd)
         return int(words[0]), int(words[1])
 
-    def set_work_area(self, left, top, right, bottom):
-        """The primary monitor's work area, announced to every top-level window as the shell
-        does when its taskbar changes."""
-        self.call("set_workarea", left, top, right, bottom)
-
-    def work_area(self):
-        return tuple(int(v) for v in self.call("workarea")[0].split(","))
+    def move_window(self, hwnd, left, top, width, height):
+        self.call("move_window", hwnd, left, top, width, height)
 
     def x_window(self, hwnd):
         """The X window that Wine made for a top-level window (0 when it has none)."""

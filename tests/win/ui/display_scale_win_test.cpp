@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "resources/resource.h"
 #include "ui/button_rgn_win.h"
 #include "ui/display_scale.h"
+#include "ui/program_icon_win.h"
 
 namespace {
 
@@ -95,6 +99,37 @@ TEST(DisplayScaleWin, ButtonOfAScaleTakesItsPicturesAndMaskOfThatScale) {
     EXPECT_TRUE(::PtInRegion(region.get(), 0, 22));
     EXPECT_FALSE(::PtInRegion(region.get(), 149, 44));
     ::DestroyWindow(host);
+}
+
+TEST(DisplayScaleWin, ProgramIconHoldsAnImageForTheIconSizesOfEveryScale) {
+    // The small icon sizes of 100 to 200 % (16 to 32) and the large ones (32 to 64), each an
+    // image of its own in the icon's directory, so none is stretched from another size.
+    HMODULE module = ::GetModuleHandleW(nullptr);
+    HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(IDI_SNAPWICK), RT_GROUP_ICON);
+    ASSERT_NE(found, nullptr);
+    const auto* directory = static_cast<const BYTE*>(::LockResource(::LoadResource(module, found)));
+    ASSERT_NE(directory, nullptr);
+    // The group's header (reserved, type, count: three WORDs), then 14-byte entries that start
+    // with the width in a BYTE.
+    constexpr size_t kHeader = 6;
+    constexpr size_t kEntry = 14;
+    const WORD count = *reinterpret_cast<const WORD*>(directory + 4);
+    std::vector<int> sizes;
+    for (WORD i = 0; i < count; ++i) {
+        sizes.push_back(directory[kHeader + i * kEntry]);
+    }
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, (std::vector<int>{16, 20, 24, 32, 40, 48, 64}));
+    for (int size : sizes) {
+        win::UniqueIcon icon = LoadProgramIconOfSize(size);
+        ASSERT_TRUE(icon) << size;
+        ICONINFO info{};
+        ASSERT_TRUE(::GetIconInfo(icon.get(), &info)) << size;
+        win::UniqueBitmap mask(info.hbmMask);
+        win::UniqueBitmap colour(info.hbmColor);
+        ASSERT_TRUE(colour) << size;
+        EXPECT_EQ(BitmapSize(colour.get()).cx, size);
+    }
 }
 
 }  // namespace
