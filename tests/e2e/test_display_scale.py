@@ -319,7 +319,7 @@ def test_editor_takes_the_work_area_again_when_it_changes_and_at_the_next_captur
             xinput.key(SCREENSHOT_KEY)
             app.wait_visible()
         else:
-            agent.post(app.editor.hwnd, *announcements[way])
+            agent.send(app.editor.hwnd, *announcements[way])
         agent.wait_for(lambda: app.editor.rect == covering,
                        what=f"the editor on the work area after the {way}")
     desktop.screenshot("work-area-editor")
