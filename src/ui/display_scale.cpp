@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 int ImageScaleForDpi(int dpi) {
     if (dpi <= 0) {

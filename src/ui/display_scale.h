@@ -4,8 +4,6 @@
 // pictures and the gaps around them always agree and no picture is ever stretched.
 #pragma once
 
-#include <span>
-
 inline constexpr int kDefaultDpi = 96;
 inline constexpr int kFullScale = 100;  // percent
 
