@@ -1,6 +1,8 @@
 #include "app/about_dlg_win.h"
 
 #include "resources/resource.h"
+#include "ui/display_scale.h"
+#include "ui/display_scale_win.h"
 
 namespace {
 
@@ -24,5 +26,24 @@ CAboutDlg::CAboutDlg() : Dialog(IDD_ABOUTBOX) {
 
 BOOL CAboutDlg::OnInitDialog() {
     ::SetDlgItemTextW(m_hWnd, IDC_LEGAL_NOTICE, kLegalNotice);
+    HWND picture = Item(IDC_PANEL_PICTURE);
+    ShowScaledPicture(picture, IDB_ABOUT, ImageScaleForDpi(WindowDpi(m_hWnd)));
+    // The dialog font grows with the scale by its own steps, the picture by the scale: where
+    // the template's room falls short, the box grows by what is missing below the picture, and
+    // the OK button, at its bottom, moves down with it.
+    const RECT placed = win::ChildRect(picture);
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    const int missing = placed.bottom + placed.top - client.bottom;
+    if (missing > 0) {
+        RECT window{};
+        ::GetWindowRect(m_hWnd, &window);
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left,
+                       window.bottom - window.top + missing,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const RECT ok = win::ChildRect(Item(IDOK));
+        ::SetWindowPos(Item(IDOK), nullptr, ok.left, ok.top + missing, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     return TRUE;
 }

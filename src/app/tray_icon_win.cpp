@@ -45,6 +45,19 @@ void CTrayIcon::Restore() {
     }
 }
 
+void CTrayIcon::SetIcon(HICON icon) {
+    if (icon == nullptr) {
+        return;
+    }
+    m_nid.hIcon = icon;
+    if (m_added) {
+        const UINT flags = m_nid.uFlags;
+        m_nid.uFlags = NIF_ICON;
+        ::Shell_NotifyIconW(NIM_MODIFY, &m_nid);
+        m_nid.uFlags = flags;
+    }
+}
+
 void CTrayIcon::Remove() {
     if (m_added) {
         ::Shell_NotifyIconW(NIM_DELETE, &m_nid);

@@ -19,6 +19,9 @@ public:
     // A notice in a balloon at the icon, shown once: the record kept for restoring the icon
     // after a shell restart does not carry it.
     void ShowBalloon(const std::wstring& title, const std::wstring& text);
+    // Shows another picture for the icon (the one of a new display scale); the caller keeps it
+    // alive while the icon shows it.
+    void SetIcon(HICON icon);
 
     // The icon's menu at the mouse position; a chosen item reaches the owner as a command.
     static void ShowMenu(HWND owner);

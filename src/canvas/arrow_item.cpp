@@ -19,7 +19,7 @@ CanvasCursor CArrowItem::GetHandleCursor(int /*nHandle*/) const {
 
 bool CArrowItem::IsOnItem(int x, int y) {
     if (!m_hitBody) {
-        m_hitBody.emplace(m_ptStart, m_ptEnd, kBodyWidth);
+        m_hitBody.emplace(m_ptStart, m_ptEnd, kBodyWidth * Scale());
     }
     return m_hitBody->Contains({x, y});
 }
@@ -42,7 +42,8 @@ void CArrowItem::MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) {
 
 void CArrowItem::Draw(IPainter& painter) {
     const uint32_t argb = m_bTracking ? kTrackingOutlineArgb : ItemArgb();
-    painter.DrawArrow(m_ptStart, m_ptEnd, argb, kLineWidth, kHeadHeight, kHeadWidth);
+    // The head is measured in line widths: it grows with the line.
+    painter.DrawArrow(m_ptStart, m_ptEnd, argb, kLineWidth * Scale(), kHeadHeight, kHeadWidth);
 }
 
 void CArrowItem::DrawTracking(IPainter& /*painter*/) {}

@@ -6,5 +6,6 @@
 #include "canvas/canvas_surface.h"
 
 // A shared cursor (never destroyed by the caller): a system cursor, or the pen cursor of the
-// program's resources in `module`. Null for CanvasCursor::None.
-HCURSOR LoadCanvasCursor(CanvasCursor cursor, HINSTANCE module);
+// program's resources in `module`, drawn for the display scale (percent) of the surface's
+// monitor. Null for CanvasCursor::None.
+HCURSOR LoadCanvasCursor(CanvasCursor cursor, HINSTANCE module, int scalePercent = 100);

@@ -1,5 +1,7 @@
 #include "canvas/canvas_item.h"
 
+#include <cmath>
+
 #include "canvas/canvas_panel.h"
 #include "canvas/view_transform.h"
 
@@ -14,6 +16,15 @@ constexpr int kHandleReach = 3;
 
 CCanvasItem::CCanvasItem(CCanvasPanel* pPanel) : m_pPanel(pPanel) {}
 
+float CCanvasItem::Scale() const {
+    const ICanvasPicture* picture = m_pPanel != nullptr ? m_pPanel->GetPicture() : nullptr;
+    return picture != nullptr ? picture->Scale() : 1.0f;
+}
+
+int CCanvasItem::ScaledPixels(int pixels) const {
+    return static_cast<int>(std::lround(static_cast<float>(pixels) * Scale()));
+}
+
 int CCanvasItem::GetHandleCount() const {
     return m_nHandleCount;
 }
@@ -25,8 +36,8 @@ void CCanvasItem::GetHandlePoint(int /*nHandle*/, Point& pt) const {
 void CCanvasItem::GetHandleRect(int nHandle, Rect& rc) const {
     Point pt{0, 0};
     GetHandlePoint(nHandle, pt);
-    rc = {pt.x - kHandleReach, pt.y - kHandleReach, pt.x + kHandleReach + 1,
-          pt.y + kHandleReach + 1};
+    const int reach = ScaledPixels(kHandleReach);
+    rc = {pt.x - reach, pt.y - reach, pt.x + reach + 1, pt.y + reach + 1};
 }
 
 CanvasCursor CCanvasItem::GetHandleCursor(int /*nHandle*/) const {
@@ -81,10 +92,10 @@ void CCanvasItem::OnMouseMove(const Point& ptWnd, const Point& pt) {
     if (!m_bTracking) {
         return;
     }
-    const Rect oldBounds = InflateRect(GetWndRect(), kDragMargin);
+    const Rect oldBounds = InflateRect(GetWndRect(), ScaledPixels(kDragMargin));
     m_ptEnd = pt;
     m_ptEndWnd = ptWnd;
-    const Rect newBounds = InflateRect(GetWndRect(), kDragMargin);
+    const Rect newBounds = InflateRect(GetWndRect(), ScaledPixels(kDragMargin));
     const Rect changed = UnionRect(oldBounds, newBounds);
     m_pPanel->DrawItemTracking(this);
     if (m_bInvalidateOnDrag) {

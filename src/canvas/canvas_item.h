@@ -87,6 +87,11 @@ public:
     bool m_bInvalidateOnDrag = false;
 
 protected:
+    // The scale of the picture's screen (1 without a picture), which the item's widths, heads,
+    // handles and hit tolerances are multiplied by.
+    float Scale() const;
+    // A length in pixels of a picture at scale 1, for this item's picture, rounded.
+    int ScaledPixels(int pixels) const;
     // Adds the deltas to both point pairs.
     void OffsetPoints(int dx, int dy, int dxWnd, int dyWnd);
     // The item's color as opaque ARGB.

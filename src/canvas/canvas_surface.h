@@ -37,9 +37,11 @@ public:
     // anti-aliasing. Null when the window has no device context to give.
     virtual std::unique_ptr<IPainter> CreateTrackingPainter() = 0;
     virtual void ShowContextMenu(Point surfacePoint) = 0;
-    // The windows of a new text item, which reports to `client`. Null where the surface has no
-    // windows to give: the item then keeps its text but offers no panel to type it in.
-    virtual std::unique_ptr<ITextEditor> CreateTextEditor(ITextEditorClient& /*client*/) {
+    // The windows of a new text item, which reports to `client`, its font at the picture's
+    // `scale`. Null where the surface has no windows to give: the item then keeps its text but
+    // offers no panel to type it in.
+    virtual std::unique_ptr<ITextEditor> CreateTextEditor(ITextEditorClient& /*client*/,
+                                                          float /*scale*/) {
         return nullptr;
     }
 

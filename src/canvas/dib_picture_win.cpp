@@ -2,7 +2,8 @@
 
 #include <climits>
 
-std::unique_ptr<CDibPicture> CDibPicture::FromTopDownDib(win::UniqueBitmap dib, void* bits) {
+std::unique_ptr<CDibPicture> CDibPicture::FromTopDownDib(win::UniqueBitmap dib, void* bits,
+                                                         float scale) {
     DIBSECTION section{};
     if (!dib || bits == nullptr ||
         ::GetObjectW(dib.get(), sizeof section, &section) != sizeof section) {
@@ -19,5 +20,6 @@ std::unique_ptr<CDibPicture> CDibPicture::FromTopDownDib(win::UniqueBitmap dib, 
     picture->m_nHeight = info.bmHeight;
     picture->m_hBitmap = std::move(dib);
     picture->m_pPixels = static_cast<const uint32_t*>(bits);
+    picture->m_fScale = scale > 0.0f ? scale : 1.0f;
     return picture;
 }

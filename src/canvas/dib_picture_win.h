@@ -14,8 +14,9 @@ class CDibPicture final : public ICanvasPicture {
 public:
     // Takes a 32 bpp top-down DIB section whose pixels are `bits` and keeps it as it is, without
     // a copy. (The system does not tell a DIB's row order, so the caller vouches for it.) Null
-    // for any other bitmap.
-    static std::unique_ptr<CDibPicture> FromTopDownDib(win::UniqueBitmap dib, void* bits);
+    // for any other bitmap. `scale` is the display scale of the screen it shows.
+    static std::unique_ptr<CDibPicture> FromTopDownDib(win::UniqueBitmap dib, void* bits,
+                                                       float scale = 1.0f);
 
     CDibPicture(const CDibPicture&) = delete;
     CDibPicture& operator=(const CDibPicture&) = delete;
@@ -23,6 +24,7 @@ public:
     int Width() const override { return m_nWidth; }
     int Height() const override { return m_nHeight; }
     const uint32_t* Pixels() const override { return m_pPixels; }
+    float Scale() const override { return m_fScale; }
 
 private:
     CDibPicture() = default;
@@ -31,4 +33,5 @@ private:
     int m_nHeight = 0;
     win::UniqueBitmap m_hBitmap;          // top-down 32 bpp DIB section
     const uint32_t* m_pPixels = nullptr;  // m_hBitmap's
+    float m_fScale = 1.0f;
 };

@@ -6,6 +6,8 @@
 #include "canvas/gdiplus_painter_win.h"
 #include "canvas/text_editor_win.h"
 #include "resources/resource.h"
+#include "ui/display_scale.h"
+#include "ui/display_scale_win.h"
 #include "ui/geometry_win.h"
 #include "win32/handles_win.h"
 
@@ -71,7 +73,8 @@ void CDrawingStatic::UpdateNow() {
 }
 
 void CDrawingStatic::SetCursor(CanvasCursor cursor) {
-    m_hCursor = LoadCanvasCursor(cursor, ::GetModuleHandleW(nullptr));
+    m_hCursor =
+        LoadCanvasCursor(cursor, ::GetModuleHandleW(nullptr), ImageScaleForDpi(WindowDpi(m_hWnd)));
     ::SetCursor(m_hCursor);
 }
 
@@ -95,9 +98,10 @@ void CDrawingStatic::ShowContextMenu(Point surfacePoint) {
     }
 }
 
-std::unique_ptr<ITextEditor> CDrawingStatic::CreateTextEditor(ITextEditorClient& client) {
+std::unique_ptr<ITextEditor> CDrawingStatic::CreateTextEditor(ITextEditorClient& client,
+                                                              float scale) {
     if (m_hWnd == nullptr) {
         return nullptr;
     }
-    return std::make_unique<CTextEditor>(m_hWnd, client);
+    return std::make_unique<CTextEditor>(m_hWnd, client, scale);
 }

@@ -21,7 +21,7 @@ public:
     void SetCursor(CanvasCursor cursor) override;
     std::unique_ptr<IPainter> CreateTrackingPainter() override;
     void ShowContextMenu(Point surfacePoint) override;
-    std::unique_ptr<ITextEditor> CreateTextEditor(ITextEditorClient& client) override;
+    std::unique_ptr<ITextEditor> CreateTextEditor(ITextEditorClient& client, float scale) override;
 
     // The render state of the paints, which exports of the picture share.
     CRenderCache& RenderCache() { return m_renderCache; }

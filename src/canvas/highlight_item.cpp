@@ -5,7 +5,7 @@ void CHighlightItem::Draw(IPainter& painter) {
         DrawTrackingFrame(painter, kWhiteVeilArgb);
         return;
     }
-    painter.DrawRectangle(GetRect(), ItemArgb(), kFrameWidth, StrokeAlignment::Inset,
+    painter.DrawRectangle(GetRect(), ItemArgb(), kFrameWidth * Scale(), StrokeAlignment::Inset,
                           LineJoin::Miter);
 }
 

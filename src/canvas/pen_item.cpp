@@ -35,12 +35,12 @@ void CPenItem::Move(int dx, int dy, int dxWnd, int dyWnd) {
 void CPenItem::Draw(IPainter& painter) {
     const uint32_t argb = ItemArgb();
     for (size_t i = 1; i < m_points.size(); ++i) {
-        painter.DrawLine(m_points[i - 1], m_points[i], argb, kLineWidth);
+        painter.DrawLine(m_points[i - 1], m_points[i], argb, kLineWidth * Scale());
     }
 }
 
 void CPenItem::DrawTracking(IPainter& painter) {
-    painter.DrawLine(m_ptPrevWnd, m_ptLastWnd, ItemArgb(), kLineWidth);
+    painter.DrawLine(m_ptPrevWnd, m_ptLastWnd, ItemArgb(), kLineWidth * Scale());
 }
 
 void CPenItem::AddPoint(const Point& ptWnd, const Point& pt) {

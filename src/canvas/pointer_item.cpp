@@ -49,9 +49,10 @@ void CPointerItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
 
 template <class Edit>
 void CPointerItem::EditWithRepaint(CCanvasItem& item, Edit edit) {
-    const Rect before = InflateRect(item.GetWndRect(), kRepaintMargin);
+    const int margin = ScaledPixels(kRepaintMargin);
+    const Rect before = InflateRect(item.GetWndRect(), margin);
     edit(item);
-    const Rect after = InflateRect(item.GetWndRect(), kRepaintMargin);
+    const Rect after = InflateRect(item.GetWndRect(), margin);
     m_pPanel->InvalidateRect(before, false);
     m_pPanel->UpdateNow();
     m_pPanel->InvalidateRect(after, false);

@@ -16,7 +16,7 @@ CanvasCursor CRectangleItem::GetHandleCursor(int nHandle) const {
 }
 
 bool CRectangleItem::IsOnItem(int x, int y) {
-    return IsInBorderBand(GetRect(), {x, y}, kBodyBand);
+    return IsInBorderBand(GetRect(), {x, y}, ScaledPixels(kBodyBand));
 }
 
 void CRectangleItem::Move(int dx, int dy, int dxWnd, int dyWnd) {
@@ -32,6 +32,6 @@ void CRectangleItem::DrawTracking(IPainter& /*painter*/) {}
 void CRectangleItem::DrawTrackingFrame(IPainter& painter, uint32_t veilArgb) const {
     const Rect bounds = GetRect();
     painter.FillRectangle(bounds, veilArgb);
-    painter.DrawRectangle(bounds, kTrackingOutlineArgb, kTrackingOutlineWidth,
+    painter.DrawRectangle(bounds, kTrackingOutlineArgb, kTrackingOutlineWidth * Scale(),
                           StrokeAlignment::Inset, LineJoin::Miter);
 }

@@ -20,8 +20,8 @@ const win::WindowClass& HiddenWindowClass() {
 
 }  // namespace
 
-CTextEditor::CTextEditor(HWND surface, ITextEditorClient& client)
-    : m_client(client), m_font(CreateTextItemFont(surface)) {
+CTextEditor::CTextEditor(HWND surface, ITextEditorClient& client, float scale)
+    : m_client(client), m_font(CreateTextItemFont(scale)) {
     On(UM_TEXT_EDIT, win::crack::NoArgs([this] { m_client.OnTextEdit(); }));
     Create(HiddenWindowClass(), 0, kHiddenWindowName, WS_OVERLAPPEDWINDOW, kHiddenWindowRect,
            nullptr);

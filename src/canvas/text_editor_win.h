@@ -14,7 +14,8 @@ class CTextEditor final : public ITextEditor, private win::Window {
 public:
     // `surface` is the drawing surface window, parent of the panel; the client is advised on
     // the panel's events until the editor goes.
-    CTextEditor(HWND surface, ITextEditorClient& client);
+    // `scale`: the picture's, which the text font is multiplied by.
+    CTextEditor(HWND surface, ITextEditorClient& client, float scale);
     ~CTextEditor() override;
 
     void PostEditRequest() override;

@@ -1,24 +1,20 @@
 #include "canvas/text_font_win.h"
 
+#include <cmath>
 #include <cwchar>
 
 namespace {
 
 constexpr int kTextPoints = 14;
 constexpr int kPointsPerInch = 72;
-// What a device context without an answer is taken to have.
-constexpr int kDefaultPixelsPerInch = 96;
+// The resolution of a picture of scale 1, a screen at 100 %.
+constexpr int kPixelsPerInchAtScale1 = 96;
 
 }  // namespace
 
-CTextFont CreateTextItemFont(HWND window) {
-    int pixelsPerInch = kDefaultPixelsPerInch;
-    {
-        win::WindowDC dc(window);
-        if (dc) {
-            pixelsPerInch = ::GetDeviceCaps(dc.get(), LOGPIXELSY);
-        }
-    }
+CTextFont CreateTextItemFont(float scale) {
+    const int pixelsPerInch =
+        static_cast<int>(std::lround(kPixelsPerInchAtScale1 * (scale > 0.0f ? scale : 1.0f)));
     LOGFONTW font{};
     font.lfHeight = -::MulDiv(kTextPoints, pixelsPerInch, kPointsPerInch);
     std::wcsncpy(font.lfFaceName, L"Arial", LF_FACESIZE - 1);

@@ -20,6 +20,6 @@ private:
     win::UniqueFont m_hFont;
 };
 
-// The text items' font: Arial, 14 points at the vertical resolution of the window's device
-// context.
-CTextFont CreateTextItemFont(HWND window);
+// The text items' font: Arial, 14 points at the resolution of a picture of this scale (96 pixels
+// an inch at scale 1: an em of 19 pixels, 28 at 1.5).
+CTextFont CreateTextItemFont(float scale);

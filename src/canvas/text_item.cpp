@@ -11,7 +11,7 @@ constexpr int kRepaintMargin = 6;
 
 CTextItem::CTextItem(CCanvasPanel* pPanel) : CRectangleItem(pPanel) {
     if (m_pPanel != nullptr && m_pPanel->GetSurface() != nullptr) {
-        m_pEditor = m_pPanel->GetSurface()->CreateTextEditor(*this);
+        m_pEditor = m_pPanel->GetSurface()->CreateTextEditor(*this, Scale());
     }
 }
 
@@ -68,7 +68,8 @@ void CTextItem::Draw(IPainter& painter) {
     const std::wstring_view text = m_strText.empty() ? std::wstring_view(kEmptyText) : m_strText;
     // The fill covers the frame, so the frame only shows faintly through it.
     const Rect bounds = GetRect();
-    painter.DrawRectangle(bounds, kFrameArgb, kFrameWidth, StrokeAlignment::Inset, LineJoin::Round);
+    painter.DrawRectangle(bounds, kFrameArgb, kFrameWidth * Scale(), StrokeAlignment::Inset,
+                          LineJoin::Round);
     painter.FillRectangle(bounds, kBoxArgb);
     painter.DrawWrappedText(text, InflateRect(bounds, -1), m_crColor,
                             m_pEditor != nullptr ? m_pEditor->GetFont() : nullptr);
@@ -99,7 +100,7 @@ void CTextItem::OnTextCommitted() {
     // The panel is told it is hidden before it leaves the screen, so a repaint made during this
     // event still found it open. Whatever lies under it is painted again once it is gone.
     if (m_pPanel != nullptr) {
-        m_pPanel->InvalidateRect(InflateRect(GetWndRect(), kRepaintMargin), true);
+        m_pPanel->InvalidateRect(InflateRect(GetWndRect(), ScaledPixels(kRepaintMargin)), true);
     }
 }
 

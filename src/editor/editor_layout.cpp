@@ -33,34 +33,40 @@ bool LiesOnScreen(const Rect& rect, IntSize screen) {
 }
 
 int ColumnGap(int clientHeight, int logoHeight, int toolFrameHeight, int actualSizeHeight,
-              int submitHeight, int colorHeight) {
-    const int gap = (clientHeight - kBottomStripHeight - logoHeight - toolFrameHeight -
-                     actualSizeHeight - submitHeight - colorHeight) /
+              int submitHeight, int colorHeight, int scale) {
+    const int stripHeight = ScalePixels(kBottomStripHeight, scale);
+    const int gap = (clientHeight - stripHeight - logoHeight - toolFrameHeight - actualSizeHeight -
+                     submitHeight - colorHeight) /
                     4;
     return gap < 0 ? 1 : gap;
 }
 
 EditorLayout ComputeEditorLayout(const EditorLayoutInput& in) {
+    const auto px = [scale = in.scale](int pixels) { return ScalePixels(pixels, scale); };
+    const int columnWidth = px(kRightColumnWidth);
+    const int stripHeight = px(kBottomStripHeight);
+    const int logoTop = px(kLogoTop);
     const int W = in.client.cx;
     const int H = in.client.cy;
-    const int R = W - kRightColumnWidth;
-    const int pictureHeight = H - kBottomStripHeight - in.hScrollHeight;
+    const int R = W - columnWidth;
+    const int pictureHeight = H - stripHeight - in.hScrollHeight;
     const int pictureWidth = R - in.vScrollWidth;
 
     EditorLayout out;
-    out.rightColumn = Rect::FromPosSize(R, 0, {kRightColumnWidth, H});
-    out.logo = Rect::FromPosSize(R + (kRightColumnWidth - in.logo.cx) / 2, kLogoTop, in.logo);
-    out.bottomStrip = Rect::FromPosSize(0, H - kBottomStripHeight, {R, kBottomStripHeight});
-    out.statusPanel = Rect::FromPosSize(0, 0, {R, kBottomStripHeight});
+    out.rightColumn = Rect::FromPosSize(R, 0, {columnWidth, H});
+    out.logo = Rect::FromPosSize(R + (columnWidth - in.logo.cx) / 2, logoTop, in.logo);
+    out.bottomStrip = Rect::FromPosSize(0, H - stripHeight, {R, stripHeight});
+    out.statusPanel = Rect::FromPosSize(0, 0, {R, stripHeight});
     out.hScroll = Rect::FromPosSize(0, pictureHeight, {R, in.hScrollHeight});
     out.vScroll = Rect::FromPosSize(pictureWidth, 0, {in.vScrollWidth, pictureHeight});
     out.pictureArea = Rect::FromPosSize(0, 0, {pictureWidth, pictureHeight});
-    out.vScrollBar = {in.screen.cy, pictureHeight, 0};
-    out.hScrollBar = {in.screen.cx, pictureWidth, 0};
+    const IntSize picture = in.picture.cx > 0 && in.picture.cy > 0 ? in.picture : in.screen;
+    out.vScrollBar = {picture.cy, pictureHeight, 0};
+    out.hScrollBar = {picture.cx, pictureWidth, 0};
 
     if (in.fitToWindow) {
         const ZoomFrame frame{out.vScroll, out.hScroll, out.pictureArea};
-        if (const auto fitted = FitPictureToWindow(frame, in.screen)) {
+        if (const auto fitted = FitPictureToWindow(frame, picture)) {
             out.pictureArea = fitted->area;
             out.zoom = fitted->zoom;
         }
@@ -72,38 +78,38 @@ EditorLayout ComputeEditorLayout(const EditorLayoutInput& in) {
     EditorColumnMoves& move = out.column;
     const IntSize screen = in.screen;
 
-    const int x0 = R + (kRightColumnWidth - now.toolFrame.Width()) / 2;
+    const int x0 = R + (columnWidth - now.toolFrame.Width()) / 2;
     const int G = ColumnGap(H, in.logo.cy, now.toolFrame.Height(), now.actualSize.Height(),
-                            in.submitPanel.cy, in.colorPanel.cy);
-    const int g = std::min(G, kMaxSmallGap);
+                            in.submitPanel.cy, in.colorPanel.cy, in.scale);
+    const int g = std::min(G, px(kMaxSmallGap));
     out.gap = G;
     out.smallGap = g;
 
-    const int T = kLogoTop + in.logo.cy + G;
-    const int left = x0 + kButtonInset;
-    const auto right = [&](const Rect& leftButton) {
-        return left + leftButton.Width() + kButtonInset;
-    };
+    const int T = logoTop + in.logo.cy + G;
+    const int inset = px(kButtonInset);
+    const int rowGap = px(kButtonRowGap);
+    const int undoGap = px(kUndoRowGap);
+    const int left = x0 + inset;
+    const auto right = [&](const Rect& leftButton) { return left + leftButton.Width() + inset; };
     Place(move.toolFrame, at.toolFrame, x0, T, now.toolFrame.Size(), screen);
-    Place(move.pointer, at.pointer, left, T + kButtonsTop, now.pointer.Size(), screen);
-    Place(move.highlight, at.highlight, right(now.pointer), T + kButtonsTop, now.highlight.Size(),
+    Place(move.pointer, at.pointer, left, T + px(kButtonsTop), now.pointer.Size(), screen);
+    Place(move.highlight, at.highlight, right(now.pointer), T + px(kButtonsTop),
+          now.highlight.Size(), screen);
+    Place(move.text, at.text, left, at.pointer.bottom + rowGap, now.text.Size(), screen);
+    Place(move.arrow, at.arrow, right(now.text), at.highlight.bottom + rowGap, now.arrow.Size(),
           screen);
-    Place(move.text, at.text, left, at.pointer.bottom + kButtonRowGap, now.text.Size(), screen);
-    Place(move.arrow, at.arrow, right(now.text), at.highlight.bottom + kButtonRowGap,
-          now.arrow.Size(), screen);
-    Place(move.crop, at.crop, left, at.text.bottom + kButtonRowGap, now.crop.Size(), screen);
-    Place(move.pen, at.pen, right(now.crop), at.arrow.bottom + kButtonRowGap, now.pen.Size(),
-          screen);
-    Place(move.undo, at.undo, left, at.crop.bottom + kUndoRowGap, now.undo.Size(), screen);
-    Place(move.redo, at.redo, right(now.undo), at.pen.bottom + kUndoRowGap, now.redo.Size(),
-          screen);
+    Place(move.crop, at.crop, left, at.text.bottom + rowGap, now.crop.Size(), screen);
+    Place(move.pen, at.pen, right(now.crop), at.arrow.bottom + rowGap, now.pen.Size(), screen);
+    Place(move.undo, at.undo, left, at.crop.bottom + undoGap, now.undo.Size(), screen);
+    Place(move.redo, at.redo, right(now.undo), at.pen.bottom + undoGap, now.redo.Size(), screen);
 
     const int C = T + now.toolFrame.Height() + G;
     Place(move.colorFrame, at.colorFrame, x0, C, in.colorPanel, screen);
     const int Z = C + in.colorPanel.cy + g;
-    Place(move.actualSize, at.actualSize, x0 + kActualSizeInset, Z, now.actualSize.Size(), screen);
+    Place(move.actualSize, at.actualSize, x0 + px(kActualSizeInset), Z, now.actualSize.Size(),
+          screen);
     Place(move.fitToWindow, at.fitToWindow,
-          x0 + in.colorPanel.cx - kFitToWindowInset - now.fitToWindow.Width(), Z,
+          x0 + in.colorPanel.cx - px(kFitToWindowInset) - now.fitToWindow.Width(), Z,
           now.fitToWindow.Size(), screen);
     Place(move.submitFrame, at.submitFrame, x0, Z + now.actualSize.Height() + G, in.submitPanel,
           screen);

@@ -1,13 +1,15 @@
 // The editor window's fixed arrangement: the picture area with its two scroll bars on the left,
 // the strip with the status panel below them, and a column 200 pixels wide on the right with the
 // logo, the tool buttons, the color panel, the zoom buttons and the submit panel. All values are
-// pixels in the editor's client coordinates; divisions truncate toward zero.
+// pixels in the editor's client coordinates; divisions truncate toward zero. The numbers are
+// those of 100 %; on a scaled display each is multiplied by the scale of the editor's pictures.
 #pragma once
 
 #include <optional>
 
 #include "editor/editor_zoom.h"
 #include "editor/scroll_request.h"
+#include "ui/display_scale.h"
 #include "ui/geometry.h"
 
 inline constexpr int kRightColumnWidth = 200;
@@ -42,13 +44,17 @@ using EditorColumnMoves = EditorColumnOf<std::optional<Rect>>;
 struct EditorLayoutInput {
     IntSize client;  // W, H
     IntSize screen;  // SW, SH: the primary screen, also the size of every capture
-    IntSize logo;    // 1012
+    // The picture shown, when it differs from the screen's size of now (the screen changed
+    // after the capture); empty: the screen's size.
+    IntSize picture;
+    IntSize logo;  // 1012
     EditorColumnRects column;
     IntSize colorPanel;   // client size of the color panel; its frame takes this size
     IntSize submitPanel;  // client size of the submit panel; its frame takes this size
     int vScrollWidth = 0;
     int hScrollHeight = 0;
     bool fitToWindow = false;  // the editor's zoom mode
+    int scale = kFullScale;    // percent: the scale of the pictures the editor shows
 };
 
 struct EditorLayout {
@@ -66,8 +72,9 @@ struct EditorLayout {
     ZoomFactors zoom;
     ScrollBarSetup vScrollBar;  // maximum SH, page the picture area's height, position 0
     ScrollBarSetup hScrollBar;  // maximum SW, page the picture area's width, position 0
-    int gap = 0;                // G, between the column's groups
-    int smallGap = 0;           // g, between the color panel and the zoom buttons
+    // (SW and SH are the picture's size where it differs from the screen's.)
+    int gap = 0;       // G, between the column's groups
+    int smallGap = 0;  // g, between the color panel and the zoom buttons
     EditorColumnMoves column;
 };
 
@@ -78,7 +85,7 @@ EditorLayout ComputeEditorLayout(const EditorLayoutInput& in);
 
 // The gap between the column's groups for the room left over; a negative room gives 1.
 int ColumnGap(int clientHeight, int logoHeight, int toolFrameHeight, int actualSizeHeight,
-              int submitHeight, int colorHeight);
+              int submitHeight, int colorHeight, int scale = kFullScale);
 
 // Inside the screen with inclusive bounds: edges from 0 to the screen's width and height.
 bool LiesOnScreen(const Rect& rect, IntSize screen);

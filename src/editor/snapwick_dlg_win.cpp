@@ -1,5 +1,7 @@
 #include "editor/snapwick_dlg_win.h"
 
+#include <algorithm>
+
 #include "app/about_dlg_win.h"
 #include "app/trace_win.h"
 #include "app/tray_action_win.h"
@@ -19,6 +21,8 @@
 #include "sharing/email_win.h"
 #include "sharing/save_clipboard_win.h"
 #include "sharing/upload_win.h"
+#include "ui/display_scale.h"
+#include "ui/display_scale_win.h"
 #include "ui/messages_win.h"
 #include "ui/program_icon_win.h"
 #include "ui/web_page_win.h"
@@ -149,6 +153,23 @@ CSnapwickDlg::CSnapwickDlg(CAppSettings& settings, ISettingsStore& store)
     On(CTrayIcon::TaskbarCreatedMessage(), win::crack::NoArgs([this] { m_nid.Restore(); }));
     On(WM_HOTKEY, win::crack::HotKey([this](int id, UINT, UINT) { OnHotKey(id); }));
     On(WM_DESTROY, win::crack::NoArgs([this] { return OnDestroy(); }));
+    // The screen, its scale and the taskbar change under a program that runs for weeks.
+    On(WM_DISPLAYCHANGE, win::crack::NoArgs([this] {
+           FollowDisplay(m_nDpi);
+           return Default();
+       }));
+    On(WM_SETTINGCHANGE, win::crack::SettingChange([this](UINT parameter, const wchar_t*) {
+           if (parameter == SPI_SETWORKAREA) {
+               FollowDisplay(m_nDpi);
+           }
+           return Default();
+       }));
+    On(WM_DPICHANGED, win::crack::DpiChanged([this](int dpi, const RECT*) {
+           // The editor's place is the primary monitor's work area, not the rectangle the
+           // system suggests for a window moved between monitors.
+           FollowDisplay(dpi);
+           return LRESULT{0};
+       }));
 }
 
 CSnapwickDlg::~CSnapwickDlg() = default;
@@ -281,10 +302,15 @@ BOOL CSnapwickDlg::OnInitDialog() {
             ::AppendMenuW(systemMenu, MF_STRING, IDM_ABOUTBOX, about.c_str());
         }
     }
+    m_nDpi = WindowDpi(m_hWnd);
+    m_nScale = ImageScaleForDpi(m_nDpi);
+    m_hSmallIcon = LoadProgramIconOfSize(SystemMetricForDpi(SM_CXSMICON, m_nDpi));
     ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon.get()));
-    ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon.get()));
+    ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL,
+                   reinterpret_cast<LPARAM>(m_hSmallIcon ? m_hSmallIcon.get() : m_hIcon.get()));
 
-    m_nid.Add(m_hWnd, m_hIcon.get());
+    // The notification area shows the small icon of the monitor's scale, drawn for that size.
+    m_nid.Add(m_hWnd, m_hSmallIcon ? m_hSmallIcon.get() : m_hIcon.get());
     // When another program holds the key, Snapwick runs without it and says so once.
     if (!::RegisterHotKey(m_hWnd, kScreenshotHotKeyId, kScreenshotHotKeyModifiers,
                           kScreenshotHotKey)) {
@@ -292,19 +318,11 @@ BOOL CSnapwickDlg::OnInitDialog() {
                           win::LoadResString(IDS_SCREENSHOT_KEY_TAKEN));
     }
 
-    RECT workArea{};
-    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
-    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, workArea.right - workArea.left,
-                   workArea.bottom - workArea.top, SWP_NOACTIVATE);
-
-    StackAndSizeControls();
+    CoverWorkArea();
 
     // The crop tool is the starting tool.
-    SetToolImages(Tool::Crop);
-    m_btnUndo.SetImage(IDB_UNDO);
-    m_btnRedo.SetImage(IDB_REDO);
-    m_btnActualSize.SetImage(IDB_ZOOM_ACTUAL_ACTIVE);
-    m_btnFitToWindow.SetImage(IDB_ZOOM_FIT);
+    m_currentTool = Tool::Crop;
+    ShowColumnPictures();
     m_pFactory = MakeFactory(Tool::Crop, &m_canvas);
 
     m_stcLogo.SetCursor(::LoadCursorW(nullptr, IDC_HAND));
@@ -321,6 +339,10 @@ BOOL CSnapwickDlg::OnInitDialog() {
         ::ShowWindow(panel->Hwnd(), SW_SHOW);
     }
 
+    m_dlgSubmit.ApplyScale(m_nScale);
+    m_dlgColors.ApplyScale(m_nScale);
+    m_dlgStatus.ApplyScale(m_nScale);
+
     m_stcRightColumn.SetBkColor(kRightColumnColor);
     m_stcBottomStrip.SetBkColor(kBottomStripColor);
 
@@ -331,18 +353,119 @@ BOOL CSnapwickDlg::OnInitDialog() {
     return TRUE;
 }
 
+namespace {
+
+RECT WorkArea() {
+    RECT workArea{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+    return workArea;
+}
+
+}  // namespace
+
+void CSnapwickDlg::CoverWorkArea() {
+    const RECT workArea = WorkArea();
+    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, workArea.right - workArea.left,
+                   workArea.bottom - workArea.top, SWP_NOACTIVATE);
+}
+
+bool CSnapwickDlg::CoversWorkArea() const {
+    if (::IsIconic(m_hWnd)) {
+        // Restoring it brings back its place; the next change of the display moves it.
+        return true;
+    }
+    const RECT workArea = WorkArea();
+    RECT window{};
+    ::GetWindowRect(m_hWnd, &window);
+    return window.left == 0 && window.top == 0 && window.right == workArea.right - workArea.left &&
+           window.bottom == workArea.bottom - workArea.top;
+}
+
+void CSnapwickDlg::ShowColumnPictures() {
+    ShowScaledPicture(Item(IDC_LOGO), IDB_LOGO, m_nScale);
+    ShowScaledPicture(Item(IDC_TOOL_FRAME), IDB_TOOL_FRAME, m_nScale);
+    for (CButtonRgn* button :
+         {&m_btnPen, &m_btnHighlight, &m_btnText, &m_btnCrop, &m_btnArrow, &m_btnPointer,
+          &m_btnUndo, &m_btnRedo, &m_btnActualSize, &m_btnFitToWindow}) {
+        button->SetImageScale(m_nScale);
+    }
+    StackAndSizeControls();
+    SetToolImages(m_currentTool);
+    m_btnUndo.SetImage(IDB_UNDO);
+    m_btnRedo.SetImage(IDB_REDO);
+    const bool fit = m_zoom.IsFitToWindow();
+    m_btnFitToWindow.SetImage(fit ? IDB_ZOOM_FIT_ACTIVE : IDB_ZOOM_FIT);
+    m_btnActualSize.SetImage(fit ? IDB_ZOOM_ACTUAL : IDB_ZOOM_ACTUAL_ACTIVE);
+}
+
+void CSnapwickDlg::FollowDisplay(int dpi) {
+    if (!m_surface.IsWindow()) {
+        return;
+    }
+    // Where the picture stands in the window, in picture pixels, to be kept.
+    const int scrollX = ::GetScrollPos(Item(IDC_SCROLL_H), SB_CTL);
+    const int scrollY = ::GetScrollPos(Item(IDC_SCROLL_V), SB_CTL);
+    const int oldDpi = m_nDpi;
+    m_nDpi = dpi > 0 ? dpi : WindowDpi(m_hWnd);
+    const int scale = ImageScaleForDpi(m_nDpi);
+    if (m_nDpi != oldDpi) {
+        if (auto icon = LoadProgramIconOfSize(SystemMetricForDpi(SM_CXSMICON, m_nDpi))) {
+            m_nid.SetIcon(icon.get());
+            ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon.get()));
+            m_hSmallIcon = std::move(icon);
+        }
+        // The bars keep the thickness the template gave them at the scale of the start.
+        for (int id : {IDC_SCROLL_V, IDC_SCROLL_H}) {
+            const Rect bar = ControlRect(Item(id));
+            const bool vertical = id == IDC_SCROLL_V;
+            const int thickness = ::MulDiv(vertical ? bar.Width() : bar.Height(), m_nDpi, oldDpi);
+            ::SetWindowPos(Item(id), nullptr, 0, 0, vertical ? thickness : bar.Width(),
+                           vertical ? bar.Height() : thickness,
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    if (scale != m_nScale) {
+        m_nScale = scale;
+        ShowColumnPictures();
+        m_dlgSubmit.ApplyScale(m_nScale);
+        m_dlgColors.ApplyScale(m_nScale);
+        m_dlgStatus.ApplyScale(m_nScale);
+    }
+    // Resizing runs the layout; the same size still needs it for the new scale.
+    CoverWorkArea();
+    Layout();
+    if (!m_zoom.IsFitToWindow()) {
+        ScrollTo(IDC_SCROLL_H, scrollX);
+        ScrollTo(IDC_SCROLL_V, scrollY);
+    }
+}
+
+void CSnapwickDlg::ScrollTo(int barId, int position) {
+    HWND bar = Item(barId);
+    const ScrollBarSetup setup = ScrollBarState(bar);
+    const int largest = std::max(0, setup.max - setup.page + 1);
+    const int clamped = std::clamp(position, 0, largest);
+    if (clamped == 0) {
+        return;
+    }
+    ::SetScrollPos(bar, SB_CTL, clamped, TRUE);
+    Fire(barId == IDC_SCROLL_H ? &CSnapwickDlgEvents::OnHScroll : &CSnapwickDlgEvents::OnVScroll,
+         this, clamped);
+}
+
 void CSnapwickDlg::StackAndSizeControls() {
-    // The buttons' sizes in pixels; the pictures of the buttons are drawn for them.
+    // The buttons' sizes in pixels of 100 %; the pictures of the buttons are drawn for them.
     constexpr SIZE kKeepSize{0, 0};
-    constexpr SIZE kToolButton{62, 62};
-    constexpr SIZE kHistoryButton{62, 31};  // undo, redo
-    constexpr SIZE kZoomButton{84, 29};
+    const auto px = [this](int pixels) { return ScalePixels(pixels, m_nScale); };
+    const SIZE kToolButton{px(62), px(62)};
+    const SIZE kHistoryButton{px(62), px(31)};  // undo, redo
+    const SIZE kZoomButton{px(84), px(29)};
     struct Placement {
         int id;
         int after;
         SIZE size;
     };
-    static constexpr Placement kPlacements[] = {
+    const Placement kPlacements[] = {
         {IDC_LOGO, IDC_RIGHT_COLUMN, kKeepSize},
         {IDC_TOOL_FRAME, IDC_RIGHT_COLUMN, kKeepSize},
         {IDC_BTN_PEN, IDC_TOOL_FRAME, kToolButton},
@@ -386,6 +509,7 @@ CButtonRgn& CSnapwickDlg::ToolButton(Tool tool) {
 }
 
 void CSnapwickDlg::SetToolImages(Tool selected) {
+    m_currentTool = selected;
     for (const ToolSpec& spec : kTools) {
         ToolButton(spec.tool).SetImage(spec.normalImage);
     }
@@ -438,9 +562,15 @@ void CSnapwickDlg::ApplyZoomChange(const ZoomChange& change) {
     m_canvas.SetZoom(change.zoom.x, change.zoom.y);
 }
 
+IntSize CSnapwickDlg::PictureSize() const {
+    if (const ICanvasPicture* picture = m_canvas.GetPicture()) {
+        return {picture->Width(), picture->Height()};
+    }
+    return {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+}
+
 void CSnapwickDlg::OnFitToWindow() {
-    const IntSize screen{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-    if (auto change = m_zoom.FitToWindow(CurrentZoomFrame(), screen)) {
+    if (auto change = m_zoom.FitToWindow(CurrentZoomFrame(), PictureSize())) {
         ApplyZoomChange(*change);
     }
 }
@@ -460,6 +590,8 @@ void CSnapwickDlg::Layout() {
     EditorLayoutInput in;
     in.client = ClientSize(m_hWnd);
     in.screen = {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    in.picture = PictureSize();
+    in.scale = m_nScale;
     in.logo = ControlRect(Item(IDC_LOGO)).Size();
     in.column = {ControlRect(Item(IDC_TOOL_FRAME)),      ControlRect(Item(IDC_BTN_POINTER)),
                  ControlRect(Item(IDC_BTN_HIGHLIGHT)),   ControlRect(Item(IDC_BTN_TEXT)),
@@ -565,10 +697,13 @@ void CSnapwickDlg::TakeScreenshot() {
         return;
     }
     trace::Mark("capture");
+    // The editor stands on the primary monitor: its DPI is the screen's of this moment.
+    const int dpi = WindowDpi(m_hWnd);
     // The window is hidden, so it is not part of the picture.
     ScreenCapture capture = CaptureScreen();
     auto picture = capture.bitmap
-                       ? CDibPicture::FromTopDownDib(std::move(capture.bitmap), capture.bits)
+                       ? CDibPicture::FromTopDownDib(std::move(capture.bitmap), capture.bits,
+                                                     static_cast<float>(DpiFactor(dpi)))
                        : nullptr;
     if (!picture) {
         ::MessageBoxW(m_hWnd, L"Failed to capture screen", L"Error", MB_ICONERROR);
@@ -576,6 +711,11 @@ void CSnapwickDlg::TakeScreenshot() {
     }
     m_dlgSubmit.ResetSubmitPanel();
     m_canvas.SetImage(std::move(picture));
+    // Whatever changed while the editor was hidden and went unannounced, it shows the new
+    // picture on the work area and at the scale of now.
+    if (dpi != m_nDpi || !CoversWorkArea()) {
+        FollowDisplay(dpi);
+    }
     ShowEditor();
 }
 

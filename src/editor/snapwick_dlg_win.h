@@ -25,6 +25,7 @@
 #include "sharing/dlg_status_win.h"
 #include "ui/button_rgn_win.h"
 #include "ui/color_static_win.h"
+#include "ui/display_scale.h"
 #include "win32/com_win.h"
 #include "win32/dialog_win.h"
 #include "win32/gdiplus_session_win.h"
@@ -112,6 +113,16 @@ private:
     void OnHotKey(int id);
     LRESULT OnDestroy();
 
+    // The window takes the size of the primary monitor's work area of the moment.
+    void CoverWorkArea();
+    bool CoversWorkArea() const;
+    // The column's pictures and button sizes for the editor's scale.
+    void ShowColumnPictures();
+    // Lays the editor out again for the primary monitor's size, work area and this DPI, keeping
+    // the picture, its items and history, the zoom mode and the picture's scroll position.
+    void FollowDisplay(int dpi);
+    void ScrollTo(int barId, int position);
+    IntSize PictureSize() const;
     void StackAndSizeControls();
     CButtonRgn& ToolButton(Tool tool);
     void SetToolImages(Tool selected);
@@ -125,6 +136,9 @@ private:
     ISettingsStore& m_store;
 
     win::UniqueIcon m_hIcon;
+    // The program's icon at the small icon size of the editor's monitor: in the caption and the
+    // notification area.
+    win::UniqueIcon m_hSmallIcon;
     win::UniqueBrush m_brBackground;
     CTrayIcon m_nid;
     win::ComApartment m_com;
@@ -155,4 +169,8 @@ private:
     CDlgSendRequest m_dlgSubmit;
     CDlgColors m_dlgColors;
     CDlgStatus m_dlgStatus;
+    // The DPI of the monitor the editor is on, and the scale of the pictures it shows for it.
+    int m_nDpi = kDefaultDpi;
+    int m_nScale = kFullScale;
+    Tool m_currentTool = Tool::Crop;
 };

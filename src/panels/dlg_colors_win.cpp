@@ -1,6 +1,8 @@
 #include "panels/dlg_colors_win.h"
 
 #include "resources/resource.h"
+#include "ui/display_scale.h"
+#include "ui/display_scale_win.h"
 #include "ui/picture_panel_win.h"
 
 CDlgColors::CDlgColors() : Dialog(IDD_COLORS) {
@@ -17,8 +19,14 @@ BOOL CDlgColors::OnInitDialog() {
     }
     m_well.SubclassDlgItem(IDC_COLOR_WELL, m_hWnd);
     m_well.SetBkColor(m_crCurrent);
-    FitPanelToPicture(m_hWnd, ::GetDlgItem(m_hWnd, IDC_COLOR_PANEL_PICTURE));
+    ApplyScale(ImageScaleForDpi(WindowDpi(m_hWnd)));
     return TRUE;
+}
+
+void CDlgColors::ApplyScale(int scale) {
+    HWND picture = ::GetDlgItem(m_hWnd, IDC_COLOR_PANEL_PICTURE);
+    ShowScaledPicture(picture, IDB_COLOR_PANEL, scale);
+    FitPanelToPicture(m_hWnd, picture);
 }
 
 void CDlgColors::Choose(uint32_t color) {

@@ -14,6 +14,9 @@ public:
 
     uint32_t m_crCurrent = kInitialDrawingColor;
 
+    // Shows the panel's picture for the display scale (percent) and takes its size.
+    void ApplyScale(int scale);
+
 protected:
     BOOL OnInitDialog() override;
 

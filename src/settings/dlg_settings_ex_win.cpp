@@ -3,6 +3,8 @@
 #include <iterator>
 
 #include "resources/resource.h"
+#include "ui/display_scale.h"
+#include "ui/display_scale_win.h"
 #include "ui/web_page_win.h"
 
 namespace {
@@ -12,8 +14,9 @@ constexpr int kButtonHeight = 25;
 constexpr int kMaxFieldLength = 255;
 
 // Where the picture (bitmap 250, drawn by tools/images/make_images.py) has its address field
-// and its button strip, in the picture's pixels. The controls go there in pixels: how large a
-// dialog unit is depends on the system's dialog font, the picture does not.
+// and its button strip, in the picture's pixels at 100 %. The controls go there in pixels of the
+// display's scale: how large a dialog unit is depends on the system's dialog font, the picture
+// does not.
 constexpr RECT kAddressField{74, 242, 404, 266};
 constexpr POINT kButtonSpots[] = {{16, 287}, {167, 287}, {318, 287}};
 
@@ -37,16 +40,21 @@ void FitToPicture(HWND dialog, HWND picture) {
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+RECT Scaled(const RECT& rect, int scale) {
+    return {ScalePixels(rect.left, scale), ScalePixels(rect.top, scale),
+            ScalePixels(rect.right, scale), ScalePixels(rect.bottom, scale)};
+}
+
 // The combo box covers the field exactly: its selection field is made as high as the drawn
 // one, and its list has room for the whole history.
-void PlaceCombo(HWND combo, HWND picture) {
-    const int fieldHeight = kAddressField.bottom - kAddressField.top;
+void PlaceCombo(HWND combo, HWND picture, int scale) {
+    const RECT field = Scaled(kAddressField, scale);
+    const int fieldHeight = field.bottom - field.top;
     const int listHeight = static_cast<int>(kHistoryMaxEntries) *
                                static_cast<int>(::SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0)) +
                            2;
-    ::SetWindowPos(combo, picture, kAddressField.left, kAddressField.top,
-                   kAddressField.right - kAddressField.left, fieldHeight + listHeight,
-                   SWP_NOACTIVATE);
+    ::SetWindowPos(combo, picture, field.left, field.top, field.right - field.left,
+                   fieldHeight + listHeight, SWP_NOACTIVATE);
     // How the control's height follows its selection field's height is the control's own
     // business (and not the same everywhere); a second step corrects what the first missed.
     auto selectionHeight =
@@ -71,6 +79,8 @@ CDlgSettingsEx::CDlgSettingsEx(const std::vector<tagServerEntry>& servers, int32
 
 BOOL CDlgSettingsEx::OnInitDialog() {
     HWND picture = Item(IDC_PANEL_PICTURE);
+    const int scale = ImageScaleForDpi(WindowDpi(m_hWnd));
+    ShowScaledPicture(picture, IDB_ACCOUNT_SERVER, scale);
     FitToPicture(m_hWnd, picture);
     struct Face {
         CButtonRgn& button;
@@ -84,13 +94,15 @@ BOOL CDlgSettingsEx::OnInitDialog() {
     for (size_t i = 0; i < std::size(faces); ++i) {
         const Face& face = faces[i];
         face.button.SubclassDlgItem(face.id, m_hWnd);
-        ::SetWindowPos(face.button.Hwnd(), picture, kButtonSpots[i].x, kButtonSpots[i].y,
-                       kButtonWidth, kButtonHeight, SWP_NOACTIVATE);
+        ::SetWindowPos(face.button.Hwnd(), picture, ScalePixels(kButtonSpots[i].x, scale),
+                       ScalePixels(kButtonSpots[i].y, scale), ScalePixels(kButtonWidth, scale),
+                       ScalePixels(kButtonHeight, scale), SWP_NOACTIVATE);
+        face.button.SetImageScale(scale);
         face.button.LoadBitmaps(nullptr, face.normal, face.pressed, 0, face.normal, 0);
     }
 
     m_cboServer.AttachDlgItem(IDC_SERVER_COMBO, m_hWnd);
-    PlaceCombo(m_cboServer.Hwnd(), picture);
+    PlaceCombo(m_cboServer.Hwnd(), picture, scale);
     // Oldest first, so the newest ends at the top of the list.
     for (const tagServerEntry& entry : m_model.Servers()) {
         m_cboServer.AddToHistory(entry.strUrl);

@@ -1,6 +1,8 @@
 #include "sharing/dlg_send_request_win.h"
 
 #include "resources/resource.h"
+#include "ui/display_scale.h"
+#include "ui/display_scale_win.h"
 #include "ui/picture_panel_win.h"
 #include "ui/messages_win.h"
 
@@ -59,35 +61,56 @@ BOOL CDlgSendRequest::OnInitDialog() {
     m_radioAdd.Subclass(::GetDlgItem(picture, IDC_RADIO_ADD_TO_CR));
     m_editWorkOrder.SubclassDlgItem(IDC_WORK_ORDER, m_hWnd);
 
+    m_btnSubmit.SubclassDlgItem(IDC_BTN_SUBMIT, m_hWnd);
+    m_btnSave.SubclassDlgItem(IDC_BTN_SAVE, m_hWnd);
+    m_btnEmail.SubclassDlgItem(IDC_BTN_EMAIL, m_hWnd);
+    ApplyScale(ImageScaleForDpi(WindowDpi(m_hWnd)));
+
+    m_editWorkOrder.Advise(this);
+    return TRUE;
+}
+
+void CDlgSendRequest::ApplyScale(int scale) {
+    HWND picture = Item(IDC_PANEL_PICTURE);
+    ShowScaledPicture(picture, IDB_SUBMIT_PANEL, scale);
+    const auto px = [scale](int pixels) { return ScalePixels(pixels, scale); };
     struct Face {
         CButtonRgn& button;
-        int id;
         SIZE size;
         int normal;
         int pressed;
     };
-    const Face faces[] = {
-        {m_btnSubmit, IDC_BTN_SUBMIT, kSubmitButton, IDB_SUBMIT, IDB_SUBMIT_PRESSED},
-        {m_btnSave, IDC_BTN_SAVE, kSmallButton, IDB_SAVE, IDB_SAVE_GRAY},
-        {m_btnEmail, IDC_BTN_EMAIL, kSmallButton, IDB_EMAIL, IDB_EMAIL_GRAY}};
+    const Face faces[] = {{m_btnSubmit, kSubmitButton, IDB_SUBMIT, IDB_SUBMIT_PRESSED},
+                          {m_btnSave, kSmallButton, IDB_SAVE, IDB_SAVE_GRAY},
+                          {m_btnEmail, kSmallButton, IDB_EMAIL, IDB_EMAIL_GRAY}};
     for (const Face& face : faces) {
-        face.button.SubclassDlgItem(face.id, m_hWnd);
-        ::SetWindowPos(face.button.Hwnd(), picture, 0, 0, face.size.cx, face.size.cy,
+        ::SetWindowPos(face.button.Hwnd(), picture, 0, 0, px(face.size.cx), px(face.size.cy),
                        SWP_NOMOVE | SWP_NOACTIVATE);
+        face.button.SetImageScale(scale);
         face.button.LoadBitmaps(nullptr, face.normal, face.pressed, face.normal, face.normal);
     }
 
     // Save under the left edge of Submit, Email under its right edge, a gap below.
     const RECT submit = win::ChildRect(m_btnSubmit.Hwnd());
-    ::SetWindowPos(m_btnSave.Hwnd(), nullptr, submit.left, submit.bottom + kGapBelowSubmit, 0, 0,
+    const int below = submit.bottom + px(kGapBelowSubmit);
+    ::SetWindowPos(m_btnSave.Hwnd(), nullptr, submit.left, below, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ::SetWindowPos(m_btnEmail.Hwnd(), nullptr, submit.right - kSmallButton.cx,
-                   submit.bottom + kGapBelowSubmit, 0, 0,
+    ::SetWindowPos(m_btnEmail.Hwnd(), nullptr, submit.right - px(kSmallButton.cx), below, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-
-    m_editWorkOrder.Advise(this);
     FitPanelToPicture(m_hWnd, picture);
-    return TRUE;
+    // The choices and the field are placed in dialog units, which grow with the dialog font in
+    // steps of their own: none may reach past the picture's edge, as far in as it starts.
+    RECT room{};
+    ::GetClientRect(picture, &room);
+    for (HWND control : {::GetDlgItem(picture, IDC_RADIO_CREATE_CR),
+                         ::GetDlgItem(picture, IDC_RADIO_ADD_TO_CR), Item(IDC_WORK_ORDER)}) {
+        const RECT placed = win::ChildRect(control);
+        const int right = room.right - placed.left;
+        if (placed.right > right) {
+            ::SetWindowPos(control, nullptr, 0, 0, right - placed.left, placed.bottom - placed.top,
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
 }
 
 void CDlgSendRequest::ResetSubmitPanel() {

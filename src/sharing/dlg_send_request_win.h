@@ -25,6 +25,10 @@ public:
 
     void OnEditClicked() override;
 
+    // Shows the panel's picture and buttons for the display scale (percent) and takes the
+    // picture's size.
+    void ApplyScale(int scale);
+
 protected:
     BOOL OnInitDialog() override;
 

@@ -50,17 +50,24 @@ BOOL CDlgStatus::OnInitDialog() {
     return TRUE;
 }
 
+void CDlgStatus::ApplyScale(int scale) {
+    m_nScale = scale;
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    Layout(client.right, client.bottom);
+}
+
 void CDlgStatus::Layout(int width, int height) {
     if (!m_stcTellSomeone.IsWindow()) {
         return;
     }
     const Rect link = ToRect(win::ChildRect(m_stcTellSomeone.Hwnd()));
-    const Rect placed = PlaceTellSomeoneLink({width, height}, link.Size());
+    const Rect placed = PlaceTellSomeoneLink({width, height}, link.Size(), m_nScale);
     ::SetWindowPos(m_stcTellSomeone.Hwnd(), nullptr, placed.left, placed.top, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (m_stcEdition.IsWindow()) {
         const Rect caption =
-            StretchEditionCaption(ToRect(win::ChildRect(m_stcEdition.Hwnd())), placed);
+            StretchEditionCaption(ToRect(win::ChildRect(m_stcEdition.Hwnd())), placed, m_nScale);
         ::SetWindowPos(m_stcEdition.Hwnd(), nullptr, caption.left, caption.top, caption.Width(),
                        caption.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     }

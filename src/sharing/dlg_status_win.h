@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "ui/color_static_win.h"
+#include "ui/display_scale.h"
 #include "win32/dialog_win.h"
 #include "win32/handles_win.h"
 
@@ -12,6 +13,9 @@ class CDlgStatus : public win::Dialog {
 public:
     // onEditionClicked runs when the user clicks the edition caption.
     explicit CDlgStatus(std::function<void()> onEditionClicked);
+
+    // Lays the strip out for the display scale (percent) of the editor.
+    void ApplyScale(int scale);
 
 protected:
     BOOL OnInitDialog() override;
@@ -23,4 +27,5 @@ private:
     win::UniqueBrush m_brBackground;
     CColorStatic m_stcEdition;
     CColorStatic m_stcTellSomeone;
+    int m_nScale = kFullScale;
 };

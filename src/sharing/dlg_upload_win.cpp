@@ -6,6 +6,8 @@
 
 #include "resources/resource.h"
 #include "sharing/upload_worker.h"
+#include "ui/display_scale.h"
+#include "ui/display_scale_win.h"
 #include "ui/messages_win.h"
 #include "ui/program_icon_win.h"
 #include "ui/web_page_win.h"
@@ -110,6 +112,8 @@ BOOL CDlgUpload::OnInitDialog() {
     HWND bar = Item(IDC_UPLOAD_PROGRESS);
     ::SendMessageW(bar, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
 
+    ShowScaledPicture(Item(IDC_PANEL_PICTURE), IDB_UPLOAD_LOGO,
+                      ImageScaleForDpi(WindowDpi(m_hWnd)));
     m_btnCancel.SubclassDlgItem(IDC_UPLOAD_CANCEL, m_hWnd);
     m_btnCancel.LoadBitmaps(nullptr, IDB_UPLOAD_CANCEL, IDB_UPLOAD_CANCEL, IDB_UPLOAD_CANCEL,
                             IDB_UPLOAD_CANCEL, IDB_UPLOAD_CANCEL_MASK);

@@ -7,13 +7,13 @@ constexpr int kCaptionGap = 10;
 
 }  // namespace
 
-Rect PlaceTellSomeoneLink(IntSize stripClient, IntSize link) {
-    return Rect::FromPosSize(stripClient.cx - link.cx - kLinkRightMargin,
+Rect PlaceTellSomeoneLink(IntSize stripClient, IntSize link, int scale) {
+    return Rect::FromPosSize(stripClient.cx - link.cx - ScalePixels(kLinkRightMargin, scale),
                              (stripClient.cy - link.cy) / 2, link);
 }
 
-Rect StretchEditionCaption(const Rect& caption, const Rect& link) {
+Rect StretchEditionCaption(const Rect& caption, const Rect& link, int scale) {
     Rect stretched = caption;
-    stretched.right = link.left - kCaptionGap;
+    stretched.right = link.left - ScalePixels(kCaptionGap, scale);
     return stretched;
 }

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "ui/display_scale.h"
+#include "ui/display_scale_win.h"
 #include "ui/mask_region.h"
 #include "win32/bitmap_win.h"
 
@@ -14,12 +16,18 @@ constexpr int kCaptionMargin = 8;
 constexpr int kMaxCaptionUnits = 256;
 constexpr int kPointsPerInch = 72;
 
-HBITMAP LoadBitmapResource(HINSTANCE instance, int id) {
+HBITMAP LoadBitmapResource(HINSTANCE instance, int id, int scalePercent) {
     if (id == 0) {
         return nullptr;
     }
-    return static_cast<HBITMAP>(
-        ::LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+    // The picture drawn for the scale, or where the module holds none, the 100 % one.
+    for (int candidate : {ScaledImageId(id, scalePercent), id}) {
+        if (auto bitmap = static_cast<HBITMAP>(::LoadImageW(instance, MAKEINTRESOURCEW(candidate),
+                                                            IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR))) {
+            return bitmap;
+        }
+    }
+    return nullptr;
 }
 
 SIZE BitmapSize(HBITMAP bitmap) {
@@ -104,11 +112,13 @@ void CButtonRgn::LoadBitmaps(HINSTANCE instance, int normalId, int pressedId, in
     if (instance == nullptr) {
         instance = ::GetModuleHandleW(nullptr);
     }
-    m_bmpNormal.reset(LoadBitmapResource(instance, normalId));
-    m_bmpPressed.reset(LoadBitmapResource(instance, pressedId));
-    m_bmpHover.reset(LoadBitmapResource(instance, hoverId));
-    m_bmpDisabled.reset(LoadBitmapResource(instance, disabledId != 0 ? disabledId : normalId));
-    m_bmpMask.reset(LoadBitmapResource(instance, maskId));
+    const int scale = m_nImageScale != 0 ? m_nImageScale : ImageScaleForDpi(WindowDpi(m_hWnd));
+    m_bmpNormal.reset(LoadBitmapResource(instance, normalId, scale));
+    m_bmpPressed.reset(LoadBitmapResource(instance, pressedId, scale));
+    m_bmpHover.reset(LoadBitmapResource(instance, hoverId, scale));
+    m_bmpDisabled.reset(
+        LoadBitmapResource(instance, disabledId != 0 ? disabledId : normalId, scale));
+    m_bmpMask.reset(LoadBitmapResource(instance, maskId, scale));
 
     if (m_bmpMask && m_hWnd != nullptr) {
         const SIZE size = BitmapSize(m_bmpMask.get());

@@ -17,6 +17,9 @@ public:
                      int disabledId = 0, int maskId = 0);
     // Drops all bitmaps, loads one for the normal, pressed and disabled looks and repaints.
     void SetImage(int bitmapId);
+    // The display scale (percent) whose pictures the loads take; 0, the start: the scale of
+    // the monitor the button is on.
+    void SetImageScale(int scalePercent) { m_nImageScale = scalePercent; }
 
     void SetCursor(HCURSOR cursor) { m_hCursor = cursor; }
 
@@ -45,4 +48,5 @@ private:
     win::UniqueFont m_hFont;
     int m_nPointSize = kLargestCaptionPoints;
     bool m_bFontChosen = false;
+    int m_nImageScale = 0;
 };

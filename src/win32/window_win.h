@@ -251,6 +251,24 @@ Window::Handler SetCursor(F f) {
     };
 }
 
+// WM_SETTINGCHANGE: the system parameter that changed (SPI_*, 0 for others) and the name of
+// the section or policy area, null when none came.
+template <class F>
+Window::Handler SettingChange(F f) {
+    return [f = std::move(f)](WPARAM wParam, LPARAM lParam) mutable -> LRESULT {
+        return Answer(f, static_cast<UINT>(wParam), reinterpret_cast<const wchar_t*>(lParam));
+    };
+}
+
+// WM_DPICHANGED: the window's new DPI (the horizontal one; Windows gives the same for both
+// axes) and the rectangle the system suggests for it, null when none came.
+template <class F>
+Window::Handler DpiChanged(F f) {
+    return [f = std::move(f)](WPARAM wParam, LPARAM lParam) mutable -> LRESULT {
+        return Answer(f, static_cast<int>(LOWORD(wParam)), reinterpret_cast<const RECT*>(lParam));
+    };
+}
+
 }  // namespace crack
 
 }  // namespace win

@@ -34,6 +34,8 @@ INSTALLED_FILES = {"Snapwick.exe", "Haltrix.exe", "sendscreenshot.htm", "ThirdPa
 
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
 ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
+WINDOWS_SETTINGS_2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
+WINDOWS_SETTINGS_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
 
 
 def project_version():
@@ -150,6 +152,24 @@ def test_embedded_manifest(shipped, arch, program):
     }
     wanted = {("Microsoft.Windows.Common-Controls", "6.0.0.0")}
     assert dependencies == (wanted if NEEDS_COMMON_CONTROLS_6[program] else set())
+
+
+@pytest.mark.parametrize("arch", sorted(ARCHES))
+@pytest.mark.parametrize("program", PROGRAMS)
+def test_manifest_declares_per_monitor_dpi_awareness(shipped, arch, program):
+    """Per-monitor v2 where Windows 10 1703 and later read `dpiAwareness`; per-monitor on
+    Windows 8.1 and system awareness on older systems through `dpiAware`. Without either, a
+    scaled screen is captured cut off and the windows are stretched blurry."""
+    (text,) = PEFile.read(shipped[(arch, program)]).manifests().values()
+    assembly = ET.fromstring(text)
+    settings = assembly.findall(f"{ASM_V3}application/{ASM_V3}windowsSettings")
+    assert len(settings) == 1, "want one windowsSettings element"
+    aware = settings[0].findall(f"{WINDOWS_SETTINGS_2005}dpiAware")
+    awareness = settings[0].findall(f"{WINDOWS_SETTINGS_2016}dpiAwareness")
+    assert [e.text.strip() for e in aware] == ["true/pm"]
+    # Windows takes the first value of the list that it knows.
+    assert [[v.strip() for v in e.text.split(",")] for e in awareness] == [
+        ["PerMonitorV2", "PerMonitor"]]
 
 
 def imported_dlls(path):

@@ -19,6 +19,8 @@ from PIL import Image
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import winfmt  # noqa: E402
+from draw import scaled_px  # noqa: E402
+from make_images import ICON_SIZES, SCALED_RC, SCALES, scaled_folder  # noqa: E402
 
 IMAGES = Path(__file__).resolve().parents[2] / "src" / "resources" / "images"
 
@@ -43,7 +45,6 @@ BITMAPS = {
     "account_server": (420, 320),
 }
 ICONS = ("snapwick", "haltrix")
-ICON_SIZES = (16, 32, 48)
 # Images drawn as plain rectangles on a known background: their corners must match it.
 CORNERS = {"logo": COLUMN, "tool_frame": COLUMN, "color_panel": COLUMN, "submit_panel": COLUMN,
            "upload_logo": UPLOAD, "zoom_actual": STATUS, "zoom_actual_active": STATUS,
@@ -114,26 +115,31 @@ def check_ico(ck, path):
             ck.expect(im.mode == "RGBA" and im.size == (s, s), f"{path.name}: {s} px not RGBA")
 
 
-def check_cursor(ck, path):
+def check_cursor(ck, path, percent):
+    k = percent / 100
+    size = (scaled_px(43, k), scaled_px(32, k))
+    tip = (0, size[1] - 1)
     data = path.read_bytes()
     try:
         image, hotspot, info = winfmt.read_cur8(data)
     except ValueError as e:
         ck.expect(False, f"{path.name}: {e}")
         return
-    ck.expect(info["entry_size"] == (43, 32) and image.size == (43, 32),
-              f"{path.name}: size {image.size}")
-    ck.expect(hotspot == (0, 31), f"{path.name}: hotspot {hotspot}")
-    ck.expect(info["colour_count"] == 0, f"{path.name}: directory colour count should be 0")
-    r, g, b, a = image.getpixel((0, 31))
+    ck.expect(info["entry_size"] == size and image.size == size,
+              f"{path}: size {image.size}, want {size}")
+    ck.expect(hotspot == tip, f"{path}: hotspot {hotspot}, want {tip}")
+    ck.expect(info["colour_count"] == 0, f"{path}: directory colour count should be 0")
+    r, g, b, a = image.getpixel(tip)
     ck.expect(a == 255 and r > 180 and g < 80 and b < 80,
-              f"{path.name}: tip pixel (0, 31) is {(r, g, b, a)}, want opaque red")
-    transparent = [(x, y) for y in range(32) for x in range(43) if image.getpixel((x, y))[3] == 0]
-    ck.expect(len(transparent) > 43 * 32 // 3, f"{path.name}: hardly any transparent pixels")
+              f"{path}: tip pixel {tip} is {(r, g, b, a)}, want opaque red")
+    width, height = size
+    transparent = [(x, y) for y in range(height) for x in range(width)
+                   if image.getpixel((x, y))[3] == 0]
+    ck.expect(len(transparent) > width * height // 3, f"{path}: hardly any transparent pixels")
     ck.expect(all(info["index"](x, y) == 0 for x, y in transparent),
-              f"{path.name}: transparent pixels must use colour index 0 (black)")
-    ck.expect(image.getpixel((42, 31))[3] == 0 and image.getpixel((0, 0))[3] == 0,
-              f"{path.name}: corners away from the tip should be transparent")
+              f"{path}: transparent pixels must use colour index 0 (black)")
+    ck.expect(image.getpixel((width - 1, height - 1))[3] == 0 and image.getpixel((0, 0))[3] == 0,
+              f"{path}: corners away from the tip should be transparent")
 
 
 def check_bitmap_content(ck, images):
@@ -167,11 +173,22 @@ def check_bitmap_content(ck, images):
     ck.expect(len(strip.getcolors(1 << 16)) == 1, "account_server.bmp: button strip not plain")
 
 
+def check_scaled_corners(ck, images, folder):
+    """A scaled image blends with the same backgrounds as its 100 % original."""
+    for name, colour in CORNERS.items():
+        im = images[name]
+        w, h = im.size
+        for xy in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
+            ck.expect(im.getpixel(xy) == colour,
+                      f"{folder}{name}.bmp: corner {xy} is {im.getpixel(xy)}")
+
+
 def check_regeneration(ck, directory):
     import make_images
     with tempfile.TemporaryDirectory() as tmp:
         make_images.generate(Path(tmp))
-        fresh = {p.name: p.read_bytes() for p in Path(tmp).iterdir()}
+        fresh = {str(p.relative_to(tmp)): p.read_bytes() for p in Path(tmp).rglob("*")
+                 if p.is_file()}
     for name, data in sorted(fresh.items()):
         ck.expect((directory / name).exists() and (directory / name).read_bytes() == data,
                   f"{name}: differs from a fresh run of make_images.py")
@@ -184,21 +201,30 @@ def main(argv=None):
                         help="skip comparing against a fresh run of the generator")
     args = parser.parse_args(argv)
     ck = Checker()
-    expected = ({f"{n}.bmp" for n in BITMAPS} | {f"{n}.ico" for n in ICONS} | {"pen.cur"})
-    present = {p.name for p in args.dir.iterdir()}
+    expected = {f"{n}.ico" for n in ICONS} | {SCALED_RC}
+    for percent in SCALES:
+        folder = scaled_folder(percent)
+        expected |= {f"{folder}{n}.bmp" for n in BITMAPS} | {f"{folder}pen.cur"}
+    present = {str(p.relative_to(args.dir)) for p in args.dir.rglob("*") if p.is_file()}
     ck.expect(not expected - present, f"missing: {sorted(expected - present)}")
     ck.expect(not present - expected, f"unexpected: {sorted(present - expected)}")
-    images = {}
-    for name, size in BITMAPS.items():
-        if (args.dir / f"{name}.bmp").exists():
-            images[name] = check_bmp(ck, args.dir / f"{name}.bmp", size)
-    if len(images) == len(BITMAPS):
-        check_bitmap_content(ck, images)
+    for percent in SCALES:
+        folder = scaled_folder(percent)
+        k = percent / 100
+        images = {}
+        for name, (width, height) in BITMAPS.items():
+            path = args.dir / f"{folder}{name}.bmp"
+            if path.exists():
+                images[name] = check_bmp(ck, path, (scaled_px(width, k), scaled_px(height, k)))
+        if percent == 100 and len(images) == len(BITMAPS):
+            check_bitmap_content(ck, images)
+        elif len(images) == len(BITMAPS):
+            check_scaled_corners(ck, images, folder)
+        if (args.dir / f"{folder}pen.cur").exists():
+            check_cursor(ck, args.dir / f"{folder}pen.cur", percent)
     for name in ICONS:
         if (args.dir / f"{name}.ico").exists():
             check_ico(ck, args.dir / f"{name}.ico")
-    if (args.dir / "pen.cur").exists():
-        check_cursor(ck, args.dir / "pen.cur")
     if not args.no_regenerate:
         check_regeneration(ck, args.dir)
     for problem in ck.problems:

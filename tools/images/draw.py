@@ -4,8 +4,14 @@ Shapes are rasterised SUPERSAMPLE times larger than the final image and
 box-filtered down, which gives anti-aliased edges while every coordinate
 stays expressed in final pixels.  Text labels are rendered afterwards at the
 final size so FreeType hinting keeps small lettering crisp.
+
+Every image is drawn for a display scale (1.0 at 100 %).  Coordinates stay in
+the pixels of 100 %; a canvas made inside `scaled(factor)` multiplies them,
+its size, stroke widths, radii and font sizes by the factor, so the same
+drawing gives a sharp image of the scaled size instead of a stretched one.
 """
 
+from contextlib import contextmanager
 from dataclasses import dataclass
 from functools import lru_cache
 import math
@@ -15,6 +21,30 @@ from PIL import Image, ImageChops, ImageDraw, ImageFont
 SUPERSAMPLE = 4
 FONT_DIR = "/usr/share/fonts/truetype/dejavu/"
 
+_scale = 1.0
+
+
+@contextmanager
+def scaled(factor):
+    """Canvases made and text measured inside draw for this display scale."""
+    global _scale
+    previous, _scale = _scale, factor
+    try:
+        yield
+    finally:
+        _scale = previous
+
+
+def current_scale():
+    return _scale
+
+
+def scaled_px(value, factor=None):
+    """A length of 100 % in whole pixels of the scale, halves rounded up (as the program's
+    MulDiv does)."""
+    factor = _scale if factor is None else factor
+    return math.floor(value * factor + 0.5)
+
 
 @lru_cache(maxsize=None)
 def font(size, bold=True):
@@ -22,8 +52,13 @@ def font(size, bold=True):
     return ImageFont.truetype(FONT_DIR + name, size)
 
 
+def font_size(size, factor):
+    return size if factor == 1 else round(size * factor)
+
+
 def text_width(text, size, bold=True):
-    return font(size, bold).getlength(text)
+    """Advance of the text in pixels of 100 %, as it is drawn at the current scale."""
+    return font(font_size(size, _scale), bold).getlength(text) / _scale
 
 
 def mix(a, b, t):
@@ -54,13 +89,13 @@ class Vertical:
         t = (y + 0.5 - self.y0) / max(self.y1 - self.y0, 1e-6)
         return mix(self.top, self.bottom, min(max(t, 0.0), 1.0))
 
-    def render(self, size):
+    def render(self, size, factor=1.0):
         width, height = size
         column = Image.new("RGBA", (1, height))
         span = max(self.y1 - self.y0, 1e-6)
         rows = []
         for y in range(height):
-            t = ((y + 0.5) / SUPERSAMPLE - self.y0) / span
+            t = ((y + 0.5) / (SUPERSAMPLE * factor) - self.y0) / span
             rows.append(mix(rgba(self.top), rgba(self.bottom), min(max(t, 0.0), 1.0)))
         column.putdata(rows)
         return column.resize((width, height), Image.NEAREST)
@@ -93,11 +128,15 @@ class Label:
 
 
 class Canvas:
-    """An RGBA picture of `width` x `height` final pixels."""
+    """An RGBA picture of `width` x `height` pixels of 100 %, drawn at the current scale."""
 
-    def __init__(self, width, height, background=(0, 0, 0, 0)):
+    def __init__(self, width, height, background=(0, 0, 0, 0), *, factor=None):
         self.width, self.height = width, height
-        self._big = Image.new("RGBA", (width * SUPERSAMPLE, height * SUPERSAMPLE), rgba(background))
+        self.factor = _scale if factor is None else factor
+        self.size = (scaled_px(width, self.factor), scaled_px(height, self.factor))
+        self._unit = SUPERSAMPLE * self.factor  # supersampled pixels per pixel of 100 %
+        self._big = Image.new("RGBA", (self.size[0] * SUPERSAMPLE, self.size[1] * SUPERSAMPLE),
+                              rgba(background))
         self._labels = []
 
     # -- shapes ---------------------------------------------------------------
@@ -107,16 +146,14 @@ class Canvas:
         draw_fn(ImageDraw.Draw(image))
         return Mask(image)
 
-    @staticmethod
-    def _box(box):
+    def _box(self, box):
         """Final-pixel box [x0, x1) x [y0, y1) to inclusive supersampled bounds."""
-        x0, y0, x1, y1 = (round(v * SUPERSAMPLE) for v in box)
+        x0, y0, x1, y1 = (round(v * self._unit) for v in box)
         return (x0, y0, x1 - 1, y1 - 1)
 
-    @staticmethod
-    def _pt(point):
-        # A supersampled pixel i is centred on final coordinate (i + 0.5) / SUPERSAMPLE.
-        return (point[0] * SUPERSAMPLE - 0.5, point[1] * SUPERSAMPLE - 0.5)
+    def _pt(self, point):
+        # A supersampled pixel i is centred on final coordinate (i + 0.5) / unit.
+        return (point[0] * self._unit - 0.5, point[1] * self._unit - 0.5)
 
     def rect(self, box):
         return self._new_mask(lambda d: d.rectangle(self._box(box), fill=255))
@@ -125,7 +162,7 @@ class Canvas:
         if radius <= 0:
             return self.rect(box)
         return self._new_mask(
-            lambda d: d.rounded_rectangle(self._box(box), radius * SUPERSAMPLE, fill=255)
+            lambda d: d.rounded_rectangle(self._box(box), radius * self._unit, fill=255)
         )
 
     def ellipse(self, box):
@@ -143,10 +180,10 @@ class Canvas:
         pts = [self._pt(p) for p in points]
         if closed:
             pts.append(pts[0])
-        r = width * SUPERSAMPLE / 2
+        r = width * self._unit / 2
 
         def draw(d):
-            d.line(pts, fill=255, width=max(1, round(width * SUPERSAMPLE)), joint="curve")
+            d.line(pts, fill=255, width=max(1, round(width * self._unit)), joint="curve")
             for x, y in pts:
                 d.ellipse((x - r, y - r, x + r, y + r), fill=255)
 
@@ -156,7 +193,7 @@ class Canvas:
 
     def layer(self):
         """A transparent canvas of the same size, to be merged back with merge()."""
-        return Canvas(self.width, self.height)
+        return Canvas(self.width, self.height, factor=self.factor)
 
     def merge(self, layer):
         self._big.alpha_composite(layer._big)
@@ -175,7 +212,7 @@ class Canvas:
     def paint(self, mask, paint):
         """Composite a colour (RGB/RGBA) or a gradient through `mask`."""
         if isinstance(paint, Vertical):
-            layer = paint.render(self._big.size)
+            layer = paint.render(self._big.size, self.factor)
         else:
             layer = Image.new("RGBA", self._big.size, rgba(paint))
         layer.putalpha(ImageChops.multiply(layer.getchannel("A"), mask.image))
@@ -192,21 +229,23 @@ class Canvas:
         Horizontal placement: centred on `centre`, or starting at `left`, or
         ending at `right`.
         """
+        k = self.factor
+        size = font_size(size, k)
         f = font(size, bold)
         ink_w = f.getlength(text)
         cap = -f.getbbox("H", anchor="ls")[1]
         if centre is not None:
-            x = centre - ink_w / 2
+            x = centre * k - ink_w / 2
         elif left is not None:
-            x = left
+            x = left * k
         else:
-            x = right - ink_w
-        baseline = cy + cap / 2
+            x = right * k - ink_w
+        baseline = cy * k + cap / 2
         self._labels.append(Label(text, round(x), round(baseline), size, colour, bold))
 
     def finish(self, mode="RGB", background=None):
         """Downsample, draw the labels and return a Pillow image in `mode`."""
-        small = self._big.resize((self.width, self.height), Image.BOX)
+        small = self._big.resize(self.size, Image.BOX)
         if mode == "RGB":
             base = Image.new("RGBA", small.size, rgba(background or (255, 255, 255)))
             base.alpha_composite(small)

@@ -3,7 +3,9 @@
 
     /usr/bin/python3 tools/images/make_images.py [--out DIR] [--preview sheet.png]
 
-The output is deterministic: running the tool twice writes identical bytes.
+The output is deterministic: running the tool twice writes identical bytes. Each bitmap and the
+cursor are drawn for every display scale of SCALES: 100 % into the folder itself, the others
+into a folder named by the percentage, listed for the resource compiler in SCALED_RC.
 """
 
 import argparse
@@ -15,7 +17,8 @@ from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from draw import Canvas, FaceStyle, Vertical, face, inset, panel, text_width  # noqa: E402
+from draw import (Canvas, FaceStyle, Vertical, face, inset, panel, scaled, scaled_px,  # noqa: E402
+                  text_width)
 from glyphs import (AMBER, GLYPHS, NAVY, PEN_LOOK, RED, WHITE, glyph_check_badge,  # noqa: E402
                     glyph_plus_badge, haltrix_16, haltrix_mark, korvelnet_mark, pen,
                     pen_silhouette, snapwick_16, snapwick_mark)
@@ -23,6 +26,16 @@ import winfmt  # noqa: E402
 
 REPO = Path(__file__).resolve().parents[2]
 DEFAULT_OUT = REPO / "src" / "resources" / "images"
+
+# The display scales every bitmap and cursor is drawn for, in percent. The program picks the
+# nearest one at or above the monitor's scale (the largest above 200 %); a scaled image's
+# resource id is its 100 % id plus SCALED_ID_STEP times the scale's place in this list.
+SCALES = (100, 125, 150, 175, 200)
+SCALED_ID_STEP = 1000
+SCALED_RC = "scaled_images.rc"
+# The notification-area icon is loaded at the system's small-icon size of each scale, the
+# window icons at the large size.
+ICON_SIZES = (16, 20, 24, 32, 40, 48, 64)
 
 # -- palette ---------------------------------------------------------------------
 
@@ -111,11 +124,12 @@ def inside_rounded(x, y, box, radius):
 # -- icons and cursor ---------------------------------------------------------------
 
 def icon(mark, pixel_art_16):
-    """The 16 px image is pixel art; 32 and 48 px are drawn from the motif."""
+    """The 16 px image is pixel art; the larger ones are drawn from the motif, with its finer
+    details from 48 px on."""
     images = [pixel_art_16()]
-    for size, detail in ((32, 1), (48, 2)):
-        c = Canvas(size, size)
-        mark(c, (0, 0, size, size), detail=detail)
+    for size in ICON_SIZES[1:]:
+        c = Canvas(size, size, factor=1)
+        mark(c, (0, 0, size, size), detail=2 if size >= 48 else 1)
         images.append(c.finish("RGBA"))
     return images
 
@@ -125,15 +139,20 @@ CURSOR_HOTSPOT = (0, 31)
 CURSOR_TIP = (230, 30, 30)
 
 
+def cursor_hotspot():
+    """The lower-left pixel of the cursor at the current scale."""
+    return (0, scaled_px(CURSOR_SIZE[1]) - 1)
+
+
 def pen_cursor():
-    """RGBA picture of the pen cursor; its tip covers pixel (0, 31)."""
+    """RGBA picture of the pen cursor; its tip covers the hot spot, the lower-left pixel."""
     c = Canvas(*CURSOR_SIZE)
     tip, tail, width = (0.25, 31.75), (38.5, 5.5), 7.0
     c.paint(pen_silhouette(c, tip, tail, width, grow=2.0), WHITE)
     c.paint(pen_silhouette(c, tip, tail, width, grow=1.0), (16, 30, 52))
     pen(c, tip, tail, width, replace(PEN_LOOK, tip=CURSOR_TIP))
     image = c.finish("RGBA")
-    image.putpixel((0, 31), CURSOR_TIP + (255,))
+    image.putpixel(cursor_hotspot(), CURSOR_TIP + (255,))
     return image
 
 
@@ -166,15 +185,24 @@ def logo():
     return c.finish()
 
 
+# Where the program places the tool buttons in the tool frame, two a row below the title band,
+# then undo and redo below a rule: one more tool is one more entry of TOOLS, and the frame grows
+# by a row for every second one.
+TOOLS = ("pointer", "pen", "highlight", "text", "arrow", "crop")
+TOOL_BUTTON = 62
 TOOL_BUTTON_COLUMNS = (18, 98)
-TOOL_BUTTON_ROWS = (40, 112, 184)
-UNDO_ROW = 260
+TOOL_ROW_GAP, UNDO_GAP, UNDO_HEIGHT, FRAME_BOTTOM = 10, 14, 31, 19
+TOOL_BUTTON_ROWS = tuple(40 + row * (TOOL_BUTTON + TOOL_ROW_GAP)
+                         for row in range((len(TOOLS) + 1) // 2))
+UNDO_ROW = TOOL_BUTTON_ROWS[-1] + TOOL_BUTTON + UNDO_GAP
+TOOL_FRAME_HEIGHT = UNDO_ROW + UNDO_HEIGHT + FRAME_BOTTOM
 
 
 def tool_frame():
-    c = Canvas(178, 310, COLUMN)
-    panel(c, (0, 0, 178, 310), 10, 32, TITLE_BAND, PANEL_BODY, title="Tools")
-    c.paint(c.rect((18, 252, 160, 253)), (184, 206, 234))
+    c = Canvas(178, TOOL_FRAME_HEIGHT, COLUMN)
+    panel(c, (0, 0, 178, TOOL_FRAME_HEIGHT), 10, 32, TITLE_BAND, PANEL_BODY, title="Tools")
+    rule = UNDO_ROW - UNDO_GAP // 2 - 1
+    c.paint(c.rect((18, rule, 160, rule + 1)), (184, 206, 234))
     return c.finish()
 
 
@@ -245,10 +273,12 @@ def upload_cancel():
 
 def upload_cancel_mask():
     """Magenta outside the face's rounded shape, black inside; no blending."""
-    image = Image.new("RGB", (100, 30))
-    image.putdata([(0, 0, 0) if inside_rounded(x + 0.5, y + 0.5, UPLOAD_CANCEL_BOX,
+    k = Canvas(0, 0).factor
+    width, height = scaled_px(100), scaled_px(30)
+    image = Image.new("RGB", (width, height))
+    image.putdata([(0, 0, 0) if inside_rounded((x + 0.5) / k, (y + 0.5) / k, UPLOAD_CANCEL_BOX,
                                                UPLOAD_CANCEL_RADIUS) else (255, 0, 255)
-                   for y in range(30) for x in range(100)])
+                   for y in range(height) for x in range(width)])
     return image
 
 
@@ -299,18 +329,11 @@ def account_server():
 
 # -- catalogue -------------------------------------------------------------------
 
-TOOLS = ("pointer", "pen", "highlight", "text", "arrow", "crop")
 SMALL_TOOLS = {"pointer": 61, "arrow": 61}
 
 
-def catalogue():
-    """File name -> function producing the file's bytes."""
-    files = {
-        "snapwick.ico": lambda: winfmt.ico(icon(snapwick_mark, snapwick_16)),
-        "haltrix.ico": lambda: winfmt.ico(icon(haltrix_mark, haltrix_16)),
-        "pen.cur": lambda: winfmt.cur8(*CURSOR_SIZE, *winfmt.palettise(pen_cursor()),
-                                       CURSOR_HOTSPOT),
-    }
+def bitmaps():
+    """Bitmap name -> function drawing it at the current scale."""
     bitmaps = {
         "about": about,
         "logo": logo,
@@ -341,16 +364,60 @@ def catalogue():
         size = SMALL_TOOLS.get(name, 62)
         bitmaps[name] = lambda n=name, s=size: tool_face(n, s, False)
         bitmaps[name + "_sel"] = lambda n=name, s=size: tool_face(n, s, True)
-    for name, make in bitmaps.items():
-        files[name + ".bmp"] = lambda m=make: winfmt.bmp24(m())
+    return bitmaps
+
+
+def cursor_file():
+    image = pen_cursor()
+    return winfmt.cur8(*image.size, *winfmt.palettise(image), cursor_hotspot())
+
+
+def at_scale(percent, make):
+    def draw():
+        with scaled(percent / 100):
+            return make()
+    return draw
+
+
+def scaled_folder(percent):
+    return "" if percent == 100 else f"{percent}/"
+
+
+def scaled_rc():
+    """The resource compiler's lines for the images of the scales above 100 %."""
+    lines = ["// Written by tools/images/make_images.py: the images of the display scales above",
+             "// 100 %, each under its 100 % id plus " + str(SCALED_ID_STEP) +
+             " times the scale's place.", ""]
+    resources = [(f"IDB_{name.upper()}", "BITMAP", f"{name}.bmp") for name in sorted(bitmaps())]
+    resources.append(("IDCUR_PEN", "CURSOR", "pen.cur"))
+    for step, percent in enumerate(SCALES[1:], start=1):
+        for ident, kind, file in resources:
+            lines.append(f'{ident} + {step * SCALED_ID_STEP} {kind} '
+                         f'"images/{scaled_folder(percent)}{file}"')
+    return ("\n".join(lines) + "\n").encode()
+
+
+def catalogue():
+    """File name (relative to the images folder) -> function producing the file's bytes."""
+    files = {
+        "snapwick.ico": lambda: winfmt.ico(icon(snapwick_mark, snapwick_16)),
+        "haltrix.ico": lambda: winfmt.ico(icon(haltrix_mark, haltrix_16)),
+        SCALED_RC: scaled_rc,
+    }
+    for percent in SCALES:
+        folder = scaled_folder(percent)
+        files[folder + "pen.cur"] = at_scale(percent, cursor_file)
+        for name, make in bitmaps().items():
+            files[f"{folder}{name}.bmp"] = at_scale(percent, lambda m=make: winfmt.bmp24(m()))
     return files
 
 
 def generate(out_dir):
-    out_dir.mkdir(parents=True, exist_ok=True)
     written = []
     for name, make in sorted(catalogue().items()):
-        (out_dir / name).write_bytes(make())
+        path = out_dir / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(make())
         written.append(name)
     return written
 

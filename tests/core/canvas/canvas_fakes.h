@@ -116,7 +116,8 @@ public:
         return std::make_unique<RecordingPainter>(tracking, false);
     }
     void ShowContextMenu(Point surfacePoint) override { menus.push_back(surfacePoint); }
-    std::unique_ptr<ITextEditor> CreateTextEditor(ITextEditorClient& client) override {
+    std::unique_ptr<ITextEditor> CreateTextEditor(ITextEditorClient& client,
+                                                  float /*scale*/) override {
         return makeTextEditor ? makeTextEditor(client) : nullptr;
     }
 

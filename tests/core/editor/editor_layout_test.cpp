@@ -187,3 +187,67 @@ TEST(EditorLayout, FittedModeWhileMinimizedFallsBackToActualSize) {
 }
 
 }  // namespace
+
+// The worked example's editor on a screen at 150 %: the column's pictures are drawn 1.5 times
+// larger, and every number of the rules grows with them.
+TEST(EditorLayout, ScaledDisplayMultipliesEveryNumberOfTheRules) {
+    constexpr int kScale = 150;
+    const auto px = [](int pixels) { return ScalePixels(pixels, kScale); };
+    const IntSize tool{px(62), px(62)};
+    const IntSize history{px(62), px(31)};
+    const IntSize zoom{px(84), px(29)};
+    EditorLayoutInput in = WorkedExample();
+    in.scale = kScale;
+    in.client = {1914, 1443};
+    in.screen = {1920, 1536};
+    in.logo = {px(176), px(32)};
+    in.column.toolFrame = At0({px(178), px(310)});
+    for (Rect* button : {&in.column.pointer, &in.column.highlight, &in.column.text,
+                         &in.column.arrow, &in.column.crop, &in.column.pen}) {
+        *button = At0(tool);
+    }
+    in.column.undo = At0(history);
+    in.column.redo = At0(history);
+    in.column.actualSize = At0(zoom);
+    in.column.fitToWindow = At0(zoom);
+    in.colorPanel = {px(178), px(89)};
+    in.submitPanel = {px(178), px(189)};
+    in.vScrollWidth = 26;
+    in.hScrollHeight = 26;
+    const EditorLayout layout = ComputeEditorLayout(in);
+
+    // R = 1914 - 300; the strip is 53 high.
+    EXPECT_EQ(layout.rightColumn, At(1614, 0, {300, 1443}));
+    EXPECT_EQ(layout.logo, At(1614 + (300 - 264) / 2, 45, {264, 48}));
+    EXPECT_EQ(layout.bottomStrip, At(0, 1443 - 53, {1614, 53}));
+    EXPECT_EQ(layout.pictureArea, At(0, 0, {1614 - 26, 1443 - 53 - 26}));
+    const int G = (1443 - 53 - 48 - 465 - 44 - 284 - 134) / 4;
+    EXPECT_EQ(layout.gap, G);
+    EXPECT_EQ(layout.smallGap, 8);  // 5 at 100 %
+    const int x0 = 1614 + (300 - 267) / 2;
+    const int T = 45 + 48 + G;
+    EXPECT_EQ(layout.column.toolFrame, At(x0, T, {267, 465}));
+    EXPECT_EQ(layout.column.pointer, At(x0 + 27, T + 60, tool));
+    EXPECT_EQ(layout.column.highlight, At(x0 + 27 + 93 + 27, T + 60, tool));
+    EXPECT_EQ(layout.column.text, At(x0 + 27, T + 60 + 93 + 15, tool));
+    EXPECT_EQ(layout.column.undo, At(x0 + 27, T + 60 + 3 * 93 + 2 * 15 + 21, history));
+    const int C = T + 465 + G;
+    EXPECT_EQ(layout.column.colorFrame, At(x0, C, in.colorPanel));
+    EXPECT_EQ(layout.column.actualSize, At(x0 + 5, C + 134 + 8, zoom));  // inset 3 at 100 %
+    EXPECT_EQ(layout.column.fitToWindow, At(x0 + 267 - 6 - 126, C + 134 + 8, zoom));
+    EXPECT_EQ(layout.column.submitFrame, At(x0, C + 134 + 8 + 44 + G, in.submitPanel));
+}
+
+// After the screen changed under an open picture, the scroll bars and the fitting still follow
+// the picture, not the screen of now.
+TEST(EditorLayout, PictureOfAnotherSizeThanTheScreenKeepsItsScrollRangeAndAspect) {
+    EditorLayoutInput in = WorkedExample();
+    in.picture = {2560, 1440};
+    const EditorLayout actual = ComputeEditorLayout(in);
+    EXPECT_EQ(actual.hScrollBar.max, 2560);
+    EXPECT_EQ(actual.vScrollBar.max, 1440);
+    in.fitToWindow = true;
+    const EditorLayout fitted = ComputeEditorLayout(in);
+    // AW 1074, AH 927: h = 1074 * 1440 / 2560 = 604.
+    EXPECT_EQ(fitted.pictureArea, At(0, (927 - 604) / 2, {1074, 604}));
+}

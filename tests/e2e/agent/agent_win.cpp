@@ -1199,6 +1199,30 @@ std::string XWindowOf(const Words& w) {
     return "ok " + Num(static_cast<long long>(reinterpret_cast<intptr_t>(window)));
 }
 
+// The DPI of a window and its awareness (0 unaware, 1 system, 2 per monitor) as the system
+// reports them; -1 for what the system cannot tell.
+std::string WindowDpi(const Words& w) {
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    using GetWindowContextFn = DPI_AWARENESS_CONTEXT(WINAPI*)(HWND);
+    using GetAwarenessFn = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    const auto dpiFor = reinterpret_cast<GetDpiForWindowFn>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
+    const auto contextOf = reinterpret_cast<GetWindowContextFn>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "GetWindowDpiAwarenessContext")));
+    const auto awarenessOf = reinterpret_cast<GetAwarenessFn>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+    HWND hwnd = ToHwnd(w[1]);
+    const long long dpi = dpiFor != nullptr ? static_cast<long long>(dpiFor(hwnd)) : -1;
+    long long awareness = -1;
+    if (contextOf != nullptr && awarenessOf != nullptr) {
+        if (DPI_AWARENESS_CONTEXT context = contextOf(hwnd)) {
+            awareness = static_cast<long long>(awarenessOf(context));
+        }
+    }
+    return "ok " + Num(dpi) + " " + Num(awareness);
+}
+
 std::string Handle(const Words& w) {
     const std::string& command = w[0];
     auto need = [&](size_t count) { return w.size() >= count; };
@@ -1308,6 +1332,16 @@ std::string Handle(const Words& w) {
         RECT area{};
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
         return "ok " + RectText(area);
+    }
+    if (command == "move_window" && need(6)) {
+        return SetWindowPos(ToHwnd(w[1]), nullptr, static_cast<int>(ToNum(w[2])),
+                            static_cast<int>(ToNum(w[3])), static_cast<int>(ToNum(w[4])),
+                            static_cast<int>(ToNum(w[5])), SWP_NOZORDER | SWP_NOACTIVATE)
+                   ? "ok"
+                   : "err move-failed";
+    }
+    if (command == "window_dpi" && need(2)) {
+        return WindowDpi(w);
     }
     if (command == "screen_size") {
         return "ok " + Num(GetSystemMetrics(SM_CXSCREEN)) + " " +
@@ -1497,6 +1531,13 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (wcscmp(argv[1], L"--stub-instance") == 0) {
         return RunStubInstance();
+    }
+    // Coordinates, sizes and pixels as they are on the screen, whatever the desktop's scale: an
+    // unaware caller would be handed the rectangles of aware windows scaled to 96 DPI.
+    using SetAwarenessFn = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    if (const auto setAwareness = reinterpret_cast<SetAwarenessFn>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")))) {
+        setAwareness(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     }
     WSADATA wsa;
     WSAStartup(MAKEWORD(2, 2), &wsa);

@@ -306,6 +306,15 @@ class Agent:
 
     # -- keyboard --------------------------------------------------------------------------------
 
+    def window_dpi(self, hwnd):
+        """(DPI, awareness) of a window as the system reports them: awareness 0 unaware,
+        1 system aware, 2 per-monitor aware; -1 for what the system cannot tell."""
+        words = self.call("window_dpi", hwnd)
+        return int(words[0]), int(words[1])
+
+    def move_window(self, hwnd, left, top, width, height):
+        self.call("move_window", hwnd, left, top, width, height)
+
     def x_window(self, hwnd):
         """The X window that Wine made for a top-level window (0 when it has none)."""
         return int(self.call("x_window", hwnd)[0])

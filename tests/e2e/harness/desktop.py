@@ -42,10 +42,20 @@ def _free_port() -> int:
         return s.getsockname()[1]
 
 
+# The display scale of a desktop at 100 %, in pixels an inch.
+DEFAULT_LOG_PIXELS = 96
+
+
 class Desktop:
-    def __init__(self, width=1280, height=1024, prefix=None, extra_path=(), artifacts=None):
+    """`log_pixels` is the display scale the programs of the desktop see (120 for 125 %, 144
+    for 150 %, 192 for 200 %): a setting of the prefix that Wine reads as the desktop starts, so
+    each desktop sets it, 96 unless told otherwise."""
+
+    def __init__(self, width=1280, height=1024, prefix=None, extra_path=(), artifacts=None,
+                 log_pixels=DEFAULT_LOG_PIXELS):
         self.width = width
         self.height = height
+        self.log_pixels = log_pixels
         self.build = build_dir()
         self.prefix = Path(prefix) if prefix else self.build / "wine" / "prefix"
         # Folders searched before the PATH by every Unix program the desktop's processes start.
@@ -86,6 +96,9 @@ class Desktop:
         # The desktop's size is a setting of the prefix; every program joins that desktop.
         commands.run([WINE, "reg", "add", r"HKCU\Software\Wine\Explorer\Desktops", "/v",
                       "Default", "/d", f"{self.width}x{self.height}", "/f"], env=self.env,
+                     timeout=120)
+        commands.run([WINE, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                      "/t", "REG_DWORD", "/d", str(self.log_pixels), "/f"], env=self.env,
                      timeout=120)
         # Persistent wineserver: program starts cost milliseconds instead of a second. One may
         # already run for this prefix.

@@ -32,4 +32,33 @@ TEST(CanvasCursor, EveryKindButNoneHasACursor) {
     EXPECT_EQ(LoadCanvasCursor(CanvasCursor::None, module), nullptr);
 }
 
+TEST(CanvasCursor, PenIsDrawnForEachDisplayScaleWithItsTipOnTheHotSpot) {
+    HINSTANCE module = ::GetModuleHandleW(nullptr);
+    // The 43 x 32 of 100 % times the scale, at its own size (not the system's cursor size),
+    // the tip at the lower-left pixel.
+    const struct {
+        int scale;
+        LONG width;
+        LONG height;
+    } cases[] = {{125, 54, 40}, {150, 65, 48}, {175, 75, 56}, {200, 86, 64}};
+    for (const auto& c : cases) {
+        const HCURSOR pen = LoadCanvasCursor(CanvasCursor::Pen, module, c.scale);
+        ASSERT_NE(pen, nullptr) << c.scale;
+        ICONINFO info{};
+        ASSERT_TRUE(::GetIconInfo(pen, &info)) << c.scale;
+        BITMAP mask{};
+        ::GetObjectW(info.hbmMask, sizeof mask, &mask);
+        EXPECT_EQ(mask.bmWidth, c.width) << c.scale;
+        // A cursor without a colour bitmap keeps its AND and XOR masks one above the other.
+        EXPECT_EQ(info.hbmColor != nullptr ? mask.bmHeight : mask.bmHeight / 2, c.height)
+            << c.scale;
+        EXPECT_EQ(info.xHotspot, 0u) << c.scale;
+        EXPECT_EQ(info.yHotspot, static_cast<DWORD>(c.height - 1)) << c.scale;
+        ::DeleteObject(info.hbmMask);
+        if (info.hbmColor != nullptr) {
+            ::DeleteObject(info.hbmColor);
+        }
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "canvas/canvas_export_win.h"
@@ -122,14 +123,17 @@ TEST_F(TextItemWindows, EachItemHasAHiddenTopLevelWindowThatGoesWithIt) {
     EXPECT_FALSE(::IsWindow(textPanel));
 }
 
-TEST_F(TextItemWindows, FontIsFourteenPointArialAtTheSurfacesResolution) {
-    const CTextFont font = CreateTextItemFont(window.surface.Hwnd());
-    LOGFONTW logFont{};
-    ASSERT_NE(::GetObjectW(font.Handle(), sizeof logFont, &logFont), 0);
-    win::WindowDC dc(window.surface.Hwnd());
-    EXPECT_EQ(logFont.lfHeight, -::MulDiv(14, ::GetDeviceCaps(dc.get(), LOGPIXELSY), 72));
-    EXPECT_STREQ(logFont.lfFaceName, L"Arial");
-    EXPECT_EQ(logFont.lfWeight, 0);
+TEST_F(TextItemWindows, FontIsFourteenPointArialAtThePicturesResolution) {
+    // 14 points of the picture's screen: 96 pixels an inch at 100 %, 144 at 150 %.
+    const std::pair<float, LONG> cases[] = {{1.0f, -19}, {1.25f, -23}, {1.5f, -28}, {2.0f, -37}};
+    for (const auto& [scale, height] : cases) {
+        const CTextFont font = CreateTextItemFont(scale);
+        LOGFONTW logFont{};
+        ASSERT_NE(::GetObjectW(font.Handle(), sizeof logFont, &logFont), 0);
+        EXPECT_EQ(logFont.lfHeight, height) << "scale " << scale;
+        EXPECT_STREQ(logFont.lfFaceName, L"Arial");
+        EXPECT_EQ(logFont.lfWeight, 0);
+    }
 }
 
 TEST_F(TextItemWindows, CreatingDragOpensThePanelOnlyWhenTheQueueRunsOneBeforeItsEdges) {
