@@ -18,13 +18,13 @@ from harness.faulty_server import FaultyServer, Reply
 from harness.pictures import clipboard_picture
 from harness.snapwick import (COMMON, SERVERS, SETTINGS_ROOT, Snapwick, find_dialog,
                               wait_dialog)
+from harness.tray import SCREENSHOT_KEY
 from harness.upload import (IDC_UPLOAD_CANCEL, SubmitPanel, upload_dialog,
                             wait_upload_dialog)
 from harness.xinput import XInput
 
 # LogPixels of each desktop and the scale of the pictures the program shows on it.
 SCALES = {96: 100, 120: 125, 144: 150, 192: 200}
-SCREENSHOT_KEY = "ctrl+shift+k"
 PER_MONITOR_AWARE = 2
 WM_CLOSE = 0x0010
 WM_COMMAND = 0x0111
