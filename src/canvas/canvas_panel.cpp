@@ -203,6 +203,20 @@ void CCanvasPanel::Render(const Rect& update, ICanvasComposer& composer) {
     if (!m_pPicture) {
         return;
     }
+    const std::vector<Rect> parts = composer.UpdateParts();
+    if (parts.empty()) {
+        RenderPart(update, composer);
+        return;
+    }
+    for (const Rect& part : parts) {
+        const Rect inUpdate = IntersectRect(part, update);
+        if (!inUpdate.IsEmpty()) {
+            RenderPart(inUpdate, composer);
+        }
+    }
+}
+
+void CCanvasPanel::RenderPart(const Rect& update, ICanvasComposer& composer) {
     const Rect area = PaintArea(update);
     if (area.IsEmpty()) {
         return;
@@ -312,6 +326,42 @@ void CCanvasPanel::InvalidateRect(const Rect& rcWnd, bool erase) {
     if (m_pSurface != nullptr) {
         m_pSurface->Invalidate(rcWnd, erase);
     }
+}
+
+void CCanvasPanel::InvalidateChange(const ItemOutline& before, const ItemOutline& after) {
+    if (m_pSurface == nullptr) {
+        return;
+    }
+    std::vector<Rect> onSurface;
+    for (const Rect& rc : ChangedArea(before, after)) {
+        const Rect area = SurfaceArea(rc);
+        if (!area.IsEmpty()) {
+            onSurface.push_back(area);
+        }
+    }
+    if (!onSurface.empty()) {
+        m_pSurface->InvalidateRects(onSurface);
+    }
+}
+
+Rect CCanvasPanel::SurfaceArea(const Rect& rc) const {
+    if (rc.IsEmpty()) {
+        return {};
+    }
+    // zoom x picture - scroll, outward to whole pixels, and the pixels a scaled copy lets the
+    // edge's picture pixels reach.
+    const double left = static_cast<double>(m_fZoomX) * rc.left - m_nScrollX;
+    const double right = static_cast<double>(m_fZoomX) * rc.right - m_nScrollX;
+    const double top = static_cast<double>(m_fZoomY) * rc.top - m_nScrollY;
+    const double bottom = static_cast<double>(m_fZoomY) * rc.bottom - m_nScrollY;
+    const auto whole = [](double value) {
+        return std::isfinite(value) ? std::clamp(value, -1e9, 1e9) : 0.0;
+    };
+    const int margin = m_fZoomX == 1.0f && m_fZoomY == 1.0f ? 0 : kPaintMargin;
+    return {static_cast<int>(std::floor(whole(std::min(left, right)))) - margin,
+            static_cast<int>(std::floor(whole(std::min(top, bottom)))) - margin,
+            static_cast<int>(std::ceil(whole(std::max(left, right)))) + margin,
+            static_cast<int>(std::ceil(whole(std::max(top, bottom)))) + margin};
 }
 
 void CCanvasPanel::InvalidateAll(bool erase) {

@@ -52,7 +52,8 @@ public:
     // caller clips to the picture and cuts the export rectangle out.
     void DrawExportScene(IPainter& painter);
 
-    // One paint of the surface: composes the picture area under `update` and presents it.
+    // One paint of the surface: composes the picture area under `update` and presents it; where
+    // the composer knows the parts of `update` that need painting, only those, one by one.
     void Render(const Rect& update, ICanvasComposer& composer);
     // The picture area a paint of the surface rectangle `update` composes.
     Rect PaintArea(const Rect& update) const;
@@ -67,6 +68,12 @@ public:
     void SelectItem(CCanvasItem* pItem);
     bool IsCommitted(const CCanvasItem* pItem) const;
     void InvalidateRect(const Rect& rcWnd, bool erase);
+    // Invalidates, without erasing, the surface area of the picture area that changes between
+    // two looks of an item.
+    void InvalidateChange(const ItemOutline& before, const ItemOutline& after);
+    // The surface pixels that show the picture rectangle `rc` (with the neighbours a scaled copy
+    // samples).
+    Rect SurfaceArea(const Rect& rc) const;
     void InvalidateAll(bool erase);
     void UpdateNow();
     void SetCursor(CanvasCursor cursor);
@@ -105,6 +112,8 @@ private:
     void DrawScreenItems(IPainter& painter);
     // Whether DrawScreenItems would draw anything.
     bool HasScreenItems() const;
+    // Composes and presents the picture area under the surface rectangle `update`.
+    void RenderPart(const Rect& update, ICanvasComposer& composer);
 
     CCanvasItem* m_pSelected = nullptr;  // not owned
     CCanvasItem* m_pCrop = nullptr;      // not owned; always also in m_items

@@ -8,6 +8,7 @@
 #include <gdiplus.h>
 
 #include <memory>
+#include <vector>
 
 #include "canvas/canvas_surface.h"
 #include "canvas/painter.h"
@@ -80,6 +81,9 @@ public:
     int MaxComposeRows(const ICanvasPicture& picture) const override;
     bool PresentPicture(const ICanvasPicture& picture, const Rect& area,
                         const ViewTransform& view) override;
+    std::vector<Rect> UpdateParts() const override { return m_parts; }
+    // The parts of the update rectangle that need painting; none: all of it.
+    void SetUpdateParts(std::vector<Rect> parts) { m_parts = std::move(parts); }
 
 private:
     void EndCompose();
@@ -96,4 +100,5 @@ private:
     Point m_ptOrigin;  // the picture point on the compose buffer's pixel (0, 0)
     std::unique_ptr<Gdiplus::Graphics> m_pGraphics;
     std::unique_ptr<CGdiplusPainter> m_pPainter;
+    std::vector<Rect> m_parts;
 };

@@ -224,7 +224,10 @@ TEST_F(CanvasPanel, ZoomAndScrollUpdateSurfacePointsOfCommittedAndUndoneItems) {
     surface.log.clear();
     Press({40, 70});  // picture (50, 70): the frame's left band
     MoveTo({41, 70});
-    EXPECT_EQ(surface.log[2], "invalidate 34,54,66,86");
+    ASSERT_EQ(surface.log[2].rfind("invalidate-region", 0), 0u);
+    // The frame (50, 60)-(70, 80) moved a pixel right with its handles, shown 10 pixels further
+    // left.
+    EXPECT_EQ(BoundsOf(surface.regions.back()), (Rect{36, 56, 66, 85}));
 }
 
 // --- Rendering ---
