@@ -54,6 +54,7 @@ CDrawingStatic::CDrawingStatic() {
 }
 
 void CDrawingStatic::OnPaint() {
+    trace::Mark("surface-paint");
     // The update region as the rectangles it is made of, read before the paint validates it: a
     // drag step invalidates thin bands, and only those are composed.
     std::vector<Rect> parts;
@@ -77,6 +78,7 @@ void CDrawingStatic::OnPaint() {
     composer.SetUpdateParts(std::move(parts));
     Fire(&CDarwingStaticEvents::OnPaint, this, ToRect(dc.PaintRect()),
          static_cast<ICanvasComposer&>(composer));
+    trace::Mark("surface-painted");
 }
 
 void CDrawingStatic::Invalidate(const Rect& rect, bool erase) {
