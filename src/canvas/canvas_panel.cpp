@@ -203,20 +203,34 @@ void CCanvasPanel::Render(const Rect& update, ICanvasComposer& composer) {
     if (!m_pPicture) {
         return;
     }
+    // Where each committed item draws, worked out once for all the parts: a part composes only
+    // the items that reach into it.
+    std::vector<Rect> outlines;
+    outlines.reserve(m_items.size());
+    for (const auto& item : m_items) {
+        ItemOutline outline;
+        item->GetOutline(outline);
+        Rect bounds = outline.veil;
+        for (const Rect& band : outline.bands) {
+            bounds = UnionRect(bounds, band);
+        }
+        outlines.push_back(bounds);
+    }
     const std::vector<Rect> parts = composer.UpdateParts();
     if (parts.empty()) {
-        RenderPart(update, composer);
+        RenderPart(update, composer, outlines);
         return;
     }
     for (const Rect& part : parts) {
         const Rect inUpdate = IntersectRect(part, update);
         if (!inUpdate.IsEmpty()) {
-            RenderPart(inUpdate, composer);
+            RenderPart(inUpdate, composer, outlines);
         }
     }
 }
 
-void CCanvasPanel::RenderPart(const Rect& update, ICanvasComposer& composer) {
+void CCanvasPanel::RenderPart(const Rect& update, ICanvasComposer& composer,
+                              const std::vector<Rect>& outlines) {
     const Rect area = PaintArea(update);
     if (area.IsEmpty()) {
         return;
@@ -243,7 +257,7 @@ void CCanvasPanel::RenderPart(const Rect& update, ICanvasComposer& composer) {
             return;
         }
         painter->DrawPicture(*m_pPicture, composed, composed.TopLeft());
-        DrawScreenItems(*painter);
+        DrawScreenItems(*painter, composed, outlines);
         composer.Present(composed, shown, view);
     }
 }
@@ -259,10 +273,11 @@ bool CCanvasPanel::HasScreenItems() const {
            m_pCrop != nullptr || m_pSelected != nullptr;
 }
 
-void CCanvasPanel::DrawScreenItems(IPainter& painter) {
-    for (const auto& item : m_items) {
-        if (!item->IsCrop()) {
-            item->Draw(painter);
+void CCanvasPanel::DrawScreenItems(IPainter& painter, const Rect& area,
+                                   const std::vector<Rect>& outlines) {
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (!m_items[i]->IsCrop() && !IntersectRect(outlines[i], area).IsEmpty()) {
+            m_items[i]->Draw(painter);
         }
     }
     // Only a shape still being dragged: a tool's item that ended without extent is not on the

@@ -108,12 +108,14 @@ private:
     void EndEditAll();
     void RefreshWndCoords();
     // The items of the screen, above the picture: committed items, the shape being drawn, the
-    // current crop's shade and the selection's handles.
-    void DrawScreenItems(IPainter& painter);
+    // current crop's shade and the selection's handles. Committed items whose outline misses
+    // the picture area `area` are left out; `outlines` holds their outlines' bounds, in order.
+    void DrawScreenItems(IPainter& painter, const Rect& area, const std::vector<Rect>& outlines);
     // Whether DrawScreenItems would draw anything.
     bool HasScreenItems() const;
     // Composes and presents the picture area under the surface rectangle `update`.
-    void RenderPart(const Rect& update, ICanvasComposer& composer);
+    void RenderPart(const Rect& update, ICanvasComposer& composer,
+                    const std::vector<Rect>& outlines);
 
     CCanvasItem* m_pSelected = nullptr;  // not owned
     CCanvasItem* m_pCrop = nullptr;      // not owned; always also in m_items

@@ -380,11 +380,18 @@ TEST_F(CanvasPanel, TallAreaIsComposedInStripsThatShowEachRowOnce) {
             next = shown.bottom;
         }
         EXPECT_EQ(next, area.bottom);
-        // Every strip holds the picture under it and the items that may reach into it.
+        // Every strip holds the picture under it and the items that may reach into it: the
+        // arrow, which starts 30 rows down, is left out of the strips above its outline.
+        ItemOutline outline;
+        panel.GetItems()[0]->GetOutline(outline);
+        const Rect arrowReach = BoundsOf(outline.bands);
+        ASSERT_GT(arrowReach.top, 10);
         std::vector<std::string> expected;
         for (const Rect& composed : composer.presented) {
             expected.push_back("picture " + Str(composed) + " @" + Str(composed.TopLeft()));
-            expected.push_back("arrow 30,30-60,900 FFFF0000 w1.75 head4x4");
+            if (composed.bottom > arrowReach.top) {
+                expected.push_back("arrow 30,30-60,900 FFFF0000 w1.75 head4x4");
+            }
         }
         EXPECT_EQ(composer.drawn, expected) << c.zoom << " " << c.maxRows;
     }
