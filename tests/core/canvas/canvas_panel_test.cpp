@@ -381,7 +381,7 @@ TEST_F(CanvasPanel, TallAreaIsComposedInStripsThatShowEachRowOnce) {
         }
         EXPECT_EQ(next, area.bottom);
         // Every strip holds the picture under it and the items that may reach into it: the
-        // arrow, which starts 30 rows down, is left out of the strips above its outline.
+        // arrow, which runs from row 30 to row 900, is left out of the strips its outline misses.
         ItemOutline outline;
         panel.GetItems()[0]->GetOutline(outline);
         const Rect arrowReach = BoundsOf(outline.bands);
@@ -389,7 +389,7 @@ TEST_F(CanvasPanel, TallAreaIsComposedInStripsThatShowEachRowOnce) {
         std::vector<std::string> expected;
         for (const Rect& composed : composer.presented) {
             expected.push_back("picture " + Str(composed) + " @" + Str(composed.TopLeft()));
-            if (composed.bottom > arrowReach.top) {
+            if (!IntersectRect(composed, arrowReach).IsEmpty()) {
                 expected.push_back("arrow 30,30-60,900 FFFF0000 w1.75 head4x4");
             }
         }
