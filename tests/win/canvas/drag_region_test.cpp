@@ -93,6 +93,10 @@ protected:
     // Paints what the panel invalidated since the last call onto the screen that is painted as
     // the surface is, and the whole surface onto the other; false and a note when they differ.
     // `region` receives the pixels of the regions painted.
+    // At actual size the screens must be the same pixel for pixel. A scaled copy of a part is
+    // sampled from its own offset, which may round a channel differently from a copy of the
+    // whole (as for the strips of a tall picture; measured: 3 steps at most, at the edge of an
+    // arrow's head enlarged 1.5 times); a pixel a step forgot to repaint is off by far more.
     bool PaintAndCompare(long long* regionPixels = nullptr) {
         std::vector<Rect> pending;
         bool whole = false;
@@ -113,10 +117,11 @@ protected:
         PaintWhole(m_whole);
         const std::vector<uint32_t> a = m_byRegion.Pixels();
         const std::vector<uint32_t> b = m_whole.Pixels();
+        const int tolerance = panel.GetZoomX() == 1.0f ? 0 : 3;
         int differing = 0;
         size_t first = 0;
         for (size_t i = 0; i < a.size(); ++i) {
-            if (a[i] != b[i] && differing++ == 0) {
+            if (!Near(a[i], b[i], tolerance) && differing++ == 0) {
                 first = i;
             }
         }
@@ -222,8 +227,8 @@ const Sequence kSequences[] = {
       {Step::Move, {300, 260}},
       {Step::Move, {90, 90}},
       {Step::Release, {90, 90}},
-      // Its bottom-right handle, where the move left it.
-      {Step::Press, {389, 289}},
+      // Its bottom-right handle, where the moves left it: (400, 300) moved by (-11, -110).
+      {Step::Press, {389, 190}},
       {Step::Move, {500, 420}},
       {Step::Move, {505, 418}, true},
       {Step::Move, {150, 150}},
