@@ -55,6 +55,9 @@ public:
 private:
     CGdiplusPainter(std::unique_ptr<win::WindowDC> dc, bool antiAliased);
 
+    // The part of an area worth drawing in this composition: its part within the clip grown by
+    // `reach`; false when nothing of it is left.
+    bool ClipArea(Gdiplus::RectF& area, float reach) const;
     // The row by row copy of DrawPicture; false when the target cannot take it.
     bool CopyPictureRows(const ICanvasPicture& picture, const Rect& source, Point dest);
 

@@ -9,6 +9,12 @@ namespace {
 
 // Two pieces of a row closer than this are composed as one.
 constexpr int kPartGap = 24;
+// A part joins the one above it when the two together cover at most this much more than each.
+constexpr double kJoinSlack = 1.25;
+// Above this many parts, the box: every part draws each line that crosses it, and GDI+ (Wine's
+// at least) draws a long line at the cost of all of it whatever the clip, so a long diagonal
+// band in many parts costs more than its box.
+constexpr size_t kMostParts = 8;
 // Above this share of the bounding box the parts are composed as the box.
 constexpr double kMostOfTheBox = 0.6;
 
@@ -117,11 +123,33 @@ std::vector<Rect> PaintParts(const std::vector<Rect>& rects) {
             parts.push_back({merged.left, merged.top, merged.right, merged.bottom});
         }
     }
+    // A part that continues one of the row above with nearly its columns joins it: the edge of
+    // a tall frame is one part, not one a row. (A diagonal's parts move sideways from row to
+    // row and stay apart.)
+    std::vector<Rect> joined;
+    for (const Rect& part : parts) {
+        bool merged = false;
+        for (Rect& above : joined) {
+            const Rect both = UnionRect(above, part);
+            if (above.bottom == part.top &&
+                static_cast<double>(Area(both)) <=
+                    kJoinSlack * static_cast<double>(Area(above) + Area(part))) {
+                above = both;
+                merged = true;
+                break;
+            }
+        }
+        if (!merged) {
+            joined.push_back(part);
+        }
+    }
+    parts.swap(joined);
     int64_t covered = 0;
     for (const Rect& part : parts) {
         covered += Area(part);
     }
-    if (static_cast<double>(covered) > kMostOfTheBox * static_cast<double>(Area(box))) {
+    if (parts.size() > kMostParts ||
+        static_cast<double>(covered) > kMostOfTheBox * static_cast<double>(Area(box))) {
         return {box};
     }
     return parts;

@@ -32,9 +32,9 @@ void AddEdgeBands(const Rect& rect, int outside, int inside, std::vector<Rect>& 
 std::vector<Rect> ChangedArea(const ItemOutline& before, const ItemOutline& after);
 
 // The parts a paint of the update area `rects` composes one by one: the area cut into rows of
-// kPartRows pixels, the pieces of each row that lie close together merged, so that a thin
-// diagonal band is a few dozen small parts rather than its bounding box, and a paint of many
-// nearby pieces does not pay for each one. One part, the bounding box, when the parts would
-// cover most of it anyway.
+// kPartRows pixels, the pieces of each row that lie close together merged, and a part that
+// continues the one above it joined to it, so that the edges of a big frame are a few thin
+// parts rather than its bounding box. One part, the bounding box, when the parts would cover
+// most of it anyway or be many (a long diagonal band).
 inline constexpr int kPartRows = 32;
 std::vector<Rect> PaintParts(const std::vector<Rect>& rects);

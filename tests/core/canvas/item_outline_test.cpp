@@ -98,14 +98,14 @@ TEST(ItemOutline, EdgeBandsLieAlongTheFourEdges) {
 }
 
 TEST(ItemOutline, PaintPartsHoldTheRegionInFewSmallParts) {
-    // The region of a corner-to-corner arrow's step on a 3840 x 2160 screen.
+    // The region of a step of a frame over a 3840 x 2160 screen: its four edges, before and
+    // after.
     std::vector<Rect> region;
-    AddStrokeBands({0, 0}, {3839, 2159}, 7, region);
-    AddStrokeBands({0, 0}, {3830, 2150}, 7, region);
+    AddEdgeBands({4, 4, 3835, 2155}, 2, 5, region);
+    AddEdgeBands({4, 4, 3837, 2156}, 2, 5, region);
     const std::vector<Rect> parts = PaintParts(region);
-    // Rows of 32 pixels, a part or two each.
-    EXPECT_LE(parts.size(), 2u * (2174 / kPartRows + 1));
-    EXPECT_LT(SummedPixels(parts), BoxPixels(region) / 10);
+    EXPECT_LE(parts.size(), 4u);
+    EXPECT_LT(SummedPixels(parts), BoxPixels(region) / 25);
     for (const Rect& r : region) {
         for (Point p : {r.TopLeft(), Point{r.right - 1, r.bottom - 1},
                         Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2}}) {
@@ -113,6 +113,10 @@ TEST(ItemOutline, PaintPartsHoldTheRegionInFewSmallParts) {
         }
     }
 
+    // A long diagonal band would be dozens of parts, each drawing the whole line: its box.
+    std::vector<Rect> diagonal;
+    AddStrokeBands({0, 0}, {3839, 2159}, 7, diagonal);
+    EXPECT_EQ(PaintParts(diagonal), (std::vector<Rect>{BoundsOf(diagonal)}));
     // Pieces that cover most of their bounding box are painted as the box.
     const std::vector<Rect> most = {{0, 0, 100, 40}, {0, 40, 60, 100}, {70, 50, 100, 100}};
     EXPECT_EQ(PaintParts(most), (std::vector<Rect>{{0, 0, 100, 100}}));
