@@ -108,10 +108,45 @@ private:
 }  // namespace
 
 bool CStreamJpegSink::Write(const uint8_t* bytes, size_t size) {
+    if (m_pStream == nullptr || size > MAXDWORD) {
+        return false;
+    }
+    if (!m_bStarted) {
+        m_bStarted = true;
+        ULARGE_INTEGER position{};
+        STATSTG stat{};
+        if (SUCCEEDED(m_pStream->Seek(LARGE_INTEGER{}, STREAM_SEEK_CUR, &position)) &&
+            SUCCEEDED(m_pStream->Stat(&stat, STATFLAG_NONAME))) {
+            m_nPosition = position.QuadPart;
+            m_nSize = stat.cbSize.QuadPart;
+        }
+    }
+    const ULONGLONG needed = m_nPosition + size;
+    if (needed > m_nSize) {
+        // A stream that cannot be sized takes the bytes as they come.
+        ULARGE_INTEGER grown{};
+        grown.QuadPart = std::max<ULONGLONG>(needed, 2 * m_nSize + 64 * 1024);
+        if (SUCCEEDED(m_pStream->SetSize(grown))) {
+            m_nSize = grown.QuadPart;
+            m_bGrown = true;
+        }
+    }
     ULONG written = 0;
-    return m_pStream != nullptr && size <= MAXDWORD &&
-           SUCCEEDED(m_pStream->Write(bytes, static_cast<ULONG>(size), &written)) &&
-           written == size;
+    if (FAILED(m_pStream->Write(bytes, static_cast<ULONG>(size), &written)) || written != size) {
+        return false;
+    }
+    m_nPosition += size;
+    m_nSize = std::max(m_nSize, m_nPosition);
+    return true;
+}
+
+void CStreamJpegSink::Finish() {
+    if (m_bGrown && m_nSize > m_nPosition) {
+        ULARGE_INTEGER end{};
+        end.QuadPart = m_nPosition;
+        m_pStream->SetSize(end);
+        m_nSize = m_nPosition;
+    }
 }
 
 bool CFileJpegSink::Write(const uint8_t* bytes, size_t size) {
@@ -149,7 +184,10 @@ bool CCanvasExport::SaveToStream(IStream* stream) {
         return false;
     }
     CStreamJpegSink sink(stream);
-    return WriteJpeg(sink);
+    const bool written = WriteJpeg(sink);
+    // Also after a failure: the caller sees no bytes that were never written.
+    sink.Finish();
+    return written;
 }
 
 bool CCanvasExport::SaveToFile(const std::wstring& path) {

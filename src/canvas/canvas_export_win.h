@@ -16,14 +16,21 @@
 class CCanvasPanel;
 class CRenderCache;
 
-// JPEG bytes into a COM stream at its position.
+// JPEG bytes into a COM stream at its position. The stream is grown ahead of the bytes, by
+// doubling: a memory stream that grows by each write copies itself each time (Wine's does).
 class CStreamJpegSink final : public IJpegSink {
 public:
     explicit CStreamJpegSink(IStream* stream) : m_pStream(stream) {}
     bool Write(const uint8_t* bytes, size_t size) override;
+    // Cuts the stream back to the end of the bytes written, where it had been grown beyond it.
+    void Finish();
 
 private:
     IStream* m_pStream;  // borrowed
+    bool m_bStarted = false;
+    ULONGLONG m_nPosition = 0;  // where the next bytes go
+    ULONGLONG m_nSize = 0;      // the stream's size as this sink left it
+    bool m_bGrown = false;
 };
 
 // JPEG bytes into an open file (or device) at its position.

@@ -102,6 +102,7 @@ def test_big_capture_annotated_zoomed_scrolled_saved_undone_and_redone(big, desk
         # Saved through the save dialog: the whole picture with its annotations.
         target = work / "big.jpg"
         # The highest resident size from here on is the save's own.
+        before_saving = linux_process.memory_bytes(process, "VmRSS")
         (Path("/proc") / str(process) / "clear_refs").write_text("5")
         started = time.monotonic()
         # What the submit panel's Save button sends; a full repaint of this size may still be
@@ -148,10 +149,11 @@ def test_big_capture_annotated_zoomed_scrolled_saved_undone_and_redone(big, desk
     # After each step the resident size has grown by at most three times the picture's bytes:
     # the picture, the editor's window on this screen, and a composition strip of at most
     # 32 MiB (measured: 2.3 annotated, 2.8 fitted, 2.3 saved). Saving adds no picture of its
-    # own: the JPEG is encoded from the composition strips as they are made (measured at the
-    # highest while saving: below what the fitted paints had reached). The highest over the
-    # whole run (measured 3.0, a fitted paint) is bounded apart.
+    # own: the JPEG is encoded from the composition strips as they are made, so while saving
+    # the process grows by at most half a picture over what it held before (measured: a fifth,
+    # 26 MiB). The highest over the whole run (measured 3.0, after the fitted paints) is
+    # bounded apart.
     for step, size in resident.items():
         assert size - before <= 3 * PICTURE_BYTES, step
-    assert saving_peak - before <= 2.5 * PICTURE_BYTES
+    assert saving_peak - before_saving <= 0.5 * PICTURE_BYTES
     assert peak - before <= 3.25 * PICTURE_BYTES
