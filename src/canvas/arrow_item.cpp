@@ -53,8 +53,9 @@ void CArrowItem::DrawTracking(IPainter& /*painter*/) {}
 void CArrowItem::GetOutline(ItemOutline& outline) const {
     // The head is the widest part; its tip's join may reach past the end point by about a line
     // width, which the band's reach around the end covers too.
+    const float width = kLineWidth * Scale();
     const int reach =
-        static_cast<int>(std::ceil(kLineWidth * kHeadWidth / 2.0f + kLineWidth)) + kOutlineMargin;
+        static_cast<int>(std::ceil(width * kHeadWidth / 2.0f + width)) + kOutlineMargin;
     AddStrokeBands(m_ptStart, m_ptEnd, reach, outline.bands);
     AddHandleBands(outline.bands);
 }

@@ -13,7 +13,8 @@ void CHighlightItem::Draw(IPainter& painter) {
 
 void CHighlightItem::GetCommittedOutline(ItemOutline& outline) const {
     AddEdgeBands(GetRect(), kOutlineMargin,
-                 static_cast<int>(std::ceil(kFrameWidth)) + kOutlineMargin, outline.bands);
+                 static_cast<int>(std::ceil(kFrameWidth * Scale())) + kOutlineMargin,
+                 outline.bands);
 }
 
 std::unique_ptr<CCanvasItem> CHighlightItemFactory::CreateItem(CCanvasPanel* pPanel) {

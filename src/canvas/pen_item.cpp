@@ -39,7 +39,7 @@ void CPenItem::Draw(IPainter& painter) {
 }
 
 void CPenItem::GetOutline(ItemOutline& outline) const {
-    const int reach = static_cast<int>(std::ceil(kLineWidth / 2.0f)) + kOutlineMargin;
+    const int reach = static_cast<int>(std::ceil(kLineWidth * Scale() / 2.0f)) + kOutlineMargin;
     for (size_t i = 1; i < m_points.size(); ++i) {
         AddStrokeBands(m_points[i - 1], m_points[i], reach, outline.bands);
     }

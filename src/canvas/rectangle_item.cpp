@@ -35,7 +35,7 @@ void CRectangleItem::GetOutline(ItemOutline& outline) const {
     if (m_bTracking) {
         outline.veil = GetRect();
         AddEdgeBands(outline.veil, kOutlineMargin,
-                     static_cast<int>(std::ceil(kTrackingOutlineWidth)) + kOutlineMargin,
+                     static_cast<int>(std::ceil(kTrackingOutlineWidth * Scale())) + kOutlineMargin,
                      outline.bands);
     } else {
         GetCommittedOutline(outline);
