@@ -25,14 +25,21 @@ ROOT = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "tests" / "e2e"))
 
 from harness import annotate, linux_process  # noqa: E402
+from harness.big_work import post_many  # noqa: E402
 from harness.demo_server import DemoServer  # noqa: E402
 from harness.desktop import Desktop, windows_path  # noqa: E402
 from harness.fake_browser import FakeBrowser  # noqa: E402
-from harness.snapwick import COMMON, SERVERS, SETTINGS_ROOT, Snapwick  # noqa: E402
+from harness.pictures import clipboard_picture  # noqa: E402
+from harness.posted_editor import (FILE_NAME_FIELD, MK_LBUTTON, UM_SAVE_TO_DISK, UNDO,  # noqa: E402
+                                   WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE, lparam)
+from harness.saving import wait_whole_jpeg  # noqa: E402
+from harness.snapwick import COMMON, SERVERS, SETTINGS_ROOT, Snapwick, wait_dialog  # noqa: E402
 from harness.upload import SubmitPanel, failure_box  # noqa: E402
 from harness.xinput import XInput  # noqa: E402
 
 SIZES = [(1280, 1024), (1920, 1080), (3840, 2160)]
+# The picture whose saving the peak memory is measured at.
+BIG_SIZE = (7680, 4320)
 WM_CLOSE = 0x0010
 WM_COMMAND = 0x0111
 WM_APP = 0x8000
@@ -150,6 +157,8 @@ class Run:
         if goal[0] == "ratio":
             met = ratio is not None and ratio <= goal[1]
             goal_text = f"<= {goal[1]} x"
+        elif goal[0] == "report":  # shown beside the others, with no goal of its own
+            goal_text = "reported"
         else:  # "plus": at most baseline + an allowance, in the figure's unit
             met = value <= baseline + goal[1]
             goal_text = f"<= baseline + {goal[1]} {unit}"
@@ -157,8 +166,8 @@ class Run:
                  "unit": unit, "ratio": round(ratio, 3) if ratio is not None else None,
                  "goal": goal_text, "met": met, "how": how}
         self.results["figures"].append(entry)
-        self.log(f"{name}: {value:.2f} vs {baseline:.2f} {unit} -> "
-                 f"{entry['ratio']} x ({'met' if met else 'MISSED'})")
+        verdict = "reported" if met is None else "met" if met else "MISSED"
+        self.log(f"{name}: {value:.2f} vs {baseline:.2f} {unit} -> {entry['ratio']} x ({verdict})")
 
     # -- desktop and Snapwick ------------------------------------------------------------------
 
@@ -225,9 +234,17 @@ class Run:
         hwnd = self.agent.wait_for(lambda: self.agent.find(BASELINE_CAPTURE_TITLE),
                                    what="the capture baseline")
         ours, theirs, grabs = [], [], []
+        split = {"screen copy": [], "showing the window": [], "the controls' paints": [],
+                 "the picture area's paints": []}
         for _ in range(self.reps):
             events = self.capture(app)
             ours.append(interval(events, "capture", "painted"))
+            shown_to_painted = interval(events, "shown", "painted")
+            picture_area = sum(pairs(events, "surface-paint", "surface-painted"))
+            split["screen copy"].append(interval(events, "capture", "captured"))
+            split["showing the window"].append(interval(events, "captured", "shown"))
+            split["the controls' paints"].append(shown_to_painted - picture_area)
+            split["the picture area's paints"].append(picture_area)
             self.hide(app)
             since = trace.count()
             self.agent.post(hwnd, WM_APP)
@@ -242,10 +259,18 @@ class Run:
         self.agent.wait(pid, 5)
         key = f"capture_{size[0]}x{size[1]}"
         self.results["measurements"][key] = {"snapwick_ms": ours, "baseline_ms": theirs,
-                                             "baseline_screen_copy_ms": grabs}
+                                             "baseline_screen_copy_ms": grabs,
+                                             "snapwick_split_ms": split}
         self.figure(f"capture to editor painted, {size[0]}x{size[1]}", median(ours),
                     median(theirs), "ms", ("ratio", 1.25),
                     "TakeScreenshot to the end of the first paint vs capture + one BitBlt paint")
+        # Where the time goes: the screen copy against the baseline's own, the rest against the
+        # baseline's showing and painting of its window.
+        their_rest = median([t - g for t, g in zip(theirs, grabs)])
+        for part, times in split.items():
+            self.figure(f"  of which {part}", median(times),
+                        median(grabs) if part == "screen copy" else their_rest, "ms",
+                        ("report",), "the capture's trace, split at its marks")
 
     def measure_drags(self, app, size):
         """One mouse move of a pen and of an arrow drag, handled and its update painted."""
@@ -268,6 +293,50 @@ class Run:
         self.hide(app)
         self.results["measurements"][f"drag_{size[0]}x{size[1]}"] = found
         return {tool: median(moves) for tool, moves in found.items()}
+
+    def held_steps(self, app, surface, start, end, steps=24):
+        """A drag pressed at `start` that jumps to `end` and then moves a few pixels about it
+        `steps` times, released there and undone: each step keeps the shape at its full size.
+        The milliseconds of each step, from the mouse message to its update painted."""
+        since = app.trace.count()
+        x, y = end
+        moves = [(x, y)] + [(x - 2 + i % 5, y - 1 + (i // 5) % 3) for i in range(steps)]
+        post_many(self.agent, [(surface, WM_LBUTTONDOWN, MK_LBUTTON, lparam(start))] +
+                  [(surface, WM_MOUSEMOVE, MK_LBUTTON, lparam(m)) for m in moves])
+        events = app.trace.wait(since, "moved", len(moves), timeout=120)
+        post_many(self.agent, [(surface, WM_LBUTTONUP, 0, lparam(moves[-1])),
+                               (app.editor.hwnd, WM_COMMAND, UNDO, 0)])
+        # The jump to the end made the shape; the steps after it are the figure.
+        return pairs(events, "move", "moved")[1:]
+
+    def measure_held_drags(self, app, size):
+        """At the large screen: a step of a drag of a corner-to-corner arrow, of a highlight and
+        of a crop over the whole picture area, against a step of a 100 px arrow."""
+        self.capture(app)
+        surface = annotate.surface(app)
+        width = surface.rect[2] - surface.rect[0]
+        height = surface.rect[3] - surface.rect[1]
+        corners = ((4, 4), (width - 5, height - 5))
+        cases = {"100 px arrow": ("arrow", (400, 400), (500, 400)),
+                 "corner-to-corner arrow": ("arrow",) + corners,
+                 "full-screen highlight": ("highlight",) + corners,
+                 "full-screen crop": ("crop",) + corners}
+        found = {}
+        for name, (tool, start, end) in cases.items():
+            annotate.pick_tool(app, self.xinput, tool)
+            time.sleep(0.3)
+            steps = []
+            for _ in range(self.reps):
+                steps += self.held_steps(app, surface.hwnd, start, end)
+                time.sleep(0.5)  # the undo's repaint
+            found[name] = steps
+        self.hide(app)
+        self.results["measurements"][f"held_drag_{size[0]}x{size[1]}"] = found
+        small = median(found["100 px arrow"])
+        for name in ("corner-to-corner arrow", "full-screen highlight", "full-screen crop"):
+            self.figure(f"one drag step of a {name}, {size[0]}x{size[1]}, vs a 100 px arrow",
+                        median(found[name]), small, "ms", ("ratio", 3),
+                        "mouse move handled and its update painted, the shape kept at its size")
 
     def draw_annotations(self, app, count, kinds=("pen", "highlight", "arrow", "text")):
         """`count` items shared evenly among the kinds, drawn by posted drags across the
@@ -312,6 +381,24 @@ class Run:
                                 what="the box to close")
         return events
 
+    def composed_picture(self, app, name):
+        """The editor's composed picture, as the clipboard's bitmap gives it, in a PPM file (what
+        cjpeg reads fastest)."""
+        path = self.work / f"{name}.ppm"
+        clipboard_picture(self.agent, self.xinput, self.work / f"{name}.bmp").save(path)
+        return path
+
+    def cjpeg_ms(self, picture):
+        """libjpeg-turbo's cjpeg encoding the picture file as Snapwick encodes (quality 90,
+        4:2:0, baseline, standard Huffman tables): the encoder's floor, process start included."""
+        times = []
+        for _ in range(self.reps):
+            started = time.perf_counter()
+            subprocess.run(["cjpeg", "-quality", "90", "-sample", "2x2", "-outfile",
+                            str(self.work / "cjpeg.jpg"), str(picture)], check=True)
+            times.append((time.perf_counter() - started) * 1000)
+        return times
+
     def measure_export_and_upload(self, server):
         """At 3840 x 2160 over a screen of noise: the export of a capture with 50 annotations of
         every kind against GDI+ saving the bare capture, and the upload of a 5 MB picture
@@ -330,6 +417,10 @@ class Run:
                 ours.append(interval(events, "submit", "uploaded"))
                 transfer.append(interval(events, "upload", "uploaded"))
                 sizes.append(server.postings()[-1]["body_bytes"])
+            # The bare capture, composed, for the encoder's floor.
+            self.capture(app)
+            bare_ms = self.cjpeg_ms(self.composed_picture(app, "bare"))
+            self.hide(app)
             body = self.work / "upload-body.bin"
             entry = server.postings()[-1]
             saved = server.saved_body(entry)
@@ -351,7 +442,12 @@ class Run:
                 curl.append(float(out[0]) * 1000)
             self.results["measurements"]["upload"] = {
                 "snapwick_submit_ms": ours, "snapwick_dialog_ms": transfer, "curl_ms": curl,
-                "body_bytes": sizes}
+                "cjpeg_bare_ms": bare_ms, "body_bytes": sizes}
+            self.figure("Submit to the page opened, vs cjpeg + curl", median(ours),
+                        median(bare_ms) + median(curl), "ms", ("ratio", 1.5),
+                        "Submit (export and transfer) to the end of the upload dialog, which ends "
+                        "once the page is opened, vs cjpeg encoding the composed capture from a "
+                        "file plus curl sending the body to the same server")
             self.figure(f"upload of {median(sizes) / 1e6:.1f} MB, Submit to end of dialog",
                         median(ours), median(curl), "ms", ("ratio", 3),
                         "Submit (export and transfer) to the end of the upload dialog vs curl "
@@ -364,6 +460,7 @@ class Run:
             # submits (the server refuses at once, the editor and its items stay).
             self.capture(app)
             self.draw_annotations(app, 4 * (25 if self.args.quick else 50))
+            annotated_ms = self.cjpeg_ms(self.composed_picture(app, "annotated"))
             exports = []
             for _ in range(self.reps):
                 server.control(mode="early", status=500)
@@ -380,10 +477,14 @@ class Run:
                 raise RuntimeError("the JPEG baseline failed")
             saves = pairs(trace.events(), "export", "exported")
             self.results["measurements"]["export"] = {"snapwick_ms": exports,
-                                                      "baseline_ms": saves}
-            self.figure("export 3840x2160 + 200 annotations to JPEG", median(exports),
-                        median(saves), "ms", ("ratio", 1.3),
+                                                      "baseline_ms": saves,
+                                                      "cjpeg_ms": annotated_ms}
+            self.figure("export 3840x2160 + 200 annotations to JPEG, vs GDI+", median(exports),
+                        median(saves), "ms", ("ratio", 0.35),
                         "SaveToStream vs GDI+ JPEG save of the bare capture")
+            self.figure("export 3840x2160 + 200 annotations to JPEG, vs cjpeg", median(exports),
+                        median(annotated_ms), "ms", ("ratio", 1.3),
+                        "SaveToStream vs cjpeg encoding the same composed picture from a file")
         finally:
             self.agent.post(noise, WM_CLOSE)
 
@@ -433,11 +534,42 @@ class Run:
         self.results["measurements"]["memory"] = {
             "before_bytes": before, "after_cycle_bytes": after, "picture_bytes": picture_bytes}
         self.figure("memory after capture, 100 annotations, export (3840x2160)",
-                    (after[0] - before) / 1e6, picture_bytes / 1e6, "MB", ("ratio", 3),
+                    (after[0] - before) / 1e6, picture_bytes / 1e6, "MB", ("ratio", 2),
                     "resident size increase vs the picture's bytes")
         self.figure(f"memory after {cycles} cycles vs after the first", after[-1] / 1e6,
                     after[0] / 1e6, "MB", ("ratio", 1.05),
                     "resident size after the last cycle vs after the first")
+
+    def measure_big_save(self):
+        """The peak resident size while a 7680 x 4320 capture with a few annotations is saved
+        through the save dialog, above the size at the program's start."""
+        app = self.start_snapwick()
+        time.sleep(1)
+        before = linux_process.memory_bytes(app.unix_pid)
+        picture_bytes = BIG_SIZE[0] * BIG_SIZE[1] * 4
+        self.capture(app)
+        self.draw_annotations(app, 6, kinds=("highlight", "arrow", "pen"))
+        # The peak from here on: the capture's own peak is not the save's.
+        Path(f"/proc/{app.unix_pid}/clear_refs").write_text("5")
+        target = self.work / "big.jpg"
+        self.agent.post(app.editor.hwnd, UM_SAVE_TO_DISK)
+        dialog = wait_dialog(self.agent, "Save As", pid=app.pid, timeout=120)
+        field = next(w for w in self.agent.windows(dialog.hwnd)
+                     if w.control_id == FILE_NAME_FIELD)
+        self.agent.set_text(field.hwnd, windows_path(target))
+        started = time.monotonic()
+        self.agent.post(dialog.hwnd, WM_COMMAND, IDOK)
+        wait_whole_jpeg(self.agent, target, timeout=300)
+        seconds = time.monotonic() - started
+        peak = linux_process.memory_bytes(app.unix_pid, "VmHWM")
+        self.hide(app)
+        self.end_snapwick(app)
+        self.results["measurements"]["big_save"] = {
+            "before_bytes": before, "peak_bytes": peak, "picture_bytes": picture_bytes,
+            "seconds": seconds, "jpeg_bytes": target.stat().st_size}
+        self.figure(f"peak memory while saving {BIG_SIZE[0]}x{BIG_SIZE[1]}",
+                    (peak - before) / 1e6, picture_bytes / 1e6, "MB", ("ratio", 2.5),
+                    "peak resident size while saving, above the start, vs the picture's bytes")
 
     def core_benchmarks(self):
         exe = self.build / "bench" / "bench" / "core" / "core_bench"
@@ -478,6 +610,8 @@ class Run:
                         self.measure_capture(app, size)
                     if size in (SIZES[0], SIZES[-1]) and self.stage("drag"):
                         drags[size] = self.measure_drags(app, size)
+                    if size == SIZES[-1] and self.stage("drag"):
+                        self.measure_held_drags(app, size)
                     self.end_snapwick(app)
                     if size == SIZES[0] and self.stage("idle"):
                         self.measure_idle()
@@ -485,6 +619,12 @@ class Run:
                         self.measure_export_and_upload(server)
                     if size == SIZES[-1] and self.stage("memory"):
                         self.measure_memory(server)
+                finally:
+                    self.close_desktop()
+            if self.stage("bigsave") and (not self.args.only or "7680x4320" in self.args.only):
+                self.open_desktop(*BIG_SIZE)
+                try:
+                    self.measure_big_save()
                 finally:
                     self.close_desktop()
             small, large = drags.get(SIZES[0]), drags.get(SIZES[-1])
@@ -509,7 +649,7 @@ def table(results):
         ratio = f"{f['ratio']:.2f} x" if f["ratio"] is not None else "-"
         lines.append(f"| {f['figure']} | {f['snapwick']:.1f} {f['unit']} | "
                      f"{f['baseline']:.1f} {f['unit']} | {ratio} | {f['goal']} | "
-                     f"{'yes' if f['met'] else 'no'} |")
+                     f"{'-' if f['met'] is None else 'yes' if f['met'] else 'no'} |")
     if results.get("core"):
         lines += ["", "| core benchmark | median |", "|---|---|"]
         for name, value in results["core"].items():
@@ -523,7 +663,7 @@ def main():
     parser.add_argument("--reps", type=int, default=5, help="repetitions of each measurement")
     parser.add_argument("--only", nargs="*", help="screen sizes to run, e.g. 1280x1024")
     parser.add_argument("--stages", nargs="*",
-                        help="only these: capture, drag, idle, export, memory")
+                        help="only these: capture, drag, idle, export, memory, bigsave")
     parser.add_argument("--out", type=Path, default=ROOT / "build" / "bench" / "results.json")
     args = parser.parse_args()
     results = Run(args).run()

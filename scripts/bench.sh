@@ -6,16 +6,23 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-# Packages: those of the build and the tests, curl (the upload's baseline) and Google Benchmark.
+# Packages: those of the build and the tests, Google Benchmark, and the baselines' programs: curl
+# (the upload) and libjpeg-turbo's cjpeg (the encoder's floor).
 scripts/install-deps.sh
-if ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q "install ok installed"; then
+missing=()
+for package in libbenchmark-dev curl libjpeg-turbo-progs; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
     if [ "$(id -u)" -ne 0 ]; then
-        echo "libbenchmark-dev is missing and installing it needs root (sudo $0)." >&2
+        echo "${missing[*]} missing and installing needs root (sudo $0)." >&2
         exit 1
     fi
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -q
-    apt-get install -y -q libbenchmark-dev
+    apt-get install -y -q "${missing[@]}"
 fi
 
 jobs=${SNAPWICK_JOBS:-2}

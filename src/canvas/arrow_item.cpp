@@ -1,5 +1,7 @@
 #include "canvas/arrow_item.h"
 
+#include <cmath>
+
 CArrowItem::CArrowItem(CCanvasPanel* pPanel) : CCanvasItem(pPanel) {
     m_nHandleCount = 2;
     m_bInvalidateOnDrag = true;
@@ -47,6 +49,16 @@ void CArrowItem::Draw(IPainter& painter) {
 }
 
 void CArrowItem::DrawTracking(IPainter& /*painter*/) {}
+
+void CArrowItem::GetOutline(ItemOutline& outline) const {
+    // The head is the widest part; its tip's join may reach past the end point by about a line
+    // width, which the band's reach around the end covers too.
+    const float width = kLineWidth * Scale();
+    const int reach =
+        static_cast<int>(std::ceil(width * kHeadWidth / 2.0f + width)) + kOutlineMargin;
+    AddStrokeBands(m_ptStart, m_ptEnd, reach, outline.bands);
+    AddHandleBands(outline.bands);
+}
 
 std::unique_ptr<CCanvasItem> CArrowItemFactory::CreateItem(CCanvasPanel* pPanel) {
     return std::make_unique<CArrowItem>(pPanel);

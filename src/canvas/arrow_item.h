@@ -25,6 +25,8 @@ public:
     void MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) override;
     void Draw(IPainter& painter) override;
     void DrawTracking(IPainter& painter) override;
+    // A band along the line as wide as the head, and the handles.
+    void GetOutline(ItemOutline& outline) const override;
 
     bool HasHitCache() const { return m_hitBody.has_value(); }
 

@@ -2,41 +2,214 @@
 
 #include "app/trace_win.h"
 
-#include <memory>
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "canvas/canvas_panel.h"
 #include "canvas/gdiplus_painter_win.h"
+#include "canvas/picture_export.h"
 #include "canvas/render_cache_win.h"
-#include "win32/com_win.h"
 
-CJpegEncoder::CJpegEncoder() {
-    m_bFound = GetEncoderClsid(L"image/jpeg", &m_clsid) >= 0;
-    m_parameters.Count = 1;
-    m_parameters.Parameter[0].Guid = Gdiplus::EncoderQuality;
-    m_parameters.Parameter[0].Type = Gdiplus::EncoderParameterValueTypeLong;
-    m_parameters.Parameter[0].NumberOfValues = 1;
-    m_parameters.Parameter[0].Value = &m_nQuality;
+namespace {
+
+// The fewest rows a strip of its own holds, whatever the byte limit.
+constexpr int kFewestStripRows = 64;
+
+// Draws the export scene onto a 32 bpp ARGB bitmap whose pixel (0, 0) holds the picture point
+// `origin`, within the picture rectangle `area`. Items are cut at the picture's edge; past it
+// the bitmap keeps what it held (cleared: transparent black). False when GDI+ fails.
+bool ComposeInto(CCanvasPanel& panel, Gdiplus::Bitmap& bitmap, Point origin, const Rect& area) {
+    const ICanvasPicture* picture = panel.GetPicture();
+    if (picture == nullptr) {
+        return false;
+    }
+    Gdiplus::Graphics graphics(&bitmap);
+    if (graphics.GetLastStatus() != Gdiplus::Ok) {
+        return false;
+    }
+    const Rect clip = IntersectRect(area, {0, 0, picture->Width(), picture->Height()});
+    // The clip in bitmap pixels, before the shift to picture coordinates.
+    graphics.SetClip(
+        Gdiplus::Rect(clip.left - origin.x, clip.top - origin.y, clip.Width(), clip.Height()));
+    graphics.TranslateTransform(static_cast<float>(-origin.x), static_cast<float>(-origin.y));
+    const RasterTarget target{&bitmap, origin, clip};
+    CGdiplusPainter painter(graphics, true, target);
+    panel.DrawExportScene(painter);
+    return true;
 }
 
-int GetEncoderClsid(const wchar_t* mimeType, CLSID* clsid) {
-    UINT count = 0;
-    UINT size = 0;
-    if (Gdiplus::GetImageEncodersSize(&count, &size) != Gdiplus::Ok || size == 0) {
-        return -1;
+// The strips of a JPEG export. An output that lies within the picture's columns is composed in
+// the render cache's compose buffer, whose memory the paints have already touched; a crop that
+// reaches beyond the picture's sides gets a strip buffer of its own, as wide as the output.
+class CExportStrips final : public IExportStrips {
+public:
+    CExportStrips(CCanvasPanel& panel, CRenderCache& cache, const Rect& output)
+        : m_panel(panel), m_cache(cache) {
+        const ICanvasPicture* picture = panel.GetPicture();
+        m_nPictureWidth = picture != nullptr ? picture->Width() : 0;
+        m_nPictureHeight = picture != nullptr ? picture->Height() : 0;
+        m_bInCache = output.left >= 0 && output.right <= m_nPictureWidth;
     }
-    std::vector<BYTE> buffer(size);
-    auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-    if (Gdiplus::GetImageEncoders(count, size, encoders) != Gdiplus::Ok) {
-        return -1;
+
+    int MaxStripRows(int width, int height) const override {
+        if (m_bInCache) {
+            return m_cache.ComposeRows(m_nPictureWidth, m_nPictureHeight);
+        }
+        const size_t rowBytes = static_cast<size_t>(std::max(width, 1)) * 4;
+        const size_t rows =
+            std::max<size_t>(kFewestStripRows, m_cache.ComposeBufferLimit() / rowBytes);
+        return static_cast<int>(std::min(rows, static_cast<size_t>(std::max(height, 1))));
     }
-    for (UINT i = 0; i < count; ++i) {
-        if (encoders[i].MimeType != nullptr && wcscmp(encoders[i].MimeType, mimeType) == 0) {
-            *clsid = encoders[i].Clsid;
-            return static_cast<int>(i);
+
+    const uint8_t* ComposeStrip(const Rect& strip, size_t& stride) override {
+        const int rows = strip.Height();
+        if (m_bInCache) {
+            Gdiplus::Bitmap* buffer = m_cache.ComposeBuffer(m_nPictureWidth, m_nPictureHeight);
+            if (buffer == nullptr || rows > m_cache.BufferRows()) {
+                return nullptr;
+            }
+            stride = static_cast<size_t>(m_nPictureWidth) * 4;
+            auto* first = reinterpret_cast<uint8_t*>(m_cache.ComposeBits()) +
+                          static_cast<size_t>(strip.left) * 4;
+            // The buffer is reused: what a paint left there must not show through.
+            for (int y = 0; y < rows; ++y) {
+                std::memset(first + static_cast<size_t>(y) * stride, 0,
+                            static_cast<size_t>(strip.Width()) * 4);
+            }
+            return ComposeInto(m_panel, *buffer, {0, strip.top}, strip) ? first : nullptr;
+        }
+        const int width = strip.Width();
+        const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(rows);
+        if (m_own.size() < pixels) {
+            m_own.assign(pixels, 0);
+        } else {
+            std::fill(m_own.begin(), m_own.begin() + static_cast<ptrdiff_t>(pixels), 0u);
+        }
+        Gdiplus::Bitmap bitmap(width, rows, width * 4, PixelFormat32bppARGB,
+                               reinterpret_cast<BYTE*>(m_own.data()));
+        if (bitmap.GetLastStatus() != Gdiplus::Ok ||
+            !ComposeInto(m_panel, bitmap, strip.TopLeft(), strip)) {
+            return nullptr;
+        }
+        stride = static_cast<size_t>(width) * 4;
+        return reinterpret_cast<const uint8_t*>(m_own.data());
+    }
+
+private:
+    CCanvasPanel& m_panel;
+    CRenderCache& m_cache;
+    int m_nPictureWidth = 0;
+    int m_nPictureHeight = 0;
+    bool m_bInCache = false;
+    std::vector<uint32_t> m_own;
+};
+
+}  // namespace
+
+bool CStreamJpegSink::Write(const uint8_t* bytes, size_t size) {
+    if (m_pStream == nullptr || size > MAXDWORD) {
+        return false;
+    }
+    if (!m_bStarted) {
+        m_bStarted = true;
+        ULARGE_INTEGER position{};
+        STATSTG stat{};
+        if (SUCCEEDED(m_pStream->Seek(LARGE_INTEGER{}, STREAM_SEEK_CUR, &position)) &&
+            SUCCEEDED(m_pStream->Stat(&stat, STATFLAG_NONAME))) {
+            m_nPosition = position.QuadPart;
+            m_nSize = stat.cbSize.QuadPart;
         }
     }
-    return -1;
+    const ULONGLONG needed = m_nPosition + size;
+    if (needed > m_nSize) {
+        // A stream that cannot be sized takes the bytes as they come.
+        ULARGE_INTEGER grown{};
+        grown.QuadPart = std::max<ULONGLONG>(needed, 2 * m_nSize + 64 * 1024);
+        if (SUCCEEDED(m_pStream->SetSize(grown))) {
+            m_nSize = grown.QuadPart;
+            m_bGrown = true;
+        }
+    }
+    ULONG written = 0;
+    if (FAILED(m_pStream->Write(bytes, static_cast<ULONG>(size), &written)) || written != size) {
+        return false;
+    }
+    m_nPosition += size;
+    m_nSize = std::max(m_nSize, m_nPosition);
+    return true;
+}
+
+void CStreamJpegSink::Finish() {
+    if (m_bGrown && m_nSize > m_nPosition) {
+        ULARGE_INTEGER end{};
+        end.QuadPart = m_nPosition;
+        m_pStream->SetSize(end);
+        m_nSize = m_nPosition;
+    }
+}
+
+bool CFileJpegSink::Write(const uint8_t* bytes, size_t size) {
+    while (size > 0) {
+        const DWORD part = static_cast<DWORD>(std::min<size_t>(size, MAXDWORD));
+        DWORD written = 0;
+        if (!::WriteFile(m_hFile, bytes, part, &written, nullptr) || written == 0) {
+            return false;
+        }
+        bytes += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool CCanvasExport::HasOutput() const {
+    Rect output;
+    return m_panel.GetExportRect(output) && !output.IsEmpty();
+}
+
+bool CCanvasExport::WriteJpeg(IJpegSink& sink) {
+    Rect output;
+    if (!m_panel.GetExportRect(output) || output.IsEmpty()) {
+        return false;
+    }
+    trace::Mark("export");
+    CExportStrips strips(m_panel, m_cache, output);
+    const bool written = WriteExportJpeg(output, strips, sink) == ExportResult::Written;
+    trace::MarkEnd("exported");
+    return written;
+}
+
+bool CCanvasExport::SaveToStream(IStream* stream) {
+    if (stream == nullptr) {
+        return false;
+    }
+    CStreamJpegSink sink(stream);
+    const bool written = WriteJpeg(sink);
+    // Also after a failure: the caller sees no bytes that were never written.
+    sink.Finish();
+    return written;
+}
+
+bool CCanvasExport::SaveToFile(const std::wstring& path) {
+    // Without a picture to write, an existing file stays as it is.
+    if (!HasOutput()) {
+        return false;
+    }
+    win::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        return false;
+    }
+    // Only a file on a disk is taken back after a failed write, never a device.
+    const bool onDisk = ::GetFileType(file.get()) == FILE_TYPE_DISK;
+    CFileJpegSink sink(file.get());
+    const bool complete = WriteJpeg(sink) && ::FlushFileBuffers(file.get());
+    if (!complete && onDisk) {
+        // A picture cut off by a full disk is no picture: nothing is left that looks saved.
+        file.reset();
+        ::DeleteFileW(path.c_str());
+    }
+    return complete;
 }
 
 std::unique_ptr<Gdiplus::Bitmap> CCanvasExport::Compose() {
@@ -60,71 +233,11 @@ std::unique_ptr<Gdiplus::Bitmap> CCanvasExport::Compose() {
         bitmap = std::make_unique<Gdiplus::Bitmap>(output.Width(), output.Height(),
                                                    PixelFormat32bppARGB);
     }
-    if (bitmap->GetLastStatus() != Gdiplus::Ok) {
+    if (bitmap->GetLastStatus() != Gdiplus::Ok ||
+        !ComposeInto(m_panel, *bitmap, output.TopLeft(), output)) {
         return nullptr;
     }
-    {
-        Gdiplus::Graphics graphics(bitmap.get());
-        if (graphics.GetLastStatus() != Gdiplus::Ok) {
-            return nullptr;
-        }
-        // Items are cut at the picture's edge; past it the output stays transparent. The clip
-        // is set in output pixels, before the shift to picture coordinates.
-        graphics.SetClip(Gdiplus::Rect(-output.left, -output.top, width, height));
-        graphics.TranslateTransform(static_cast<float>(-output.left),
-                                    static_cast<float>(-output.top));
-        const RasterTarget target{bitmap.get(), output.TopLeft(), {0, 0, width, height}};
-        CGdiplusPainter painter(graphics, true, target);
-        m_panel.DrawExportScene(painter);
-    }
     return bitmap;
-}
-
-bool CCanvasExport::SaveToStream(IStream* stream) {
-    trace::Mark("export");
-    std::unique_ptr<Gdiplus::Bitmap> output = Compose();
-    const CJpegEncoder encoder;
-    if (!output || stream == nullptr || !encoder.Found()) {
-        return false;
-    }
-    trace::Mark("composed");
-    const bool saved = output->Save(stream, &encoder.Clsid(), &encoder.Parameters()) == Gdiplus::Ok;
-    trace::MarkEnd("exported");
-    return saved;
-}
-
-bool CCanvasExport::SaveToFile(const std::wstring& path) {
-    // Encoded in memory first, so a picture that cannot be made leaves the file alone.
-    win::ComPtr<IStream> stream;
-    if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, &stream)) || !stream) {
-        return false;
-    }
-    HGLOBAL memory = nullptr;
-    STATSTG stat{};
-    if (!SaveToStream(stream.Get()) || FAILED(::GetHGlobalFromStream(stream.Get(), &memory)) ||
-        FAILED(stream->Stat(&stat, STATFLAG_NONAME)) || stat.cbSize.QuadPart > MAXDWORD) {
-        return false;
-    }
-    const DWORD size = static_cast<DWORD>(stat.cbSize.QuadPart);
-    win::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-        return false;
-    }
-    // Only a file on a disk is taken back after a failed write, never a device.
-    const bool onDisk = ::GetFileType(file.get()) == FILE_TYPE_DISK;
-    const void* bytes = ::GlobalLock(memory);
-    DWORD written = 0;
-    const bool complete = bytes != nullptr &&
-                          ::WriteFile(file.get(), bytes, size, &written, nullptr) &&
-                          written == size && ::FlushFileBuffers(file.get());
-    ::GlobalUnlock(memory);
-    if (!complete && onDisk) {
-        // A picture cut off by a full disk is no picture: nothing is left that looks saved.
-        file.reset();
-        ::DeleteFileW(path.c_str());
-    }
-    return complete;
 }
 
 win::UniqueBitmap CCanvasExport::CreateComposedBitmap() {

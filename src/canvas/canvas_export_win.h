@@ -1,4 +1,5 @@
-// The composed picture leaves the editor: as JPEG into a stream or a file, or as a bitmap.
+// The composed picture leaves the editor: as JPEG into a stream, a file or any byte sink, or as
+// a bitmap.
 #pragma once
 
 #include <windows.h>
@@ -9,59 +10,69 @@
 #include <memory>
 #include <string>
 
+#include "canvas/jpeg_writer.h"
 #include "win32/handles_win.h"
 
 class CCanvasPanel;
 class CRenderCache;
 
-// The quality every JPEG of the program is written with.
-inline constexpr LONG kJpegQuality = 90;
-
-// The JPEG encoder and the one parameter every JPEG is written with: quality, one long value.
-class CJpegEncoder {
+// JPEG bytes into a COM stream at its position. The stream is grown ahead of the bytes, by
+// doubling: a memory stream that grows by each write copies itself each time (Wine's does).
+class CStreamJpegSink final : public IJpegSink {
 public:
-    CJpegEncoder();
-    CJpegEncoder(const CJpegEncoder&) = delete;
-    CJpegEncoder& operator=(const CJpegEncoder&) = delete;
-
-    bool Found() const { return m_bFound; }
-    const CLSID& Clsid() const { return m_clsid; }
-    const Gdiplus::EncoderParameters& Parameters() const { return m_parameters; }
+    explicit CStreamJpegSink(IStream* stream) : m_pStream(stream) {}
+    bool Write(const uint8_t* bytes, size_t size) override;
+    // Cuts the stream back to the end of the bytes written, where it had been grown beyond it.
+    void Finish();
 
 private:
-    bool m_bFound = false;
-    CLSID m_clsid{};
-    LONG m_nQuality = kJpegQuality;
-    Gdiplus::EncoderParameters m_parameters{};
+    IStream* m_pStream;  // borrowed
+    bool m_bStarted = false;
+    ULONGLONG m_nPosition = 0;  // where the next bytes go
+    ULONGLONG m_nSize = 0;      // the stream's size as this sink left it
+    bool m_bGrown = false;
 };
 
-// Index of the first installed image encoder whose MIME type is exactly mimeType, with its
-// CLSID copied out; -1 when there is none.
-int GetEncoderClsid(const wchar_t* mimeType, CLSID* clsid);
+// JPEG bytes into an open file (or device) at its position.
+class CFileJpegSink final : public IJpegSink {
+public:
+    explicit CFileJpegSink(HANDLE file) : m_hFile(file) {}
+    bool Write(const uint8_t* bytes, size_t size) override;
+
+private:
+    HANDLE m_hFile;  // borrowed
+};
 
 // The picture that leaves the editor: the panel's picture cut to the current crop (or whole),
-// with every committed item except crops drawn on it at picture scale, anti-aliased. An export
-// of the whole picture is composed in the render cache's compose buffer where that holds the
-// whole picture: no fresh picture-sized bitmap to fault in, and nothing of it shows on the
-// screen, as each paint composes its area afresh.
+// with every committed item except crops drawn on it at picture scale, anti-aliased. As JPEG it
+// is composed in strips of the render cache's compose buffer (or of a strip buffer of its own
+// where the crop reaches beyond the picture's sides), each encoded as soon as it is composed:
+// nothing of it shows on the screen, as each paint composes its area afresh.
 class CCanvasExport {
 public:
     // Both are borrowed for the object's life.
     CCanvasExport(CCanvasPanel& panel, CRenderCache& cache) : m_panel(panel), m_cache(cache) {}
 
-    // 32 bpp ARGB; where the crop reaches beyond the picture the output is transparent. Null
-    // without a picture, for an empty crop or when GDI+ fails. Use it before the next paint or
-    // a new picture.
-    std::unique_ptr<Gdiplus::Bitmap> Compose();
+    // Whether there is a picture to write: a capture and a crop that leaves something of it.
+    bool HasOutput() const;
 
-    // Writes the composed picture as JPEG at the stream's position. False when nothing could
-    // be written (no picture, an empty crop, no JPEG encoder, a failing encoder).
+    // Writes the composed picture as JPEG (quality 90, baseline, 4:2:0) into the sink. False
+    // when nothing could be written or the composition, the encoder or the sink failed; the
+    // sink may then hold the start of a JPEG.
+    bool WriteJpeg(IJpegSink& sink);
+
+    // Writes the composed picture as JPEG at the stream's position; false as WriteJpeg.
     bool SaveToStream(IStream* stream);
 
     // Creates or overwrites the file with the composed picture as JPEG. False when the file
-    // could not be written, and then no file that was cut short is left; the caller tells the
-    // user.
+    // could not be written, and then no file that was cut short is left; without a picture to
+    // write the file is not touched. The caller tells the user.
     bool SaveToFile(const std::wstring& path);
+
+    // 32 bpp ARGB, the whole output in one bitmap; where the crop reaches beyond the picture
+    // the output is transparent. Null without a picture, for an empty crop or when GDI+ fails.
+    // Use it before the next paint or a new picture.
+    std::unique_ptr<Gdiplus::Bitmap> Compose();
 
     // The composed picture as a bitmap compatible with the display, opaque black where the
     // picture has no pixels; null without a picture or for an empty crop.

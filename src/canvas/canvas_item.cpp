@@ -88,18 +88,38 @@ void CCanvasItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
     m_ptEndWnd = ptWnd;
 }
 
+void CCanvasItem::GetOutline(ItemOutline& outline) const {
+    outline.bands.push_back(InflateRect(GetRect(), ScaledPixels(kDragMargin)));
+    AddHandleBands(outline.bands);
+}
+
+void CCanvasItem::AddHandleBands(std::vector<Rect>& bands) const {
+    if (!m_bSelected) {
+        return;
+    }
+    for (int n = 1; n <= GetHandleCount(); ++n) {
+        Rect rc;
+        GetHandleRect(n, rc);
+        bands.push_back(InflateRect(rc, 1));
+    }
+}
+
 void CCanvasItem::OnMouseMove(const Point& ptWnd, const Point& pt) {
     if (!m_bTracking) {
         return;
     }
-    const Rect oldBounds = InflateRect(GetWndRect(), ScaledPixels(kDragMargin));
+    // Only what the step changes is repainted: a long arrow or a big frame costs what moves.
+    ItemOutline before;
+    if (m_bInvalidateOnDrag) {
+        GetOutline(before);
+    }
     m_ptEnd = pt;
     m_ptEndWnd = ptWnd;
-    const Rect newBounds = InflateRect(GetWndRect(), ScaledPixels(kDragMargin));
-    const Rect changed = UnionRect(oldBounds, newBounds);
     m_pPanel->DrawItemTracking(this);
     if (m_bInvalidateOnDrag) {
-        m_pPanel->InvalidateRect(changed, false);
+        ItemOutline after;
+        GetOutline(after);
+        m_pPanel->InvalidateChange(before, after);
         m_pPanel->UpdateNow();
     }
 }

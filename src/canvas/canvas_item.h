@@ -11,6 +11,7 @@
 
 #include "canvas/canvas_surface.h"
 #include "canvas/geometry.h"
+#include "canvas/item_outline.h"
 #include "canvas/painter.h"
 
 class CCanvasPanel;
@@ -62,6 +63,9 @@ public:
     // Feedback drawn straight onto the surface while the item is dragged, in surface
     // coordinates.
     virtual void DrawTracking(IPainter& painter) = 0;
+    // Where Draw and DrawHandles draw now, in picture coordinates: what a change of the item
+    // repaints. By default its bounds grown by a few pixels, and its handles.
+    virtual void GetOutline(ItemOutline& outline) const;
 
     // Mouse handlers receive the same mouse position as a surface and a picture point.
     virtual void OnLButtonDown(const Point& ptWnd, const Point& pt);
@@ -92,6 +96,11 @@ protected:
     float Scale() const;
     // A length in pixels of a picture at scale 1, for this item's picture, rounded.
     int ScaledPixels(int pixels) const;
+    // How far anti-aliased edges may reach beyond an outline's geometry.
+    static constexpr int kOutlineMargin = 2;
+
+    // The squares of the handles when the item is selected, a pixel wider on every side.
+    void AddHandleBands(std::vector<Rect>& bands) const;
     // Adds the deltas to both point pairs.
     void OffsetPoints(int dx, int dy, int dxWnd, int dyWnd);
     // The item's color as opaque ARGB.

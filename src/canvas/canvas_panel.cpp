@@ -203,6 +203,34 @@ void CCanvasPanel::Render(const Rect& update, ICanvasComposer& composer) {
     if (!m_pPicture) {
         return;
     }
+    // Where each committed item draws, worked out once for all the parts: a part composes only
+    // the items that reach into it.
+    std::vector<Rect> outlines;
+    outlines.reserve(m_items.size());
+    for (const auto& item : m_items) {
+        ItemOutline outline;
+        item->GetOutline(outline);
+        Rect bounds = outline.veil;
+        for (const Rect& band : outline.bands) {
+            bounds = UnionRect(bounds, band);
+        }
+        outlines.push_back(bounds);
+    }
+    const std::vector<Rect> parts = composer.UpdateParts();
+    if (parts.empty()) {
+        RenderPart(update, composer, outlines);
+        return;
+    }
+    for (const Rect& part : parts) {
+        const Rect inUpdate = IntersectRect(part, update);
+        if (!inUpdate.IsEmpty()) {
+            RenderPart(inUpdate, composer, outlines);
+        }
+    }
+}
+
+void CCanvasPanel::RenderPart(const Rect& update, ICanvasComposer& composer,
+                              const std::vector<Rect>& outlines) {
     const Rect area = PaintArea(update);
     if (area.IsEmpty()) {
         return;
@@ -229,7 +257,7 @@ void CCanvasPanel::Render(const Rect& update, ICanvasComposer& composer) {
             return;
         }
         painter->DrawPicture(*m_pPicture, composed, composed.TopLeft());
-        DrawScreenItems(*painter);
+        DrawScreenItems(*painter, composed, outlines);
         composer.Present(composed, shown, view);
     }
 }
@@ -245,10 +273,11 @@ bool CCanvasPanel::HasScreenItems() const {
            m_pCrop != nullptr || m_pSelected != nullptr;
 }
 
-void CCanvasPanel::DrawScreenItems(IPainter& painter) {
-    for (const auto& item : m_items) {
-        if (!item->IsCrop()) {
-            item->Draw(painter);
+void CCanvasPanel::DrawScreenItems(IPainter& painter, const Rect& area,
+                                   const std::vector<Rect>& outlines) {
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (!m_items[i]->IsCrop() && !IntersectRect(outlines[i], area).IsEmpty()) {
+            m_items[i]->Draw(painter);
         }
     }
     // Only a shape still being dragged: a tool's item that ended without extent is not on the
@@ -312,6 +341,42 @@ void CCanvasPanel::InvalidateRect(const Rect& rcWnd, bool erase) {
     if (m_pSurface != nullptr) {
         m_pSurface->Invalidate(rcWnd, erase);
     }
+}
+
+void CCanvasPanel::InvalidateChange(const ItemOutline& before, const ItemOutline& after) {
+    if (m_pSurface == nullptr) {
+        return;
+    }
+    std::vector<Rect> onSurface;
+    for (const Rect& rc : ChangedArea(before, after)) {
+        const Rect area = SurfaceArea(rc);
+        if (!area.IsEmpty()) {
+            onSurface.push_back(area);
+        }
+    }
+    if (!onSurface.empty()) {
+        m_pSurface->InvalidateRects(onSurface);
+    }
+}
+
+Rect CCanvasPanel::SurfaceArea(const Rect& rc) const {
+    if (rc.IsEmpty()) {
+        return {};
+    }
+    // zoom x picture - scroll, outward to whole pixels, and the pixels a scaled copy lets the
+    // edge's picture pixels reach.
+    const double left = static_cast<double>(m_fZoomX) * rc.left - m_nScrollX;
+    const double right = static_cast<double>(m_fZoomX) * rc.right - m_nScrollX;
+    const double top = static_cast<double>(m_fZoomY) * rc.top - m_nScrollY;
+    const double bottom = static_cast<double>(m_fZoomY) * rc.bottom - m_nScrollY;
+    const auto whole = [](double value) {
+        return std::isfinite(value) ? std::clamp(value, -1e9, 1e9) : 0.0;
+    };
+    const int margin = m_fZoomX == 1.0f && m_fZoomY == 1.0f ? 0 : kPaintMargin;
+    return {static_cast<int>(std::floor(whole(std::min(left, right)))) - margin,
+            static_cast<int>(std::floor(whole(std::min(top, bottom)))) - margin,
+            static_cast<int>(std::ceil(whole(std::max(left, right)))) + margin,
+            static_cast<int>(std::ceil(whole(std::max(top, bottom)))) + margin};
 }
 
 void CCanvasPanel::InvalidateAll(bool erase) {

@@ -52,7 +52,8 @@ public:
     // caller clips to the picture and cuts the export rectangle out.
     void DrawExportScene(IPainter& painter);
 
-    // One paint of the surface: composes the picture area under `update` and presents it.
+    // One paint of the surface: composes the picture area under `update` and presents it; where
+    // the composer knows the parts of `update` that need painting, only those, one by one.
     void Render(const Rect& update, ICanvasComposer& composer);
     // The picture area a paint of the surface rectangle `update` composes.
     Rect PaintArea(const Rect& update) const;
@@ -67,6 +68,12 @@ public:
     void SelectItem(CCanvasItem* pItem);
     bool IsCommitted(const CCanvasItem* pItem) const;
     void InvalidateRect(const Rect& rcWnd, bool erase);
+    // Invalidates, without erasing, the surface area of the picture area that changes between
+    // two looks of an item.
+    void InvalidateChange(const ItemOutline& before, const ItemOutline& after);
+    // The surface pixels that show the picture rectangle `rc` (with the neighbours a scaled copy
+    // samples).
+    Rect SurfaceArea(const Rect& rc) const;
     void InvalidateAll(bool erase);
     void UpdateNow();
     void SetCursor(CanvasCursor cursor);
@@ -101,10 +108,14 @@ private:
     void EndEditAll();
     void RefreshWndCoords();
     // The items of the screen, above the picture: committed items, the shape being drawn, the
-    // current crop's shade and the selection's handles.
-    void DrawScreenItems(IPainter& painter);
+    // current crop's shade and the selection's handles. Committed items whose outline misses
+    // the picture area `area` are left out; `outlines` holds their outlines' bounds, in order.
+    void DrawScreenItems(IPainter& painter, const Rect& area, const std::vector<Rect>& outlines);
     // Whether DrawScreenItems would draw anything.
     bool HasScreenItems() const;
+    // Composes and presents the picture area under the surface rectangle `update`.
+    void RenderPart(const Rect& update, ICanvasComposer& composer,
+                    const std::vector<Rect>& outlines);
 
     CCanvasItem* m_pSelected = nullptr;  // not owned
     CCanvasItem* m_pCrop = nullptr;      // not owned; always also in m_items

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <memory>
+#include <vector>
 
 #include "canvas/geometry.h"
 #include "canvas/painter.h"
@@ -30,6 +31,12 @@ public:
     // Rectangles and points are in surface (client) coordinates.
     virtual void Invalidate(const Rect& rect, bool erase) = 0;
     virtual void InvalidateAll(bool erase) = 0;
+    // Invalidates the union of the rectangles without erasing, as one region.
+    virtual void InvalidateRects(const std::vector<Rect>& rects) {
+        for (const Rect& rect : rects) {
+            Invalidate(rect, false);
+        }
+    }
     // Paints the invalid area now instead of waiting for the message loop.
     virtual void UpdateNow() = 0;
     virtual void SetCursor(CanvasCursor cursor) = 0;
@@ -71,6 +78,9 @@ public:
                                 const ViewTransform& /*view*/) {
         return false;
     }
+    // The parts of the paint's update rectangle that need painting, surface coordinates; empty
+    // when all of it does.
+    virtual std::vector<Rect> UpdateParts() const { return {}; }
 
 protected:
     ~ICanvasComposer() = default;

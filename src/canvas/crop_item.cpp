@@ -9,6 +9,11 @@ void CCropItem::Draw(IPainter& painter) {
     painter.FillClipExcept(GetRect(), kCropShadeArgb);
 }
 
+void CCropItem::GetCommittedOutline(ItemOutline& outline) const {
+    outline.veil = GetRect();
+    AddEdgeBands(outline.veil, kOutlineMargin, kOutlineMargin, outline.bands);
+}
+
 std::unique_ptr<CCanvasItem> CCropItemFactory::CreateItem(CCanvasPanel* pPanel) {
     return std::make_unique<CCropItem>(pPanel);
 }

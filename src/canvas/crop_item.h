@@ -10,6 +10,11 @@ public:
 
     CanvasItemKind GetKind() const override { return CanvasItemKind::Crop; }
     void Draw(IPainter& painter) override;
+
+protected:
+    // The shade outside the rectangle: a move changes where the old and the new rectangle
+    // differ.
+    void GetCommittedOutline(ItemOutline& outline) const override;
 };
 
 class CCropItemFactory : public CCrossCursorFactory {

@@ -4,6 +4,7 @@
 
 #include "canvas/canvas_cursor_win.h"
 #include "canvas/gdiplus_painter_win.h"
+#include "canvas/item_outline.h"
 #include "canvas/text_editor_win.h"
 #include "resources/resource.h"
 #include "ui/display_scale.h"
@@ -53,15 +54,57 @@ CDrawingStatic::CDrawingStatic() {
 }
 
 void CDrawingStatic::OnPaint() {
+    trace::Mark("surface-paint");
+    // The update region as the rectangles it is made of, read before the paint validates it: a
+    // drag step invalidates thin bands, and only those are composed.
+    std::vector<Rect> parts;
+    win::UniqueRgn update(::CreateRectRgn(0, 0, 0, 0));
+    if (update && ::GetUpdateRgn(m_hWnd, update.get(), FALSE) == COMPLEXREGION) {
+        const DWORD size = ::GetRegionData(update.get(), 0, nullptr);
+        std::vector<BYTE> data(size);
+        auto* region = reinterpret_cast<RGNDATA*>(data.data());
+        if (size >= sizeof(RGNDATAHEADER) && ::GetRegionData(update.get(), size, region) == size) {
+            const auto* rects = reinterpret_cast<const RECT*>(region->Buffer);
+            std::vector<Rect> pieces;
+            pieces.reserve(region->rdh.nCount);
+            for (DWORD i = 0; i < region->rdh.nCount; ++i) {
+                pieces.push_back(ToRect(rects[i]));
+            }
+            parts = PaintParts(pieces);
+        }
+    }
     win::PaintDC dc(m_hWnd);
     CGdiplusComposer composer(dc.get(), m_renderCache);
+    composer.SetUpdateParts(std::move(parts));
     Fire(&CDarwingStaticEvents::OnPaint, this, ToRect(dc.PaintRect()),
          static_cast<ICanvasComposer&>(composer));
+    trace::Mark("surface-painted");
 }
 
 void CDrawingStatic::Invalidate(const Rect& rect, bool erase) {
     const RECT area = ToRECT(rect);
     ::InvalidateRect(m_hWnd, &area, erase ? TRUE : FALSE);
+}
+
+void CDrawingStatic::InvalidateRects(const std::vector<Rect>& rects) {
+    if (rects.empty()) {
+        return;
+    }
+    // One region and one call: every invalidation is a trip to the window manager.
+    win::UniqueRgn region(::CreateRectRgn(0, 0, 0, 0));
+    if (!region) {
+        for (const Rect& rect : rects) {
+            Invalidate(rect, false);
+        }
+        return;
+    }
+    for (const Rect& rect : rects) {
+        win::UniqueRgn piece(::CreateRectRgn(rect.left, rect.top, rect.right, rect.bottom));
+        if (piece) {
+            ::CombineRgn(region.get(), region.get(), piece.get(), RGN_OR);
+        }
+    }
+    ::InvalidateRgn(m_hWnd, region.get(), FALSE);
 }
 
 void CDrawingStatic::InvalidateAll(bool erase) {

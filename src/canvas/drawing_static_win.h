@@ -17,6 +17,7 @@ public:
 
     void Invalidate(const Rect& rect, bool erase) override;
     void InvalidateAll(bool erase) override;
+    void InvalidateRects(const std::vector<Rect>& rects) override;
     void UpdateNow() override;
     void SetCursor(CanvasCursor cursor) override;
     std::unique_ptr<IPainter> CreateTrackingPainter() override;

@@ -66,8 +66,40 @@ void CGdiplusPainter::FillRectangle(const Rect& rect, uint32_t argb) {
     if (rect.IsEmpty()) {
         return;
     }
+    Gdiplus::RectF area(static_cast<float>(rect.left), static_cast<float>(rect.top),
+                        static_cast<float>(rect.Width()), static_cast<float>(rect.Height()));
+    // Anti-aliasing reaches a pixel past an edge.
+    if (!ClipArea(area, 2.0f)) {
+        return;
+    }
     Gdiplus::SolidBrush brush(ToColor(argb));
-    m_graphics.FillRectangle(&brush, ToGdiplus(rect));
+    m_graphics.FillRectangle(&brush, area);
+}
+
+bool CGdiplusPainter::ClipArea(Gdiplus::RectF& area, float reach) const {
+    if (m_target.bitmap == nullptr || m_target.clip.IsEmpty()) {
+        return true;
+    }
+    // GDI+ works through the whole of a big shape whatever the clip, which costs a paint of a
+    // thin part of a big frame or veil as much as the whole screen. The shape's part around the
+    // clip has the same edges inside the clip; the new edges lie beyond the clip by more than
+    // the shape draws past an edge. (Lines are drawn whole: Wine draws a piece of a line with
+    // other pixels than the line.)
+    const Gdiplus::RectF around(static_cast<float>(m_target.clip.left) - reach,
+                                static_cast<float>(m_target.clip.top) - reach,
+                                static_cast<float>(m_target.clip.Width()) + 2.0f * reach,
+                                static_cast<float>(m_target.clip.Height()) + 2.0f * reach);
+    // By hand: the SDK's intersection rounds to whole pixels, and an inset frame lies on half
+    // pixels.
+    const float left = std::max(area.X, around.X);
+    const float top = std::max(area.Y, around.Y);
+    const float right = std::min(area.X + area.Width, around.X + around.Width);
+    const float bottom = std::min(area.Y + area.Height, around.Y + around.Height);
+    if (right <= left || bottom <= top) {
+        return false;
+    }
+    area = Gdiplus::RectF(left, top, right - left, bottom - top);
+    return true;
 }
 
 void CGdiplusPainter::DrawRectangle(const Rect& rect, uint32_t argb, float width,
@@ -86,6 +118,10 @@ void CGdiplusPainter::DrawRectangle(const Rect& rect, uint32_t argb, float width
             FillRectangle(rect, argb);
             return;
         }
+    }
+    // A stroke reaches half its width past its line, and a right-angled miter a little more.
+    if (!ClipArea(outline, 2.0f * width + 4.0f)) {
+        return;
     }
     Gdiplus::Pen pen(ToColor(argb), width);
     pen.SetLineJoin(join == LineJoin::Round ? Gdiplus::LineJoinRound : Gdiplus::LineJoinMiter);

@@ -8,6 +8,7 @@
 #include <gdiplus.h>
 
 #include <memory>
+#include <vector>
 
 #include "canvas/canvas_surface.h"
 #include "canvas/painter.h"
@@ -54,6 +55,9 @@ public:
 private:
     CGdiplusPainter(std::unique_ptr<win::WindowDC> dc, bool antiAliased);
 
+    // The part of an area worth drawing in this composition: its part within the clip grown by
+    // `reach`; false when nothing of it is left.
+    bool ClipArea(Gdiplus::RectF& area, float reach) const;
     // The row by row copy of DrawPicture; false when the target cannot take it.
     bool CopyPictureRows(const ICanvasPicture& picture, const Rect& source, Point dest);
 
@@ -80,6 +84,9 @@ public:
     int MaxComposeRows(const ICanvasPicture& picture) const override;
     bool PresentPicture(const ICanvasPicture& picture, const Rect& area,
                         const ViewTransform& view) override;
+    std::vector<Rect> UpdateParts() const override { return m_parts; }
+    // The parts of the update rectangle that need painting; none: all of it.
+    void SetUpdateParts(std::vector<Rect> parts) { m_parts = std::move(parts); }
 
 private:
     void EndCompose();
@@ -96,4 +103,5 @@ private:
     Point m_ptOrigin;  // the picture point on the compose buffer's pixel (0, 0)
     std::unique_ptr<Gdiplus::Graphics> m_pGraphics;
     std::unique_ptr<CGdiplusPainter> m_pPainter;
+    std::vector<Rect> m_parts;
 };

@@ -11,6 +11,10 @@ public:
 
     CanvasItemKind GetKind() const override { return CanvasItemKind::Highlight; }
     void Draw(IPainter& painter) override;
+
+protected:
+    // The four bands of the frame.
+    void GetCommittedOutline(ItemOutline& outline) const override;
 };
 
 class CHighlightItemFactory : public CCrossCursorFactory {

@@ -1,5 +1,7 @@
 #include "canvas/pen_item.h"
 
+#include <cmath>
+
 #include "canvas/canvas_panel.h"
 
 CPenItem::CPenItem(CCanvasPanel* pPanel) : CCanvasItem(pPanel) {
@@ -27,9 +29,6 @@ void CPenItem::Move(int dx, int dy, int dxWnd, int dyWnd) {
         pt = OffsetPoint(pt, dx, dy);
     }
     OffsetPoints(dx, dy, dxWnd, dyWnd);
-    // The stroke may reach far beyond its two defining points.
-    m_pPanel->InvalidateAll(true);
-    m_pPanel->UpdateNow();
 }
 
 void CPenItem::Draw(IPainter& painter) {
@@ -37,6 +36,14 @@ void CPenItem::Draw(IPainter& painter) {
     for (size_t i = 1; i < m_points.size(); ++i) {
         painter.DrawLine(m_points[i - 1], m_points[i], argb, kLineWidth * Scale());
     }
+}
+
+void CPenItem::GetOutline(ItemOutline& outline) const {
+    const int reach = static_cast<int>(std::ceil(kLineWidth * Scale() / 2.0f)) + kOutlineMargin;
+    for (size_t i = 1; i < m_points.size(); ++i) {
+        AddStrokeBands(m_points[i - 1], m_points[i], reach, outline.bands);
+    }
+    AddHandleBands(outline.bands);
 }
 
 void CPenItem::DrawTracking(IPainter& painter) {

@@ -22,6 +22,8 @@ public:
     void Draw(IPainter& painter) override;
     // The newest segment, straight onto the surface.
     void DrawTracking(IPainter& painter) override;
+    // Bands along the stroke's segments, and the handles.
+    void GetOutline(ItemOutline& outline) const override;
     void OnLButtonDown(const Point& ptWnd, const Point& pt) override;
     void OnLButtonUp(const Point& ptWnd, const Point& pt) override;
     void OnMouseMove(const Point& ptWnd, const Point& pt) override;

@@ -2,12 +2,6 @@
 
 #include "canvas/canvas_panel.h"
 
-namespace {
-
-constexpr int kRepaintMargin = 6;
-
-}  // namespace
-
 CPointerItem::CPointerItem(CCanvasPanel* pPanel) : CCanvasItem(pPanel) {}
 
 void CPointerItem::Draw(IPainter& /*painter*/) {}
@@ -49,13 +43,13 @@ void CPointerItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
 
 template <class Edit>
 void CPointerItem::EditWithRepaint(CCanvasItem& item, Edit edit) {
-    const int margin = ScaledPixels(kRepaintMargin);
-    const Rect before = InflateRect(item.GetWndRect(), margin);
+    // One paint of what the edit changes: the item's old and new look, handles included.
+    ItemOutline before;
+    item.GetOutline(before);
     edit(item);
-    const Rect after = InflateRect(item.GetWndRect(), margin);
-    m_pPanel->InvalidateRect(before, false);
-    m_pPanel->UpdateNow();
-    m_pPanel->InvalidateRect(after, false);
+    ItemOutline after;
+    item.GetOutline(after);
+    m_pPanel->InvalidateChange(before, after);
     m_pPanel->UpdateNow();
 }
 

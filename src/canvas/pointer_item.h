@@ -18,6 +18,8 @@ public:
 
     CanvasItemKind GetKind() const override { return CanvasItemKind::Pointer; }
     void Draw(IPainter& painter) override;
+    // Nothing: the pointer draws nothing.
+    void GetOutline(ItemOutline& /*outline*/) const override {}
     void DrawTracking(IPainter& painter) override;
     void OnLButtonDown(const Point& ptWnd, const Point& pt) override;
     void OnMouseMove(const Point& ptWnd, const Point& pt) override;

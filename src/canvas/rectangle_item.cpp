@@ -1,5 +1,7 @@
 #include "canvas/rectangle_item.h"
 
+#include <cmath>
+
 #include "canvas/eight_handles.h"
 
 CRectangleItem::CRectangleItem(CCanvasPanel* pPanel) : CCanvasItem(pPanel) {
@@ -28,6 +30,22 @@ void CRectangleItem::MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) {
 }
 
 void CRectangleItem::DrawTracking(IPainter& /*painter*/) {}
+
+void CRectangleItem::GetOutline(ItemOutline& outline) const {
+    if (m_bTracking) {
+        outline.veil = GetRect();
+        AddEdgeBands(outline.veil, kOutlineMargin,
+                     static_cast<int>(std::ceil(kTrackingOutlineWidth * Scale())) + kOutlineMargin,
+                     outline.bands);
+    } else {
+        GetCommittedOutline(outline);
+    }
+    AddHandleBands(outline.bands);
+}
+
+void CRectangleItem::GetCommittedOutline(ItemOutline& outline) const {
+    outline.bands.push_back(InflateRect(GetRect(), kOutlineMargin));
+}
 
 void CRectangleItem::DrawTrackingFrame(IPainter& painter, uint32_t veilArgb) const {
     const Rect bounds = GetRect();

@@ -21,8 +21,13 @@ public:
     void MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) override;
     // Nothing: the panel repaints the item while it is dragged.
     void DrawTracking(IPainter& painter) override;
+    // While it is drawn: the veil over the rectangle and the bands of its thin outline; then
+    // what the kind draws. The handles in either case.
+    void GetOutline(ItemOutline& outline) const override;
 
 protected:
+    // The outline of the committed item, without the handles: its bounds grown a little.
+    virtual void GetCommittedOutline(ItemOutline& outline) const;
     // The look while the item is drawn: the veil over the rectangle and a thin outline inside
     // its edges.
     void DrawTrackingFrame(IPainter& painter, uint32_t veilArgb) const;

@@ -44,6 +44,8 @@ public:
     void Release();
     // Changes the byte limit of the compose buffer (and lets the current one go).
     void SetComposeBufferLimit(size_t bytes);
+    // The byte limit of a composition buffer, which export strips of their own keep to as well.
+    size_t ComposeBufferLimit() const { return m_nLimit; }
 
 private:
     size_t m_nLimit = kComposeBufferBytes;

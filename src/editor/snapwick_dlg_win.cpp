@@ -701,6 +701,7 @@ void CSnapwickDlg::TakeScreenshot() {
     const int dpi = WindowDpi(m_hWnd);
     // The window is hidden, so it is not part of the picture.
     ScreenCapture capture = CaptureScreen();
+    trace::Mark("captured");
     auto picture = capture.bitmap
                        ? CDibPicture::FromTopDownDib(std::move(capture.bitmap), capture.bits,
                                                      static_cast<float>(DpiFactor(dpi)))
@@ -717,6 +718,7 @@ void CSnapwickDlg::TakeScreenshot() {
         FollowDisplay(dpi);
     }
     ShowEditor();
+    trace::Mark("shown");
 }
 
 void CSnapwickDlg::ShowEditor() {

@@ -6,6 +6,7 @@ against three times the picture's bytes after each step."""
 
 import shutil
 import time
+from pathlib import Path
 
 import pytest
 from PIL import Image
@@ -100,6 +101,9 @@ def test_big_capture_annotated_zoomed_scrolled_saved_undone_and_redone(big, desk
 
         # Saved through the save dialog: the whole picture with its annotations.
         target = work / "big.jpg"
+        # The highest resident size from here on is the save's own.
+        before_saving = linux_process.memory_bytes(process, "VmRSS")
+        (Path("/proc") / str(process) / "clear_refs").write_text("5")
         started = time.monotonic()
         # What the submit panel's Save button sends; a full repaint of this size may still be
         # under way and take keys typed meanwhile elsewhere.
@@ -113,6 +117,7 @@ def test_big_capture_annotated_zoomed_scrolled_saved_undone_and_redone(big, desk
         save_seconds = time.monotonic() - started
         resident["saved"] = linux_process.memory_bytes(process, "VmRSS")
         highest["saved"] = linux_process.memory_bytes(process, "VmHWM")
+        saving_peak = highest["saved"]
         with Image.open(target) as image:
             assert image.format == "JPEG" and image.size == (WIDTH, HEIGHT)
 
@@ -141,10 +146,14 @@ def test_big_capture_annotated_zoomed_scrolled_saved_undone_and_redone(big, desk
         agent.reg_delete_tree(SETTINGS_ROOT)
         shutil.rmtree(work, ignore_errors=True)
 
-    # After each step the resident size has grown by at most three times the picture's bytes,
-    # the benchmark's bound: the picture, the editor's window on this screen, and a composition
-    # strip of at most 32 MiB. Saving holds two more pictures' worth for a moment (the whole
-    # composed picture and the JPEG encoder's own copy), so the highest is bounded apart.
+    # After each step the resident size has grown by at most three times the picture's bytes:
+    # the picture, the editor's window on this screen, and a composition strip of at most
+    # 32 MiB (measured: 2.3 annotated, 2.8 fitted, 2.3 saved). Saving adds no picture of its
+    # own: the JPEG is encoded from the composition strips as they are made, so while saving
+    # the process grows by at most half a picture over what it held before (measured: a fifth,
+    # 26 MiB). The highest over the whole run (measured 3.0, after the fitted paints) is
+    # bounded apart.
     for step, size in resident.items():
         assert size - before <= 3 * PICTURE_BYTES, step
-    assert peak - before <= 4.5 * PICTURE_BYTES
+    assert saving_peak - before_saving <= 0.5 * PICTURE_BYTES
+    assert peak - before <= 3.25 * PICTURE_BYTES

@@ -4,6 +4,7 @@ the clipboard."""
 import pytest
 from PIL import Image
 
+from harness import jpeg
 from harness.desktop import windows_path
 from harness.editor import COLORS, Not, capture
 from harness.saving import (IDCANCEL, IDOK, IDYES, WM_COMMAND, file_name_field, open_save_dialog,
@@ -40,6 +41,7 @@ def test_ctrl_s_saves_the_cropped_picture_with_jpg_added(desktop, agent, xinput,
     with Image.open(saved) as image:
         assert image.format == "JPEG"
         assert image.size == (200, 150)
+        assert jpeg.written_as(image)["quality"] == (90, 90)
         red = image.convert("RGB").getpixel((51, 80))  # the frame's left side at picture x 151
         assert red[0] > 180 and red[1] < 80 and red[2] < 80
     assert find_dialog(agent, "Error") is None

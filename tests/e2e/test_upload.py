@@ -12,10 +12,11 @@ import warnings
 import pytest
 from PIL import Image
 
-from harness import menus
+from harness import jpeg, menus
 from harness.account_server import home_page, open_home_page
 from harness.agent import HarnessRetryWarning
 from harness.demo_server import DemoServer, free_port, header, masked, snapwick_body
+from harness.pictures import clipboard_picture
 from harness.snapwick import (COMMON, SERVERS, SETTINGS_KEY, WM_ENDSESSION, WM_QUERYENDSESSION,
                               show_editor)
 from harness.submitting import end, posting_done, start_with_server
@@ -116,9 +117,11 @@ class TestWithOneSnapwick:
             dismiss(agent, box)
 
     def test_submit_posts_the_annotated_capture_and_opens_its_change_request(
-            self, desktop, agent, xinput, server, browser, app):
+            self, desktop, agent, xinput, server, browser, app, work_dir):
         editor = show_editor(desktop, xinput, app)
         draw_pen_stroke(agent, xinput, editor.hwnd, (100, 100), (400, 100))
+        # The composed picture in exact colours, to hold the JPEG against.
+        composed = clipboard_picture(agent, xinput, work_dir / "composed.bmp")
         before = len(server.postings())
         SubmitPanel(agent, xinput, editor.hwnd).submit()
         app.wait_hidden(15)
@@ -146,9 +149,15 @@ class TestWithOneSnapwick:
         expected = masked(snapwick_body(server.key, "0", picture, boundary.group(1)))
         assert server.saved_body(entry) == expected
 
-        # The picture is the whole screen as JPEG, with the stroke on it.
+        # The picture is the whole screen as a baseline JFIF at quality 90 with chroma halved both
+        # ways, its pixels those of the composed picture within JPEG's error, the stroke on it.
         image = Image.open(io.BytesIO(picture))
         assert (image.format, image.size) == ("JPEG", SCREEN_SIZE)
+        assert jpeg.written_as(image) == {
+            "format": "JPEG", "jfif": True, "progressive": False, "quality": (90, 90),
+            "tables": 2, "sampling": "4:2:0"}
+        error = jpeg.mean_error(image, composed)
+        assert max(error) <= 2.0, error
         rgb = image.convert("RGB")
         background = rgb.getpixel((250, 160))
         stroke = [rgb.getpixel((x, y)) for x in range(150, 350, 10) for y in (99, 100, 101)]

@@ -29,6 +29,35 @@ inline std::string Str(Point p) {
     return std::to_string(p.x) + "," + std::to_string(p.y);
 }
 
+inline Rect BoundsOf(const std::vector<Rect>& rects) {
+    Rect bounds;
+    for (const Rect& r : rects) {
+        bounds = UnionRect(bounds, r);
+    }
+    return bounds;
+}
+
+inline bool Covers(const std::vector<Rect>& rects, Point p) {
+    for (const Rect& r : rects) {
+        if (PtInRect(r, p)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The pixels the rectangles cover, each once.
+inline long long CoveredPixels(const std::vector<Rect>& rects) {
+    const Rect bounds = BoundsOf(rects);
+    long long count = 0;
+    for (int y = bounds.top; y < bounds.bottom; ++y) {
+        for (int x = bounds.left; x < bounds.right; ++x) {
+            count += Covers(rects, {x, y}) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 inline std::string Hex(uint32_t value) {
     char text[16];
     std::snprintf(text, sizeof text, "%08X", value);
@@ -109,6 +138,10 @@ public:
     void InvalidateAll(bool erase) override {
         log.push_back(std::string("invalidate-all") + (erase ? " erase" : ""));
     }
+    void InvalidateRects(const std::vector<Rect>& rects) override {
+        log.push_back("invalidate-region " + Str(BoundsOf(rects)));
+        regions.push_back(rects);
+    }
     void UpdateNow() override { log.push_back("update"); }
     void SetCursor(CanvasCursor value) override { cursor = value; }
     std::unique_ptr<IPainter> CreateTrackingPainter() override {
@@ -122,6 +155,7 @@ public:
     }
 
     std::vector<std::string> log;       // invalidations and updates, in order
+    std::vector<std::vector<Rect>> regions;  // the rectangles of each region invalidated
     std::vector<std::string> tracking;  // what was drawn straight onto the surface
     int trackingPainters = 0;
     CanvasCursor cursor = CanvasCursor::None;

@@ -143,14 +143,29 @@ TEST_F(CanvasItem, DrawHandlesPaintsBlackSquaresOnlyWhenSelected) {
                                         "fill 7,57,14,64 FF000000", "fill 7,37,14,44 FF000000"}));
 }
 
-TEST_F(CanvasItem, DragRepaintsTheUnionOfOldAndNewBoundsGrownBySix) {
+TEST_F(CanvasItem, DragRepaintsWhereTheVeilChangesAndTheOutlinesOfBothLooks) {
     UseTool<CHighlightItemFactory>();
     Press({10, 10});
     EXPECT_TRUE(surface.log.empty());
     MoveTo({50, 40});
     MoveTo({30, 20});
-    EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate 4,4,56,46", "update",
-                                                     "invalidate 4,4,56,46", "update"}));
+    ASSERT_EQ(surface.log, (std::vector<std::string>{"invalidate-region 6,6,52,42", "update",
+                                                     "invalidate-region 8,8,52,42", "update"}));
+    // The second step, from (10, 10)-(50, 40) to (10, 10)-(30, 20).
+    const std::vector<Rect>& region = surface.regions[1];
+    const struct {
+        Point point;
+        bool repainted;
+    } cases[] = {
+        {{40, 30}, true},   // veiled before, not after
+        {{29, 15}, true},   // the new right edge
+        {{49, 39}, true},   // the old corner
+        {{10, 15}, true},   // the left edge, outlined in both
+        {{20, 15}, false},  // veiled in both, far from the edges
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Covers(region, c.point), c.repainted) << Str(c.point);
+    }
     // Every move also offers the item the surface for its tracking feedback.
     EXPECT_EQ(surface.trackingPainters, 2);
     surface.log.clear();

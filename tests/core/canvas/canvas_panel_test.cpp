@@ -224,7 +224,10 @@ TEST_F(CanvasPanel, ZoomAndScrollUpdateSurfacePointsOfCommittedAndUndoneItems) {
     surface.log.clear();
     Press({40, 70});  // picture (50, 70): the frame's left band
     MoveTo({41, 70});
-    EXPECT_EQ(surface.log[2], "invalidate 34,54,66,86");
+    ASSERT_EQ(surface.log[2].rfind("invalidate-region", 0), 0u);
+    // The frame (50, 60)-(70, 80) moved a pixel right with its handles, shown 10 pixels further
+    // left.
+    EXPECT_EQ(BoundsOf(surface.regions.back()), (Rect{36, 56, 66, 85}));
 }
 
 // --- Rendering ---
@@ -377,11 +380,18 @@ TEST_F(CanvasPanel, TallAreaIsComposedInStripsThatShowEachRowOnce) {
             next = shown.bottom;
         }
         EXPECT_EQ(next, area.bottom);
-        // Every strip holds the picture under it and the items that may reach into it.
+        // Every strip holds the picture under it and the items that may reach into it: the
+        // arrow, which runs from row 30 to row 900, is left out of the strips its outline misses.
+        ItemOutline outline;
+        panel.GetItems()[0]->GetOutline(outline);
+        const Rect arrowReach = BoundsOf(outline.bands);
+        ASSERT_GT(arrowReach.top, 10);
         std::vector<std::string> expected;
         for (const Rect& composed : composer.presented) {
             expected.push_back("picture " + Str(composed) + " @" + Str(composed.TopLeft()));
-            expected.push_back("arrow 30,30-60,900 FFFF0000 w1.75 head4x4");
+            if (!IntersectRect(composed, arrowReach).IsEmpty()) {
+                expected.push_back("arrow 30,30-60,900 FFFF0000 w1.75 head4x4");
+            }
         }
         EXPECT_EQ(composer.drawn, expected) << c.zoom << " " << c.maxRows;
     }

@@ -36,8 +36,14 @@ TEST_F(PointerTool, PressOnABodySelectsItAndTheDragMovesIt) {
     MoveTo({22, 35});
     EXPECT_EQ(first->GetRect(), (Rect{20, 15, 70, 65}));
     EXPECT_EQ(first->GetWndRect(), (Rect{20, 15, 70, 65}));
-    EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate 4,4,66,66", "update",
-                                                     "invalidate 14,9,76,71", "update"}));
+    // One paint of the frame's bands before and after the move, handles included; not the
+    // inside, which shows the picture before and after.
+    ASSERT_EQ(surface.log, (std::vector<std::string>{"invalidate-region 6,6,75,70", "update"}));
+    const std::vector<Rect>& region = surface.regions.back();
+    for (Point p : {Point{10, 10}, Point{59, 59}, Point{20, 15}, Point{69, 64}, Point{7, 35}}) {
+        EXPECT_TRUE(Covers(region, p)) << Str(p);
+    }
+    EXPECT_FALSE(Covers(region, {40, 40}));
     Release({22, 35});
     EXPECT_EQ(panel.GetItems().size(), 2u);
 }

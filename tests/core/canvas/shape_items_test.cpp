@@ -192,7 +192,7 @@ TEST_F(ShapeItems, NewPenPressAfterAnUncommittedStrokeStartsAFreshStroke) {
               (std::vector<Point>{{100, 100}, {120, 100}, {120, 100}}));
 }
 
-TEST_F(ShapeItems, MovingAPenStrokeMovesEveryPointAndRepaintsEverything) {
+TEST_F(ShapeItems, MovingAPenStrokeMovesEveryPoint) {
     CCanvasItem* pen = Commit<CPenItemFactory>({10, 10}, {20, 30});
     ASSERT_NE(pen, nullptr);
     auto& points = static_cast<CPenItem*>(pen)->m_points;
@@ -201,7 +201,8 @@ TEST_F(ShapeItems, MovingAPenStrokeMovesEveryPointAndRepaintsEverything) {
     EXPECT_EQ(points, (std::vector<Point>{{15, 5}, {25, 25}, {25, 25}}));
     EXPECT_EQ(pen->m_ptStart, (Point{15, 5}));
     EXPECT_EQ(pen->m_ptEndWnd, (Point{30, 20}));
-    EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase", "update"}));
+    // Whoever moves it repaints its outline before and after (the pointer tool does).
+    EXPECT_TRUE(surface.log.empty());
 }
 
 TEST_F(ShapeItems, PenBodyTestFollowsMoves) {

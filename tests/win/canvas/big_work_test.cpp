@@ -1,6 +1,7 @@
 // The capture of a 7680 x 4320 desktop carrying a thousand annotations, painted at actual size,
 // scrolled and fitted, exported every way, then undone and redone through: the real GDI+
-// drawing and export, within three times the picture's bytes above what the process used before.
+// drawing and export, within one and a half times the picture's bytes above what the process used
+// before.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -74,7 +75,7 @@ protected:
     size_t m_peak = 0;
 };
 
-TEST_F(BigWork, ThousandAnnotationsOnAnEightKCaptureStayWithinThreeTimesThePicture) {
+TEST_F(BigWork, ThousandAnnotationsOnAnEightKCaptureStayWithinOneAndAHalfTimesThePicture) {
     const auto started = std::chrono::steady_clock::now();
     const size_t before = WorkingSet();
     panel.SetImage(MakePicture(kWidth, kHeight, [](int x, int y) {
@@ -151,7 +152,9 @@ TEST_F(BigWork, ThousandAnnotationsOnAnEightKCaptureStayWithinThreeTimesThePictu
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("picture %zu MiB, resident before %zu MiB, at most %zu MiB, %.1f s\n",
                 kPictureBytes >> 20, before >> 20, m_peak >> 20, seconds);
-    EXPECT_LE(m_peak - std::min(m_peak, before), 3 * kPictureBytes);
+    // Measured: 1.3 times (the picture, one composition strip of 32 MiB, GDI+'s own); the JPEG
+    // is encoded from the strips as they are composed.
+    EXPECT_LE(m_peak - std::min(m_peak, before), 3 * kPictureBytes / 2);
 }
 
 }  // namespace

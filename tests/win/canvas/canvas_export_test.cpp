@@ -1,10 +1,13 @@
-// The picture leaving the editor as JPEG and as a bitmap handle.
+// The picture leaving the editor as JPEG (into a stream and a file, read back for its size, pixels
+// and quality) and as a bitmap handle.
 #include "canvas/canvas_export_win.h"
 
 #include <gtest/gtest.h>
 
 #include <shlwapi.h>
 
+#include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "canvas/highlight_item.h"
 #include "canvas/render_cache_win.h"
 #include "core/canvas/canvas_fakes.h"
+#include "core/canvas/jpeg_reading.h"
 #include "gdiplus_support.h"
 
 namespace canvas_win_test {
@@ -88,24 +92,94 @@ protected:
     CRenderCache cache;
 };
 
-TEST_F(CanvasExport, EncoderIsFoundByItsExactMimeType) {
-    CLSID clsid{};
-    EXPECT_GE(GetEncoderClsid(L"image/jpeg", &clsid), 0);
-    EXPECT_EQ(GetEncoderClsid(L"image/JPEG", &clsid), -1);
-    EXPECT_EQ(GetEncoderClsid(L"image/jpe", &clsid), -1);
-    EXPECT_EQ(GetEncoderClsid(L"", &clsid), -1);
+// The composed picture's pixels in the JPEG writer's byte order, read from Compose().
+canvas_test::Picture ComposedPixels(CCanvasExport& exporter) {
+    canvas_test::Picture pixels(0, 0);
+    std::unique_ptr<Gdiplus::Bitmap> composed = exporter.Compose();
+    if (!composed) {
+        return pixels;
+    }
+    const Gdiplus::Rect all(0, 0, static_cast<INT>(composed->GetWidth()),
+                            static_cast<INT>(composed->GetHeight()));
+    Gdiplus::BitmapData data{};
+    if (composed->LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) !=
+        Gdiplus::Ok) {
+        return pixels;
+    }
+    pixels = canvas_test::Picture(all.Width, all.Height);
+    for (int y = 0; y < all.Height; ++y) {
+        std::memcpy(pixels.bytes.data() + static_cast<size_t>(y) * pixels.stride,
+                    static_cast<const BYTE*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride,
+                    pixels.stride);
+    }
+    composed->UnlockBits(&data);
+    return pixels;
 }
 
-TEST_F(CanvasExport, JpegIsWrittenWithQualityNinetyAsOneLongValue) {
-    const CJpegEncoder encoder;
-    ASSERT_TRUE(encoder.Found());
-    const Gdiplus::EncoderParameters& parameters = encoder.Parameters();
-    ASSERT_EQ(parameters.Count, 1u);
-    EXPECT_EQ(memcmp(&parameters.Parameter[0].Guid, &Gdiplus::EncoderQuality, sizeof(GUID)), 0);
-    EXPECT_EQ(parameters.Parameter[0].Type,
-              static_cast<ULONG>(Gdiplus::EncoderParameterValueTypeLong));
-    EXPECT_EQ(parameters.Parameter[0].NumberOfValues, 1u);
-    EXPECT_EQ(*static_cast<const LONG*>(parameters.Parameter[0].Value), 90);
+TEST_F(CanvasExport, JpegIsTheComposedPictureAtQuality90WholeOrInStrips) {
+    // Smooth colour under annotations of every kind that cross the strips' edges (64 rows
+    // each with the smallest buffer), and a crop within the picture and one beyond its sides.
+    panel.SetImage(MakePicture(400, 300, [](int x, int y) -> uint32_t {
+        return static_cast<uint32_t>((40 + x / 2) << 16 | (60 + y / 2) << 8 | (200 - x / 4));
+    }));
+    Commit<CArrowItemFactory>({20, 20}, {380, 280}, 0x000000FF);
+    Commit<CHighlightItemFactory>({50, 60}, {350, 250}, 0x0000FF00);
+    const Rect crops[] = {{}, {30, 50, 330, 290}, {-40, 100, 450, 270}};
+    for (const Rect& crop : crops) {
+        SCOPED_TRACE(crop.IsEmpty() ? std::string("whole") : "crop " + canvas_test::Str(crop));
+        if (!crop.IsEmpty()) {
+            Commit<CCropItemFactory>(crop.TopLeft(), {crop.right, crop.bottom}, 0);
+        }
+        const int width = crop.IsEmpty() ? 400 : crop.Width();
+        const int height = crop.IsEmpty() ? 300 : crop.Height();
+        cache.SetComposeBufferLimit(CRenderCache::kComposeBufferBytes);
+        CCanvasExport exporter(panel, cache);
+        const canvas_test::Picture composed = ComposedPixels(exporter);
+        ASSERT_EQ(composed.width, width);
+        const Jpeg whole = ToStream();
+        cache.SetComposeBufferLimit(1);  // strips of the fewest rows
+        const Jpeg strips = ToStream();
+        EXPECT_TRUE(strips.bytes == whole.bytes) << "strips change the picture";
+
+        EXPECT_EQ(canvas_test::JpegQualities(whole.bytes), (std::array<int, 2>{90, 90}));
+        canvas_test::Picture decoded(0, 0);
+        ASSERT_TRUE(canvas_test::Decode(whole.bytes, decoded));
+        ASSERT_EQ(decoded.width, width);
+        ASSERT_EQ(decoded.height, height);
+        for (int channel = 0; channel < 3; ++channel) {
+            const canvas_test::ChannelError error =
+                canvas_test::Difference(composed, decoded, channel);
+            // Measured: at most 4.1 levels on average, nearly all of it on the thin coloured
+            // lines, whose colour 4:2:0 shares with their neighbours (up to 179 levels at a
+            // pixel); a shifted, flipped or swapped picture is off by tens on average. Seams
+            // between strips would show as the differing bytes above.
+            EXPECT_LE(error.mean, 5.0) << "channel " << channel;
+        }
+        if (!crop.IsEmpty()) {
+            panel.Undo();
+        }
+    }
+}
+
+TEST_F(CanvasExport, FileAndStreamHoldTheSameJpeg) {
+    GivePicture();
+    Commit<CHighlightItemFactory>({20, 20}, {120, 80}, 0x000000FF);
+    wchar_t folder[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, folder);
+    const std::wstring path = std::wstring(folder) + L"snapwick-export-same.jpg";
+    ASSERT_TRUE(CCanvasExport(panel, cache).SaveToFile(path));
+    std::vector<BYTE> file;
+    {
+        win::UniqueFile read(::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(read);
+        file.resize(::GetFileSize(read.get(), nullptr));
+        DWORD got = 0;
+        ASSERT_TRUE(
+            ::ReadFile(read.get(), file.data(), static_cast<DWORD>(file.size()), &got, nullptr));
+    }
+    ::DeleteFileW(path.c_str());
+    EXPECT_TRUE(file == ToStream().bytes);
 }
 
 TEST_F(CanvasExport, WithoutAPictureNothingIsWritten) {
@@ -147,7 +221,9 @@ TEST_F(CanvasExport, CropBeyondThePictureIsBlackOutsideAndCutsAnnotations) {
     ASSERT_EQ(output->GetWidth(), 100u);
     ASSERT_EQ(output->GetHeight(), 100u);
     EXPECT_TRUE(Near(PixelAt(*output, 20, 10), 0xA06020));
-    EXPECT_TRUE(Near(PixelAt(*output, 30, 30), 0xFFFFFF));  // the arrow inside the picture
+    // The arrow inside the picture: two rows thin, so 4:2:0 gives it some of the colour of the
+    // orange rows beside it.
+    EXPECT_TRUE(Near(PixelAt(*output, 30, 30), 0xFFFFFF, 80));
     EXPECT_TRUE(Near(PixelAt(*output, 80, 30), 0x000000));  // the arrow's run past the edge
     EXPECT_TRUE(Near(PixelAt(*output, 30, 80), 0x000000));
 

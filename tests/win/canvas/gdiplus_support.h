@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "canvas/dib_picture_win.h"
 #include "win32/bitmap_win.h"
@@ -53,7 +54,7 @@ inline uint32_t PixelAt(Gdiplus::Bitmap& bitmap, int x, int y) {
 // A screen-like target for presenting: a 32 bpp DIB selected into a memory DC.
 class MemoryTarget {
 public:
-    MemoryTarget(int width, int height, uint32_t fill) : m_nWidth(width) {
+    MemoryTarget(int width, int height, uint32_t fill) : m_nWidth(width), m_nHeight(height) {
         const BITMAPINFO header = win::TopDown32BitmapInfo(width, height);
         void* bits = nullptr;
         m_hBitmap.reset(::CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0));
@@ -74,9 +75,20 @@ public:
         ::GdiFlush();
         return m_pBits[y * m_nWidth + x] & 0x00FFFFFFu;
     }
+    // Every pixel as 0x00RRGGBB, row by row.
+    std::vector<uint32_t> Pixels() const {
+        ::GdiFlush();
+        const size_t count = static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight);
+        std::vector<uint32_t> pixels(m_pBits, m_pBits + count);
+        for (uint32_t& pixel : pixels) {
+            pixel &= 0x00FFFFFFu;
+        }
+        return pixels;
+    }
 
 private:
     int m_nWidth;
+    int m_nHeight;
     win::UniqueBitmap m_hBitmap;
     win::UniqueMemoryDC m_hDC;
     HGDIOBJ m_hOld = nullptr;
