@@ -93,40 +93,6 @@ bool CCanvasExport::SaveToStream(IStream* stream) {
     return saved;
 }
 
-bool CCanvasExport::SaveToFile(const std::wstring& path) {
-    // Encoded in memory first, so a picture that cannot be made leaves the file alone.
-    win::ComPtr<IStream> stream;
-    if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, &stream)) || !stream) {
-        return false;
-    }
-    HGLOBAL memory = nullptr;
-    STATSTG stat{};
-    if (!SaveToStream(stream.Get()) || FAILED(::GetHGlobalFromStream(stream.Get(), &memory)) ||
-        FAILED(stream->Stat(&stat, STATFLAG_NONAME)) || stat.cbSize.QuadPart > MAXDWORD) {
-        return false;
-    }
-    const DWORD size = static_cast<DWORD>(stat.cbSize.QuadPart);
-    win::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-        return false;
-    }
-    // Only a file on a disk is taken back after a failed write, never a device.
-    const bool onDisk = ::GetFileType(file.get()) == FILE_TYPE_DISK;
-    const void* bytes = ::GlobalLock(memory);
-    DWORD written = 0;
-    const bool complete = bytes != nullptr &&
-                          ::WriteFile(file.get(), bytes, size, &written, nullptr) &&
-                          written == size && ::FlushFileBuffers(file.get());
-    ::GlobalUnlock(memory);
-    if (!complete && onDisk) {
-        // A picture cut off by a full disk is no picture: nothing is left that looks saved.
-        file.reset();
-        ::DeleteFileW(path.c_str());
-    }
-    return complete;
-}
-
 win::UniqueBitmap CCanvasExport::CreateComposedBitmap() {
     HBITMAP dib = nullptr;
     {

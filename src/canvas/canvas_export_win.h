@@ -58,11 +58,6 @@ public:
     // be written (no picture, an empty crop, no JPEG encoder, a failing encoder).
     bool SaveToStream(IStream* stream);
 
-    // Creates or overwrites the file with the composed picture as JPEG. False when the file
-    // could not be written, and then no file that was cut short is left; the caller tells the
-    // user.
-    bool SaveToFile(const std::wstring& path);
-
     // The composed picture as a bitmap compatible with the display, opaque black where the
     // picture has no pixels; null without a picture or for an empty crop.
     win::UniqueBitmap CreateComposedBitmap();

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <unordered_map>
 #include <vector>
 
 namespace win {
@@ -9,8 +10,14 @@ namespace win {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 0x5357;  // one subclass of ours per window
-// The window property through which any window of ours leads back to its object.
-constexpr wchar_t kObjectProperty[] = L"Snapwick.Window";
+
+// The objects of the windows this thread drives. A message names a window by its handle, and
+// anything another program can reach (a window property, a window's user data) it can also set:
+// only this table, which no other thread or process can write, leads from a handle to an object.
+std::unordered_map<HWND, Window*>& ThreadWindows() {
+    thread_local std::unordered_map<HWND, Window*> windows;
+    return windows;
+}
 
 }  // namespace
 
@@ -29,7 +36,7 @@ bool Window::Subclass(HWND hwnd) {
     }
     m_hWnd = hwnd;
     m_bSubclassed = true;
-    ::SetPropW(hwnd, kObjectProperty, this);
+    ThreadWindows()[hwnd] = this;
     return true;
 }
 
@@ -65,7 +72,11 @@ LRESULT Window::CallPrevious(UINT message, WPARAM wParam, LPARAM lParam) noexcep
 
 void Window::Detach() noexcept {
     if (m_hWnd != nullptr) {
-        ::RemovePropW(m_hWnd, kObjectProperty);
+        auto& windows = ThreadWindows();
+        auto entry = windows.find(m_hWnd);
+        if (entry != windows.end() && entry->second == this) {
+            windows.erase(entry);
+        }
     }
     if (m_hWnd != nullptr && m_bSubclassed) {
         ::RemoveWindowSubclass(m_hWnd, &Window::SubclassProc, kSubclassId);
@@ -81,7 +92,9 @@ Window* Window::FromHandle(HWND hwnd) noexcept {
     if (hwnd == nullptr) {
         return nullptr;
     }
-    return static_cast<Window*>(::GetPropW(hwnd, kObjectProperty));
+    const auto& windows = ThreadWindows();
+    auto entry = windows.find(hwnd);
+    return entry != windows.end() ? entry->second : nullptr;
 }
 
 namespace {
@@ -163,11 +176,11 @@ LRESULT CALLBACK Window::OwnClassProc(HWND hwnd, UINT message, WPARAM wParam,
             self->m_hWnd = hwnd;
             self->m_bSubclassed = false;
             ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-            ::SetPropW(hwnd, kObjectProperty, self);
+            ThreadWindows()[hwnd] = self;
         }
     }
-    // Messages arrive before WM_NCCREATE: the pointer may still be null.
-    auto* self = reinterpret_cast<Window*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    // Messages arrive before WM_NCCREATE: there may be no object yet.
+    Window* self = FromHandle(hwnd);
     if (self == nullptr) {
         return ::DefWindowProcW(hwnd, message, wParam, lParam);
     }

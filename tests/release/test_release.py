@@ -183,3 +183,33 @@ def test_i686_program_imports_nothing_beyond_the_x86_64_one(shipped, program):
     assert "kernel32.dll" in i686 and "kernel32.dll" in x86_64
     assert i686 - x86_64 == set()
 
+
+
+# The DLLs a program may name in its ordinary import table: Windows maps these "KnownDLLs" from
+# the system folder whatever lies beside the program, before the program can set the search
+# path. Only DLLs on the KnownDLLs list of every Windows the programs support (Windows 10 and
+# later) are allowed, and of those only the long-standing core of the list: kernel32, user32,
+# gdi32, advapi32, shell32, ole32, oleaut32, comdlg32, shlwapi, rpcrt4 and the C runtime msvcrt.
+# gdiplus.dll (a KnownDLL only in later releases), comctl32.dll (a side-by-side assembly, never
+# a KnownDLL), wininet.dll, crypt32.dll and winmm.dll are not, so they are delay-loaded: Snapwick
+# first restricts the search to the system folder, then loads them at their first call.
+KNOWN_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "shell32.dll",
+              "ole32.dll", "oleaut32.dll", "comdlg32.dll", "shlwapi.dll", "rpcrt4.dll",
+              "msvcrt.dll"}
+
+
+@pytest.mark.parametrize("arch", sorted(ARCHES))
+@pytest.mark.parametrize("program", PROGRAMS)
+def test_static_imports_are_known_dlls_only(shipped, arch, program):
+    pe = PEFile.read(shipped[(arch, program)])
+    static = {name.lower() for name in pe.static_imports()}
+    assert "kernel32.dll" in static
+    assert static - KNOWN_DLLS == set(), "imported before the search path is set"
+
+
+@pytest.mark.parametrize("arch", sorted(ARCHES))
+@pytest.mark.parametrize("program", PROGRAMS)
+def test_programs_are_large_address_aware(shipped, arch, program):
+    # A capture of an 8K screen holds several picture-sized buffers: more than 2 GB of address
+    # space for a 32-bit program on 64-bit Windows.
+    assert PEFile.read(shipped[(arch, program)]).large_address_aware

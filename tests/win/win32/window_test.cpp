@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -140,6 +142,46 @@ TEST(WindowDispatchOrder, ControlThenCommandThenMessageMapThenThePreviousProcedu
         EXPECT_EQ(Log(), c.log) << c.controlTakes << c.command << c.handler;
         EXPECT_EQ(answer, c.answer);
         ::DestroyWindow(host);
+    }
+}
+
+// A message names its control by handle, and any program can send one naming a window of its own
+// that carries whatever properties it likes: only windows of the receiving thread are offered it.
+TEST_F(WindowDispatch, ControlOfAnotherThreadIsNeverOfferedTheMessage) {
+    struct Case {
+        const char* what;
+        bool frameworkWindow;  // driven by an object on its own thread, or a bare window
+    };
+    const Case cases[] = {{"a framework window of another thread", true},
+                          {"a bare window carrying the framework's property", false}};
+    for (const Case& c : cases) {
+        TestWindow elsewhere;
+        elsewhere.takeReflected = true;
+        std::promise<HWND> made;
+        std::promise<void> done;
+        std::thread owner([&] {
+            HWND foreign = MakeRecorder();
+            if (c.frameworkWindow) {
+                elsewhere.Subclass(foreign);
+            } else {
+                // What the framework once wrote on its windows: a property naming the object.
+                ::SetPropW(foreign, L"Snapwick.Window", &elsewhere);
+            }
+            made.set_value(foreign);
+            done.get_future().wait();
+            ::RemovePropW(foreign, L"Snapwick.Window");
+            ::DestroyWindow(foreign);
+        });
+        HWND foreign = made.get_future().get();
+        ASSERT_NE(foreign, nullptr) << c.what;
+        Log().clear();
+        const LRESULT answer =
+            ::SendMessageW(parentWindow, WM_COMMAND, MAKEWPARAM(kButtonId, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(foreign));
+        EXPECT_EQ(Log(), (std::vector<std::string>{"previous"})) << c.what;
+        EXPECT_EQ(answer, kPreviousAnswer) << c.what;
+        done.set_value();
+        owner.join();
     }
 }
 
