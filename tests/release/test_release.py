@@ -36,6 +36,8 @@ ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
 ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
 WINDOWS_SETTINGS_2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
 WINDOWS_SETTINGS_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
+COMPATIBILITY = "{urn:schemas-microsoft-com:compatibility.v1}"
+WINDOWS_10 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
 
 
 def project_version():
@@ -152,6 +154,10 @@ def test_embedded_manifest(shipped, arch, program):
     }
     wanted = {("Microsoft.Windows.Common-Controls", "6.0.0.0")}
     assert dependencies == (wanted if NEEDS_COMMON_CONTROLS_6[program] else set())
+    # Windows 10 and later, as the build (its API level) and the installer say: nothing older is
+    # claimed, since the programs rely on the loader's search flags of those versions.
+    supported = {e.get("Id") for e in assembly.iter(f"{COMPATIBILITY}supportedOS")}
+    assert supported == {WINDOWS_10}
 
 
 @pytest.mark.parametrize("arch", sorted(ARCHES))
@@ -213,3 +219,4 @@ def test_programs_are_large_address_aware(shipped, arch, program):
     # A capture of an 8K screen holds several picture-sized buffers: more than 2 GB of address
     # space for a 32-bit program on 64-bit Windows.
     assert PEFile.read(shipped[(arch, program)]).large_address_aware
+
