@@ -2,16 +2,23 @@
 computer, or the password was reset) is the user's key all the same: it stays in the registry
 byte for byte, the run uses the built-in key, and the user is told once, at the first upload."""
 
+import re
 import shutil
 
 import pytest
 
 from harness.demo_server import DemoServer
+from harness.desktop import ROOT
 from harness.saving import IDOK, WM_COMMAND
 from harness.snapwick import COMMON, SERVERS, SETTINGS_ROOT, Snapwick, dialog_texts, wait_dialog
 from harness.submitting import end, posting_done
 from harness.tray import click_icon
 from harness.upload import SubmitPanel
+
+# The key the programs under test were built with.
+BUILT_IN_KEY = re.search(r"^SNAPWICK_DEFAULT_SECURITY_KEY:STRING=(.*)$",
+                         (ROOT / "build" / "win64" / "CMakeCache.txt").read_text(),
+                         re.MULTILINE).group(1)
 
 # What data protection made for another account: it does not decrypt here.
 LOCKED_KEY = bytes([0x01, 0x00, 0x00, 0x00, 0xD0, 0x8C, 0x9D, 0xDF, 0x01, 0x15, 0xD1, 0x11,
@@ -23,7 +30,9 @@ def server(desktop):
     path = desktop.build / "e2e-work" / "locked-key"
     shutil.rmtree(path, ignore_errors=True)
     path.mkdir(parents=True)
-    server = DemoServer(path / "server")
+    # A server that knows the built-in key (the build's default, which the server's own default
+    # is too): an upload with it is stored.
+    server = DemoServer(path / "server", key=BUILT_IN_KEY)
     yield server
     server.stop()
 

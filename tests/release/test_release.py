@@ -220,3 +220,22 @@ def test_programs_are_large_address_aware(shipped, arch, program):
     # space for a 32-bit program on 64-bit Windows.
     assert PEFile.read(shipped[(arch, program)]).large_address_aware
 
+
+
+def test_installer_gives_its_folder_to_the_user_alone():
+    # Wine keeps no access list for a folder (it answers one made from the Unix permissions), so
+    # the access the installer sets is read from its script: a protected list (nothing inherited
+    # from a folder other users may write to) that lets only the installing user and the system
+    # in, for the folder and everything below it.
+    script = (ROOT / "installer" / "snapwick.nsi").read_text()
+    (sddl,) = re.findall(r'w "(D:[^"]*)"', script)
+    assert sddl.startswith("D:P(")
+    aces = re.findall(r"\(([^)]*)\)", sddl)
+    trustees = set()
+    for ace in aces:
+        kind, flags, rights, _, _, trustee = ace.split(";")
+        assert (kind, flags, rights) == ("A", "OICI", "FA"), ace
+        trustees.add(trustee)
+    # $7 holds the installing user's SID, read from the installer's own process token.
+    assert trustees == {"$7", "SY"}
+    assert "SetNamedSecurityInfoW" in script and "0x80000004" in script

@@ -18,8 +18,6 @@
 #include <tlhelp32.h>
 #include <wincrypt.h>
 #include <winternl.h>
-#include <aclapi.h>
-#include <sddl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -1445,44 +1443,6 @@ std::string Handle(const Words& w) {
         const BOOL done =
             SetEnvironmentVariableW(name.c_str(), w.size() > 2 ? value.c_str() : nullptr);
         return done || w.size() == 2 ? "ok" : "err set_env-failed " + Num(GetLastError());
-    }
-    if (command == "file_sddl" && need(2)) {
-        // The access list of a file or folder, in the system's string form.
-        PSECURITY_DESCRIPTOR descriptor = nullptr;
-        PACL dacl = nullptr;
-        if (GetNamedSecurityInfoW(Wide(w[1]).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
-                                  nullptr, nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS) {
-            return "err no-security-info";
-        }
-        LPWSTR text = nullptr;
-        const BOOL converted = ConvertSecurityDescriptorToStringSecurityDescriptorW(
-            descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr);
-        LocalFree(descriptor);
-        if (!converted) {
-            return "err no-sddl";
-        }
-        const std::string sddl = Utf8(text);
-        LocalFree(text);
-        return "ok " + Encode(sddl);
-    }
-    if (command == "user_sid") {
-        HANDLE token = nullptr;
-        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
-            return "err no-token";
-        }
-        std::vector<BYTE> buffer(256);
-        DWORD size = 0;
-        const BOOL got = GetTokenInformation(token, TokenUser, buffer.data(),
-                                             static_cast<DWORD>(buffer.size()), &size);
-        CloseHandle(token);
-        LPWSTR text = nullptr;
-        if (!got || !ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid,
-                                            &text)) {
-            return "err no-sid";
-        }
-        const std::string sid = Utf8(text);
-        LocalFree(text);
-        return "ok " + Encode(sid);
     }
     if (command == "temp_dir") {
         wchar_t value[MAX_PATH + 1] = {};

@@ -4,6 +4,8 @@
 // save leaves a clean store that loads back to the same record.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <wincrypt.h>
 
 #include <algorithm>
