@@ -11,12 +11,57 @@ namespace {
 
 constexpr UINT_PTR kSubclassId = 0x5357;  // one subclass of ours per window
 
-// The objects of the windows this thread drives. A message names a window by its handle, and
-// anything another program can reach (a window property, a window's user data) it can also set:
-// only this table, which no other thread or process can write, leads from a handle to an object.
-std::unordered_map<HWND, Window*>& ThreadWindows() {
-    thread_local std::unordered_map<HWND, Window*> windows;
-    return windows;
+// The objects of the windows this process drives, each with the thread that drives it. A message
+// names a window by its handle, and anything another program can reach (a window property, a
+// window's user data) it can also set: only this table, which no other process can write, leads
+// from a handle to an object, and only for a window of the asking thread.
+class CWindowTable {
+public:
+    void Add(HWND hwnd, Window* window) {
+        const Lock lock(m_lock);
+        m_windows[hwnd] = {window, ::GetCurrentThreadId()};
+    }
+    void Remove(HWND hwnd, const Window* window) {
+        const Lock lock(m_lock);
+        auto entry = m_windows.find(hwnd);
+        if (entry != m_windows.end() && entry->second.window == window) {
+            m_windows.erase(entry);
+        }
+    }
+    Window* Find(HWND hwnd) {
+        const Lock lock(m_lock);
+        auto entry = m_windows.find(hwnd);
+        if (entry == m_windows.end() || entry->second.thread != ::GetCurrentThreadId() ||
+            ::GetWindowThreadProcessId(hwnd, nullptr) != ::GetCurrentThreadId()) {
+            return nullptr;
+        }
+        return entry->second.window;
+    }
+
+private:
+    struct Entry {
+        Window* window;
+        DWORD thread;
+    };
+    class Lock {
+    public:
+        explicit Lock(SRWLOCK& lock) : m_lock(lock) { ::AcquireSRWLockExclusive(&m_lock); }
+        ~Lock() { ::ReleaseSRWLockExclusive(&m_lock); }
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+    private:
+        SRWLOCK& m_lock;
+    };
+
+    SRWLOCK m_lock = SRWLOCK_INIT;
+    std::unordered_map<HWND, Entry> m_windows;
+};
+
+CWindowTable& WindowTable() {
+    // Never destroyed: windows of objects with static storage let go of it as the process ends.
+    static CWindowTable* const table = new CWindowTable;
+    return *table;
 }
 
 }  // namespace
@@ -36,7 +81,7 @@ bool Window::Subclass(HWND hwnd) {
     }
     m_hWnd = hwnd;
     m_bSubclassed = true;
-    ThreadWindows()[hwnd] = this;
+    WindowTable().Add(hwnd, this);
     return true;
 }
 
@@ -72,11 +117,7 @@ LRESULT Window::CallPrevious(UINT message, WPARAM wParam, LPARAM lParam) noexcep
 
 void Window::Detach() noexcept {
     if (m_hWnd != nullptr) {
-        auto& windows = ThreadWindows();
-        auto entry = windows.find(m_hWnd);
-        if (entry != windows.end() && entry->second == this) {
-            windows.erase(entry);
-        }
+        WindowTable().Remove(m_hWnd, this);
     }
     if (m_hWnd != nullptr && m_bSubclassed) {
         ::RemoveWindowSubclass(m_hWnd, &Window::SubclassProc, kSubclassId);
@@ -92,9 +133,7 @@ Window* Window::FromHandle(HWND hwnd) noexcept {
     if (hwnd == nullptr) {
         return nullptr;
     }
-    const auto& windows = ThreadWindows();
-    auto entry = windows.find(hwnd);
-    return entry != windows.end() ? entry->second : nullptr;
+    return WindowTable().Find(hwnd);
 }
 
 namespace {
@@ -176,7 +215,7 @@ LRESULT CALLBACK Window::OwnClassProc(HWND hwnd, UINT message, WPARAM wParam,
             self->m_hWnd = hwnd;
             self->m_bSubclassed = false;
             ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-            ThreadWindows()[hwnd] = self;
+            WindowTable().Add(hwnd, self);
         }
     }
     // Messages arrive before WM_NCCREATE: there may be no object yet.

@@ -5,12 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "win32/handles_win.h"
 
 namespace {
 
@@ -157,22 +158,24 @@ TEST_F(WindowDispatch, ControlOfAnotherThreadIsNeverOfferedTheMessage) {
     for (const Case& c : cases) {
         TestWindow elsewhere;
         elsewhere.takeReflected = true;
-        std::promise<HWND> made;
-        std::promise<void> done;
+        HWND foreign = nullptr;
+        win::UniqueKernelHandle made(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        win::UniqueKernelHandle done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
         std::thread owner([&] {
-            HWND foreign = MakeRecorder();
+            HWND window = MakeRecorder();
             if (c.frameworkWindow) {
-                elsewhere.Subclass(foreign);
+                elsewhere.Subclass(window);
             } else {
                 // What the framework once wrote on its windows: a property naming the object.
-                ::SetPropW(foreign, L"Snapwick.Window", &elsewhere);
+                ::SetPropW(window, L"Snapwick.Window", &elsewhere);
             }
-            made.set_value(foreign);
-            done.get_future().wait();
-            ::RemovePropW(foreign, L"Snapwick.Window");
-            ::DestroyWindow(foreign);
+            foreign = window;
+            ::SetEvent(made.get());
+            ::WaitForSingleObject(done.get(), INFINITE);
+            ::RemovePropW(window, L"Snapwick.Window");
+            ::DestroyWindow(window);
         });
-        HWND foreign = made.get_future().get();
+        ::WaitForSingleObject(made.get(), INFINITE);
         ASSERT_NE(foreign, nullptr) << c.what;
         Log().clear();
         const LRESULT answer =
@@ -180,7 +183,7 @@ TEST_F(WindowDispatch, ControlOfAnotherThreadIsNeverOfferedTheMessage) {
                            reinterpret_cast<LPARAM>(foreign));
         EXPECT_EQ(Log(), (std::vector<std::string>{"previous"})) << c.what;
         EXPECT_EQ(answer, kPreviousAnswer) << c.what;
-        done.set_value();
+        ::SetEvent(done.get());
         owner.join();
     }
 }
