@@ -154,9 +154,9 @@ public:
         return makeTextEditor ? makeTextEditor(client) : nullptr;
     }
 
-    std::vector<std::string> log;       // invalidations and updates, in order
+    std::vector<std::string> log;            // invalidations and updates, in order
     std::vector<std::vector<Rect>> regions;  // the rectangles of each region invalidated
-    std::vector<std::string> tracking;  // what was drawn straight onto the surface
+    std::vector<std::string> tracking;       // what was drawn straight onto the surface
     int trackingPainters = 0;
     CanvasCursor cursor = CanvasCursor::None;
     std::vector<Point> menus;
