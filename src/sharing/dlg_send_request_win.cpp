@@ -140,7 +140,6 @@ void CDlgSendRequest::SendToEditor(UINT message) {
     HWND frame = ::GetParent(m_hWnd);
     HWND editor = frame != nullptr ? ::GetParent(frame) : nullptr;
     if (editor != nullptr) {
-        const OwnCommandToken token = OwnCommandTokenOfThisRun();
-        ::SendMessageW(editor, message, token.wParam, token.lParam);
+        ::SendMessageW(editor, message, 0, 0);
     }
 }
