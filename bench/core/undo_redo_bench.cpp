@@ -7,87 +7,53 @@
 #include <vector>
 
 #include "canvas/arrow_item.h"
-#include "canvas/canvas_panel.h"
-#include "canvas/canvas_picture.h"
 #include "canvas/crop_item.h"
 #include "canvas/highlight_item.h"
 #include "canvas/pen_item.h"
+#include "canvas_bench_support.h"
 
 namespace {
 
-class NullSurface final : public ICanvasSurface {
-public:
-    void Invalidate(const Rect&, bool) override {}
-    void InvalidateAll(bool) override {}
-    void UpdateNow() override {}
-    void SetCursor(CanvasCursor) override {}
-    std::unique_ptr<IPainter> CreateTrackingPainter() override { return nullptr; }
-    void ShowContextMenu(Point) override {}
-};
-
-class Host final : public ICanvasHost {
-public:
-    CCanvasItemFactory* GetCurrentFactory() override { return factory.get(); }
-    uint32_t GetCurrentColor() override { return 0x000000FF; }
-    std::unique_ptr<CCanvasItemFactory> factory;
-};
-
-// A picture of a size and no pixels: nothing is painted here.
-class SizeOnlyPicture final : public ICanvasPicture {
-public:
-    int Width() const override { return 7680; }
-    int Height() const override { return 4320; }
-    void* NativeHandle() const override { return nullptr; }
-};
+using bench_canvas::Canvas;
+using bench_canvas::SizeOnlyPicture;
 
 class History {
 public:
     explicit History(int itemCount) {
-        panel.SetImage(std::make_unique<SizeOnlyPicture>());
+        canvas.panel.SetImage(std::make_unique<SizeOnlyPicture>(7680, 4320));
         for (int i = 0; i < itemCount; ++i) {
             const Point from{(i * 37) % 7500, (i * 53) % 4200};
             const Point to{from.x + 20 + i % 13, from.y + 15 + i % 7};
+            const std::vector<Point> drag{from, {(from.x + to.x) / 2, (from.y + to.y) / 2}, to};
             switch (i % 10) {
                 case 9:
-                    Commit<CCropItemFactory>(from, to);
+                    canvas.Commit<CCropItemFactory>(drag);
                     break;
                 case 0:
                 case 3:
                 case 6:
-                    Commit<CHighlightItemFactory>(from, to);
+                    canvas.Commit<CHighlightItemFactory>(drag);
                     break;
                 case 1:
                 case 4:
                 case 7:
-                    Commit<CArrowItemFactory>(from, to);
+                    canvas.Commit<CArrowItemFactory>(drag);
                     break;
                 default:
-                    Commit<CPenItemFactory>(from, to);
+                    canvas.Commit<CPenItemFactory>(drag);
                     break;
             }
         }
     }
 
-    NullSurface surface;
-    Host host;
-    CCanvasPanel panel{&surface, &host};
-
-private:
-    template <class TFactory>
-    void Commit(Point from, Point to) {
-        host.factory = std::make_unique<TFactory>(&panel);
-        panel.OnLButtonDown(0, from);
-        panel.OnMouseMove(0, {(from.x + to.x) / 2, (from.y + to.y) / 2});
-        panel.OnMouseMove(0, to);
-        panel.OnLButtonUp(0, to);
-    }
+    Canvas canvas;
 };
 
 void UndoRedoStep(benchmark::State& state) {
     History history(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        history.panel.Undo();
-        history.panel.Redo();
+        history.canvas.panel.Undo();
+        history.canvas.panel.Redo();
     }
     state.SetItemsProcessed(state.iterations());
 }
