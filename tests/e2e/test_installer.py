@@ -50,9 +50,12 @@ def run_uninstaller(agent, command, timeout=120):
     """Runs the uninstaller to its real end; returns its exit code. The uninstaller copies itself
     to the temporary folder and runs the copy, which can delete the original, and ends at once:
     the copy, its only child, does the work and has the exit code that counts."""
+    # Process ids are reused: a process that was already running may name the uninstaller's new
+    # id as its long-gone parent, so the copy is the child that was not there before.
+    before = {entry[0] for entry in agent.processes()}
     pid = agent.spawn(command)
     assert agent.wait(pid, timeout) == 0, "the uninstaller did not start its copy"
-    (copy,) = [entry for entry in agent.processes() if entry[1] == pid]
+    (copy,) = [entry for entry in agent.processes() if entry[1] == pid and entry[0] not in before]
     code = agent.wait(copy[0], timeout)
     assert code is not None, f"the uninstaller's copy {copy[2]} did not end within {timeout} s"
     return code
