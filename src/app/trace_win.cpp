@@ -1,6 +1,8 @@
 #include "app/trace_win.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -24,11 +26,17 @@ void Note(const char* event, bool flush) noexcept {
     // Whole seconds and the rest apart: counter times a million would overflow after days.
     const LONGLONG micros =
         now.QuadPart / t.frequency * 1000000 + now.QuadPart % t.frequency * 1000000 / t.frequency;
-    char line[96];
-    const int length = std::snprintf(line, sizeof line, "%lld %s\n", micros, event);
+    char stamp[32];
+    const int stampLength = std::snprintf(stamp, sizeof stamp, "%lld ", micros);
+    // snprintf answers with the length it would have liked: only what is in the buffer counts.
+    const size_t stampBytes =
+        stampLength > 0 ? std::min(static_cast<size_t>(stampLength), sizeof stamp - 1) : 0;
+    const size_t eventBytes = ::strnlen(event, kMaxEventBytes);
     ::AcquireSRWLockExclusive(&t.lock);
     try {
-        t.pending.append(line, static_cast<size_t>(length > 0 ? length : 0));
+        t.pending.append(stamp, stampBytes);
+        t.pending.append(event, eventBytes);
+        t.pending += '\n';
     } catch (...) {
         // A trace that cannot grow loses the event; the program goes on.
     }

@@ -11,6 +11,9 @@
 
 namespace trace {
 
+// The longest event name a line holds; a longer one is cut there.
+inline constexpr size_t kMaxEventBytes = 64;
+
 namespace detail {
 struct Trace;
 extern Trace* g_trace;

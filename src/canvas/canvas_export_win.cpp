@@ -190,28 +190,6 @@ bool CCanvasExport::SaveToStream(IStream* stream) {
     return written;
 }
 
-bool CCanvasExport::SaveToFile(const std::wstring& path) {
-    // Without a picture to write, an existing file stays as it is.
-    if (!HasOutput()) {
-        return false;
-    }
-    win::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-        return false;
-    }
-    // Only a file on a disk is taken back after a failed write, never a device.
-    const bool onDisk = ::GetFileType(file.get()) == FILE_TYPE_DISK;
-    CFileJpegSink sink(file.get());
-    const bool complete = WriteJpeg(sink) && ::FlushFileBuffers(file.get());
-    if (!complete && onDisk) {
-        // A picture cut off by a full disk is no picture: nothing is left that looks saved.
-        file.reset();
-        ::DeleteFileW(path.c_str());
-    }
-    return complete;
-}
-
 std::unique_ptr<Gdiplus::Bitmap> CCanvasExport::Compose() {
     Rect output;
     const ICanvasPicture* picture = m_panel.GetPicture();

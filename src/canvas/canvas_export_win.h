@@ -64,11 +64,6 @@ public:
     // Writes the composed picture as JPEG at the stream's position; false as WriteJpeg.
     bool SaveToStream(IStream* stream);
 
-    // Creates or overwrites the file with the composed picture as JPEG. False when the file
-    // could not be written, and then no file that was cut short is left; without a picture to
-    // write the file is not touched. The caller tells the user.
-    bool SaveToFile(const std::wstring& path);
-
     // 32 bpp ARGB, the whole output in one bitmap; where the crop reaches beyond the picture
     // the output is transparent. Null without a picture, for an empty crop or when GDI+ fails.
     // Use it before the next paint or a new picture.

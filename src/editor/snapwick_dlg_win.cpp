@@ -19,6 +19,7 @@
 #include "settings/account_server_win.h"
 #include "sharing/email_page.h"
 #include "sharing/email_win.h"
+#include "sharing/mail_folder_win.h"
 #include "sharing/save_clipboard_win.h"
 #include "sharing/upload_win.h"
 #include "ui/display_scale.h"
@@ -39,6 +40,11 @@ constexpr int kScreenshotHotKeyId = 1;
 // own capture tool, and letter combinations belong to the programs the user works in.
 constexpr UINT kScreenshotHotKeyModifiers = MOD_CONTROL | MOD_NOREPEAT;
 constexpr UINT kScreenshotHotKey = VK_SNAPSHOT;
+constexpr wchar_t kLockedKeyNotice[] =
+    L"Your security key cannot be read under this Windows account: it was saved on another "
+    L"computer, or before the account's password was reset. It has been kept as it was.\n\n"
+    L"Until your key is entered again, uploads use the built-in key, which your server may "
+    L"refuse.";
 
 struct ToolSpec {
     Tool tool;
@@ -128,8 +134,12 @@ CSnapwickDlg::CSnapwickDlg(CAppSettings& settings, ISettingsStore& store)
         if (command.commandId != 0) {
             OnCommand(command.commandId, run);
         }
-        if (command.message != 0) {
+        if (command.message == UM_QUIT_REQUEST) {
+            // The one private message meant to come from outside: Haltrix, the installer and a
+            // second start ask by it.
             On(command.message, win::crack::NoArgs(run));
+        } else if (command.message != 0) {
+            On(command.message, CrackOwnCommand(run));
         }
     }
 
@@ -148,7 +158,7 @@ CSnapwickDlg::CSnapwickDlg(CAppSettings& settings, ISettingsStore& store)
     On(WM_CLOSE, win::crack::NoArgs([this] { ::ShowWindow(m_hWnd, SW_HIDE); }));
     On(WM_SHOWWINDOW, win::crack::Show([this](bool shown, UINT) { return OnShowWindow(shown); }));
     On(WM_QUERYENDSESSION, win::crack::NoArgs([this] { return OnQueryEndSession(); }));
-    On(WM_ENDSESSION, win::crack::NoArgs([this] { return OnEndSession(); }));
+    On(WM_ENDSESSION, win::crack::EndSession([this](bool ending) { return OnEndSession(ending); }));
     On(UM_TRAY_NOTIFY, CrackTrayNotify([this](UINT mouseMessage) { OnTrayNotify(mouseMessage); }));
     On(CTrayIcon::TaskbarCreatedMessage(), win::crack::NoArgs([this] { m_nid.Restore(); }));
     On(WM_HOTKEY, win::crack::HotKey([this](int id, UINT, UINT) { OnHotKey(id); }));
@@ -252,8 +262,13 @@ LRESULT CSnapwickDlg::OnQueryEndSession() {
     return TRUE;
 }
 
-LRESULT CSnapwickDlg::OnEndSession() {
+LRESULT CSnapwickDlg::OnEndSession(bool ending) {
     const LRESULT result = Default();
+    if (ending) {
+        // Windows may end the process as soon as this returns: the mail files go now, not at
+        // the exit that may never come.
+        m_tempFiles.DeleteAll();
+    }
     Quit();
     return result;
 }
@@ -275,14 +290,13 @@ LRESULT CSnapwickDlg::OnShowWindow(bool shown) {
 LRESULT CSnapwickDlg::OnDestroy() {
     ::UnregisterHotKey(m_hWnd, kScreenshotHotKeyId);
     m_nid.Remove();
-    while (!m_tempFiles.empty()) {
-        ::DeleteFileW(m_tempFiles.front().c_str());
-        m_tempFiles.erase(m_tempFiles.begin());
-    }
+    m_tempFiles.DeleteAll();
     return Default();
 }
 
 BOOL CSnapwickDlg::OnInitDialog() {
+    // Mail files of a run that could not clean up (a crash, a session that ended it at once).
+    CMailFolder::SweepLeftovers();
     m_stcRightColumn.SubclassDlgItem(IDC_RIGHT_COLUMN, m_hWnd);
     m_stcLogo.SubclassDlgItem(IDC_LOGO, m_hWnd);
     m_stcBottomStrip.SubclassDlgItem(IDC_BOTTOM_STRIP, m_hWnd);
@@ -748,6 +762,11 @@ void CSnapwickDlg::CopyToClipboard() {
 }
 
 void CSnapwickDlg::SubmitToServer() {
+    if (m_settings.m_bKeyLocked && !m_bKeyNoticeShown) {
+        // Said once per run, before the first upload that goes without the user's own key.
+        m_bKeyNoticeShown = true;
+        ::MessageBoxW(m_hWnd, kLockedKeyNotice, L"Snapwick", MB_ICONWARNING);
+    }
     CCanvasExport picture = Export();
     if (UploadPicture(m_hWnd, picture, !m_dlgSubmit.IsCreateCrChecked(),
                       m_dlgSubmit.WorkOrderText(), m_settings)) {

@@ -23,6 +23,7 @@
 #include "settings/app_settings.h"
 #include "sharing/dlg_send_request_win.h"
 #include "sharing/dlg_status_win.h"
+#include "sharing/mail_folder_win.h"
 #include "ui/button_rgn_win.h"
 #include "ui/color_static_win.h"
 #include "ui/display_scale.h"
@@ -109,7 +110,7 @@ private:
     LRESULT OnScroll(HWND bar, int requestCode, int thumbPosition);
     LRESULT OnShowWindow(bool shown);
     LRESULT OnQueryEndSession();
-    LRESULT OnEndSession();
+    LRESULT OnEndSession(bool ending);
     void OnHotKey(int id);
     LRESULT OnDestroy();
 
@@ -148,8 +149,10 @@ private:
     CDrawingStatic m_surface;
     CCanvasPanel m_canvas;
     std::unique_ptr<CCanvasItemFactory> m_pFactory;
-    // Temporary files to delete when the window is destroyed.
-    std::vector<std::wstring> m_tempFiles;
+    // The e-mail's files, deleted when the session ends or the window is destroyed.
+    CMailFolder m_tempFiles;
+    // The user has been told, this run, that the stored key cannot be read.
+    bool m_bKeyNoticeShown = false;
 
     CColorStatic m_stcRightColumn;
     CColorStatic m_stcLogo;

@@ -18,6 +18,7 @@ void CAppSettings::Load(ISettingsStore& store, std::wstring_view programPath) {
         static_cast<int32_t>(store.ReadInt(kSectionCommon, kValueServerIndex).value_or(0));
     m_strSecurityKey =
         store.ReadSecret(kSectionCommon, kValueSecurityKey).value_or(m_defaults.securityKey);
+    m_bKeyLocked = store.IsSecretLocked(kSectionCommon, kValueSecurityKey);
     m_bEnableNotifications =
         static_cast<int32_t>(store.ReadInt(kSectionCommon, kValueEnableNotifications).value_or(1));
 
@@ -37,7 +38,11 @@ void CAppSettings::Load(ISettingsStore& store, std::wstring_view programPath) {
 void CAppSettings::Save(ISettingsStore& store) const {
     store.DeleteSection(kSectionServers);
     store.WriteInt(kSectionCommon, kValueServerIndex, static_cast<uint32_t>(m_nServerIndex));
-    store.WriteSecret(kSectionCommon, kValueSecurityKey, m_strSecurityKey);
+    // A key that cannot be decrypted here is still the user's: it stays as stored, and this run
+    // uses the default in its place.
+    if (!m_bKeyLocked) {
+        store.WriteSecret(kSectionCommon, kValueSecurityKey, m_strSecurityKey);
+    }
     store.WriteInt(kSectionCommon, kValueEnableNotifications,
                    static_cast<uint32_t>(m_bEnableNotifications));
 

@@ -55,6 +55,9 @@ public:
     std::wstring m_strAppFolder;
     std::wstring m_strSecurityKey;
     int32_t m_bEnableNotifications = 1;
+    // The stored key is protected for another account or machine and cannot be read: the
+    // default is used for this run, the stored value is never overwritten, and the user is told.
+    bool m_bKeyLocked = false;
 
 private:
     SettingsDefaults m_defaults;

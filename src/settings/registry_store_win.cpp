@@ -130,6 +130,12 @@ std::optional<std::wstring> CRegistryStore::ReadSecret(std::wstring_view section
     return text;
 }
 
+bool CRegistryStore::IsSecretLocked(std::wstring_view section, std::wstring_view name) {
+    // A protected value (binary) that does not decrypt: made for another account or machine.
+    const auto value = ReadValue(m_root, SectionPath(section), name);
+    return value && value->type == REG_BINARY && !ReadSecret(section, name);
+}
+
 void CRegistryStore::WriteInt(std::wstring_view section, std::wstring_view name, uint32_t value) {
     const win::UniqueKey key = OpenSection(m_root, SectionPath(section));
     if (key) {

@@ -19,6 +19,7 @@ public:
                                            std::wstring_view name) override;
     // Read back from a value protected for the current user; a plain text value left by an
     // older version is still accepted.
+    bool IsSecretLocked(std::wstring_view section, std::wstring_view name) override;
     std::optional<std::wstring> ReadSecret(std::wstring_view section,
                                            std::wstring_view name) override;
 

@@ -18,6 +18,10 @@ public:
     // A text that must not be stored in clear; the store protects it at rest.
     virtual std::optional<std::wstring> ReadSecret(std::wstring_view section,
                                                    std::wstring_view name) = 0;
+    // Whether a protected value is stored that cannot be decrypted here: the profile came from
+    // another machine, or the password was reset. ReadSecret gives nothing for it; it is the
+    // user's key all the same, and must not be overwritten.
+    virtual bool IsSecretLocked(std::wstring_view section, std::wstring_view name) = 0;
 
     // Write failures are silent: the settings model has no one to report them to.
     virtual void WriteInt(std::wstring_view section, std::wstring_view name, uint32_t value) = 0;

@@ -140,6 +140,7 @@ void CDlgSendRequest::SendToEditor(UINT message) {
     HWND frame = ::GetParent(m_hWnd);
     HWND editor = frame != nullptr ? ::GetParent(frame) : nullptr;
     if (editor != nullptr) {
-        ::SendMessageW(editor, message, 0, 0);
+        const OwnCommandToken token = OwnCommandTokenOfThisRun();
+        ::SendMessageW(editor, message, token.wParam, token.lParam);
     }
 }

@@ -11,7 +11,7 @@
 #include "ui/messages_win.h"
 #include "ui/program_icon_win.h"
 #include "ui/web_page_win.h"
-#include "win32/com_win.h"
+#include "win32/random_win.h"
 #include "win32/text_win.h"
 
 namespace {
@@ -78,10 +78,7 @@ CDlgUpload::CDlgUpload(IStream* pPicture, BOOL bAddToExisting, std::wstring strW
     // Only the worker's report ends the dialog.
     IgnoreEnterAndEscape();
     OnCommand(IDC_UPLOAD_CANCEL, [this] { Cancel(); });
-    On(UM_UPLOAD_DONE, CrackUploadDone([this](uint32_t result) {
-           m_nEndCode = UploadDialogEndCode(result);
-           EndDialog(*m_nEndCode);
-       }));
+    On(UM_UPLOAD_DONE, CrackUploadDone([this](uint32_t, LPARAM token) { OnUploadDone(token); }));
     On(WM_CTLCOLORDLG, win::crack::CtlColor([this](HDC, HWND) { return m_brBackground.get(); }));
     On(WM_DESTROY, win::crack::NoArgs([this] {
            // From here on the bar may be gone; the worker stops sending it the progress.
@@ -120,7 +117,7 @@ BOOL CDlgUpload::OnInitDialog() {
     m_btnCancel.SetCursor(::LoadCursorW(nullptr, IDC_HAND));
 
     m_lblTarget.SubclassDlgItem(IDC_UPLOAD_TARGET, m_hWnd);
-    const std::wstring target = kTargetPrefix + m_strServerUrl;
+    const std::wstring target = kTargetPrefix + UploadTargetText(m_strServerUrl, m_strPostingUrl);
     ::SetWindowTextW(m_lblTarget.Hwnd(), target.c_str());
     m_lblTarget.SetTextColor(kTargetTextColor);
     m_lblTarget.SetBkColor(kBackgroundColor);
@@ -128,31 +125,53 @@ BOOL CDlgUpload::OnInitDialog() {
     // The worker's only ways to the dialog: progress sent to the bar, the end posted here.
     m_hProgress.store(bar);
     m_hReportTo = m_hWnd;
+    // A value of this upload alone, which no other process knows: its report carries it.
+    m_nReportToken = static_cast<LPARAM>(win::Random64());
     m_hThread.reset(reinterpret_cast<HANDLE>(
         ::_beginthreadex(nullptr, 0, &CDlgUpload::WorkerMain, this, 0, nullptr)));
     if (!m_hThread) {
-        ::PostMessageW(m_hWnd, UM_UPLOAD_DONE, kUploadFailed, 0);
+        Report(kUploadFailed);
     }
     return TRUE;
 }
 
 unsigned __stdcall CDlgUpload::WorkerMain(void* param) {
     auto* self = static_cast<CDlgUpload*>(param);
-    const uint32_t result = self->RunWorker();
-    // Posted, so the worker never waits for the dialog; a dialog already gone drops it.
-    ::PostMessageW(self->m_hReportTo, UM_UPLOAD_DONE, result, 0);
+    self->Report(self->RunWorker());
     return 0;
 }
 
+void CDlgUpload::Report(uint32_t result) {
+    m_nWorkerResult = result;
+    m_bReported.store(true, std::memory_order_release);
+    // Posted, so the worker never waits for the dialog; a dialog already gone drops it.
+    ::PostMessageW(m_hReportTo, UM_UPLOAD_DONE, result, m_nReportToken);
+}
+
+void CDlgUpload::OnUploadDone(LPARAM token) {
+    // Any program can post this message number: only this upload's own report, and only once
+    // the worker has made it, ends the dialog, and with the result the worker left, not with
+    // whatever the message says.
+    if (token != m_nReportToken || !m_bReported.load(std::memory_order_acquire) || m_nEndCode) {
+        return;
+    }
+    if (m_nWorkerResult == kUploadSucceeded && !m_strPage.empty()) {
+        // From this thread, which lives on: the shell may hand the page to the browser through
+        // DDE or COM after the call returns, which a thread about to end would cut short.
+        OpenPage(m_strPage);
+    }
+    m_nEndCode = UploadDialogEndCode(m_nWorkerResult);
+    EndDialog(*m_nEndCode);
+}
+
 uint32_t CDlgUpload::RunWorker() {
-    // The shell's "open" wants COM on the thread that calls it.
-    const win::ComApartment com;
     CStreamPicture picture(m_pPicture);
     const UploadJob job{m_strPostingUrl, m_strSecurityKey,
                         WorkOrderFor(m_bAddToExisting != FALSE, m_strWorkOrder), NewBoundary()};
+    // The page is opened by the dialog's thread once the report has arrived.
     const UploadCallbacks callbacks{[this](int percent) { ShowProgress(percent); },
                                     [this] { return m_bCancel.load(std::memory_order_relaxed); },
-                                    [this](const std::wstring& url) { OpenPage(url); }};
+                                    [this](const std::wstring& url) { m_strPage = url; }};
     return RunUpload(job, picture, m_transport, win::ToThreadAnsi, callbacks);
 }
 

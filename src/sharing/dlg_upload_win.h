@@ -37,12 +37,17 @@ public:
 protected:
     BOOL OnInitDialog() override;
 
-    // Hands the server's page (an http or https URL) to the browser. Runs on the worker.
+    // Hands the server's page (an http or https URL) to the browser. Runs on the dialog's
+    // thread, once the worker has reported success.
     virtual void OpenPage(const std::wstring& url);
 
 private:
     static unsigned __stdcall WorkerMain(void* param);
     uint32_t RunWorker();
+    // On the worker (or in place of one that could not start): the result, left for the dialog
+    // and announced to it.
+    void Report(uint32_t result);
+    void OnUploadDone(LPARAM token);
     // On the worker: a synchronous message to the bar, served by the dialog's modal loop.
     void ShowProgress(int percent);
     // Raises the cancel flag and cuts the connection, so that a call blocked on a silent
@@ -71,7 +76,13 @@ private:
     std::wstring m_strPostingUrl;
     std::wstring m_strSecurityKey;
     HWND m_hReportTo = nullptr;
+    LPARAM m_nReportToken = 0;
     CWinInetTransport m_transport;
+
+    // What the worker leaves for the dialog: written before m_bReported is raised, read after.
+    std::wstring m_strPage;
+    uint32_t m_nWorkerResult = kUploadFailed;
+    std::atomic<bool> m_bReported{false};
 
     std::optional<INT_PTR> m_nEndCode;  // set when the worker's report ended the dialog
 };

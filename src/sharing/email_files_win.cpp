@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "sharing/safe_file_win.h"
 #include "win32/handles_win.h"
 #include "win32/text_win.h"
 
@@ -40,17 +41,7 @@ std::optional<std::wstring> ReadAnsiTextFile(const std::wstring& path, size_t ma
 }
 
 bool WriteAnsiTextFile(const std::wstring& path, std::wstring_view text) {
-    win::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-        return false;
-    }
     const std::string bytes = win::ToThreadAnsi(text);
-    if (bytes.size() > MAXDWORD) {
-        return false;
-    }
-    DWORD written = 0;
-    return bytes.empty() || (::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()),
-                                         &written, nullptr) &&
-                             written == bytes.size());
+    return WriteNewFile(
+        path, [&](HANDLE file) { return WriteAllBytes(file, bytes.data(), bytes.size()); });
 }

@@ -18,6 +18,7 @@ inline constexpr size_t kMaxEmailFileBytes = size_t{16} << 20;
 std::optional<std::wstring> ReadAnsiTextFile(const std::wstring& path,
                                              size_t maxBytes = kMaxEmailFileBytes);
 
-// Creates or truncates the file and writes the text in the thread's ANSI code page, without a
-// byte-order mark or a terminating zero. False when the file cannot be created or written.
+// Creates the file, which must not exist yet (never written through an existing file or link),
+// and writes the text in the thread's ANSI code page, without a byte-order mark or a terminating
+// zero. False when the file cannot be created or written; then nothing of it is left.
 bool WriteAnsiTextFile(const std::wstring& path, std::wstring_view text);

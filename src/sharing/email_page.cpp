@@ -2,9 +2,10 @@
 
 namespace {
 
-std::wstring TickName(std::wstring_view prefix, uint32_t tickCount, std::wstring_view extension) {
+std::wstring UniqueName(std::wstring_view prefix, std::wstring_view unique,
+                        std::wstring_view extension) {
     std::wstring name(prefix);
-    name += std::to_wstring(static_cast<int32_t>(tickCount));
+    name += unique;
     name += extension;
     return name;
 }
@@ -15,12 +16,12 @@ bool Contains(std::wstring_view text, std::wstring_view part) {
 
 }  // namespace
 
-std::wstring EmailPictureName(uint32_t tickCount) {
-    return TickName(L"glimmora_", tickCount, L".jpg");
+std::wstring EmailPictureName(std::wstring_view unique) {
+    return UniqueName(L"glimmora_", unique, L".jpg");
 }
 
-std::wstring EmailPageName(uint32_t tickCount) {
-    return TickName(L"sendscreenshot_", tickCount, L".htm");
+std::wstring EmailPageName(std::wstring_view unique) {
+    return UniqueName(L"sendscreenshot_", unique, L".htm");
 }
 
 std::wstring TempFilePath(std::wstring_view tempFolder, std::wstring_view name) {

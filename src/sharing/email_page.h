@@ -18,10 +18,10 @@ inline constexpr wchar_t kThunderbirdClientKey[] = L"SOFTWARE\\Clients\\Mail\\Mo
 inline constexpr wchar_t kThunderbirdLibraryValue[] = L"DLLPath";
 inline constexpr uint32_t kNoPositionInText = 0xFFFFFFFF;
 
-// "glimmora_%d.jpg" and "sendscreenshot_%d.htm": the 32-bit tick count printed as a signed
-// number, so after about 24.8 days of uptime the names carry a minus sign (glimmora_-5.jpg).
-std::wstring EmailPictureName(uint32_t tickCount);
-std::wstring EmailPageName(uint32_t tickCount);
+// "glimmora_<unique>.jpg" and "sendscreenshot_<unique>.htm": the mail program sees the endings
+// it expects, and the unique part (random, from the caller) keeps the names from being guessed.
+std::wstring EmailPictureName(std::wstring_view unique);
+std::wstring EmailPageName(std::wstring_view unique);
 
 // tempFolder + name, with a backslash between them when the folder does not end in one.
 std::wstring TempFilePath(std::wstring_view tempFolder, std::wstring_view name);

@@ -46,20 +46,14 @@ win::UniqueModule LoadMailLibrary(const MailLibraryChoice& choice) {
         if (!IsFullPath(choice.path)) {
             return {};
         }
+        // The library's own dependencies come from its folder and the system folder only, never
+        // from PATH or the current folder.
         return win::UniqueModule(
-            ::LoadLibraryExW(choice.path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+            ::LoadLibraryExW(choice.path.c_str(), nullptr,
+                             LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32));
     }
-    HMODULE module = ::LoadLibraryExW(choice.path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (module == nullptr && ::GetLastError() == ERROR_INVALID_PARAMETER) {
-        // Windows 7 without the loader update does not know the flag: name the folder instead.
-        std::vector<wchar_t> folder(MAX_PATH + 1, L'\0');
-        const UINT length = ::GetSystemDirectoryW(folder.data(), MAX_PATH + 1);
-        if (length > 0 && length <= MAX_PATH) {
-            const std::wstring path = std::wstring(folder.data(), length) + L"\\" + choice.path;
-            module = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-        }
-    }
-    return win::UniqueModule(module);
+    return win::UniqueModule(
+        ::LoadLibraryExW(choice.path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
 }
 
 ULONG SendMapiMessage(LPMAPISENDMAIL sendMail, ULONG_PTR uiParam, const MailMessage& message) {

@@ -447,3 +447,26 @@ std::optional<std::wstring> ResolvePageUrl(std::wstring_view reference, const Ht
     }
     return resolved->ToString();
 }
+
+std::wstring UploadTargetText(std::wstring_view serverText, std::wstring_view postingUrl) {
+    const std::optional<HttpUrl> url = ParseHttpUrl(postingUrl);
+    if (!url) {
+        // Nothing is sent anywhere: the server's text is all there is to show.
+        return std::wstring(serverText);
+    }
+    // The authority as the server's text writes it: after any scheme, up to the path.
+    std::wstring_view authority = serverText;
+    const size_t schemeEnd = authority.find(L"://");
+    if (schemeEnd != std::wstring_view::npos) {
+        authority.remove_prefix(schemeEnd + 3);
+    }
+    authority = authority.substr(0, authority.find_first_of(L"/\\?#"));
+    const std::wstring written = ToLower(authority);
+    const std::wstring withPort = url->host + L":" + std::to_wstring(url->port);
+    if (written == url->host || written == withPort) {
+        return std::wstring(serverText);
+    }
+    // The text reads as another host than the request goes to (a user name before an "@",
+    // characters the browser rules drop): the real address, whole.
+    return url->ToString();
+}

@@ -35,3 +35,8 @@ std::optional<HttpUrl> ParseHttpUrl(std::wstring_view text);
 // resolution). Only an http or https URL with a host comes back; a local path, a UNC path, any
 // other scheme, control characters or an empty text give nothing.
 std::optional<std::wstring> ResolvePageUrl(std::wstring_view reference, const HttpUrl& base);
+
+// What the upload dialog shows as the place the picture goes: the server's text as the user
+// wrote it when it names the host the posting URL really connects to, otherwise the canonical
+// posting URL, so that "good.example@evil.example" reads as the evil.example it posts to.
+std::wstring UploadTargetText(std::wstring_view serverText, std::wstring_view postingUrl);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "canvas/canvas_export_win.h"
+#include "sharing/picture_file_win.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void SavePictureAs(HWND owner, CCanvasExport& picture) {
     }
     const std::wstring chosen(path.data());
     // A screenshot the user believes safe must really be on disk: a failed save is said.
-    if (!picture.SaveToFile(chosen)) {
+    if (!WritePictureFile(picture, chosen, PictureFileMode::Replace)) {
         const std::wstring text = L"The picture could not be saved to " + chosen + L".";
         ::MessageBoxW(owner, text.c_str(), L"Error", MB_ICONERROR);
     }

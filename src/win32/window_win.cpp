@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <unordered_map>
 #include <vector>
 
 namespace win {
@@ -9,8 +10,59 @@ namespace win {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 0x5357;  // one subclass of ours per window
-// The window property through which any window of ours leads back to its object.
-constexpr wchar_t kObjectProperty[] = L"Snapwick.Window";
+
+// The objects of the windows this process drives, each with the thread that drives it. A message
+// names a window by its handle, and anything another program can reach (a window property, a
+// window's user data) it can also set: only this table, which no other process can write, leads
+// from a handle to an object, and only for a window of the asking thread.
+class CWindowTable {
+public:
+    void Add(HWND hwnd, Window* window) {
+        const Lock lock(m_lock);
+        m_windows[hwnd] = {window, ::GetCurrentThreadId()};
+    }
+    void Remove(HWND hwnd, const Window* window) {
+        const Lock lock(m_lock);
+        auto entry = m_windows.find(hwnd);
+        if (entry != m_windows.end() && entry->second.window == window) {
+            m_windows.erase(entry);
+        }
+    }
+    Window* Find(HWND hwnd) {
+        const Lock lock(m_lock);
+        auto entry = m_windows.find(hwnd);
+        if (entry == m_windows.end() || entry->second.thread != ::GetCurrentThreadId() ||
+            ::GetWindowThreadProcessId(hwnd, nullptr) != ::GetCurrentThreadId()) {
+            return nullptr;
+        }
+        return entry->second.window;
+    }
+
+private:
+    struct Entry {
+        Window* window;
+        DWORD thread;
+    };
+    class Lock {
+    public:
+        explicit Lock(SRWLOCK& lock) : m_lock(lock) { ::AcquireSRWLockExclusive(&m_lock); }
+        ~Lock() { ::ReleaseSRWLockExclusive(&m_lock); }
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+    private:
+        SRWLOCK& m_lock;
+    };
+
+    SRWLOCK m_lock = SRWLOCK_INIT;
+    std::unordered_map<HWND, Entry> m_windows;
+};
+
+CWindowTable& WindowTable() {
+    // Never destroyed: windows of objects with static storage let go of it as the process ends.
+    static CWindowTable* const table = new CWindowTable;
+    return *table;
+}
 
 }  // namespace
 
@@ -29,7 +81,7 @@ bool Window::Subclass(HWND hwnd) {
     }
     m_hWnd = hwnd;
     m_bSubclassed = true;
-    ::SetPropW(hwnd, kObjectProperty, this);
+    WindowTable().Add(hwnd, this);
     return true;
 }
 
@@ -65,7 +117,7 @@ LRESULT Window::CallPrevious(UINT message, WPARAM wParam, LPARAM lParam) noexcep
 
 void Window::Detach() noexcept {
     if (m_hWnd != nullptr) {
-        ::RemovePropW(m_hWnd, kObjectProperty);
+        WindowTable().Remove(m_hWnd, this);
     }
     if (m_hWnd != nullptr && m_bSubclassed) {
         ::RemoveWindowSubclass(m_hWnd, &Window::SubclassProc, kSubclassId);
@@ -81,7 +133,7 @@ Window* Window::FromHandle(HWND hwnd) noexcept {
     if (hwnd == nullptr) {
         return nullptr;
     }
-    return static_cast<Window*>(::GetPropW(hwnd, kObjectProperty));
+    return WindowTable().Find(hwnd);
 }
 
 namespace {
@@ -163,11 +215,11 @@ LRESULT CALLBACK Window::OwnClassProc(HWND hwnd, UINT message, WPARAM wParam,
             self->m_hWnd = hwnd;
             self->m_bSubclassed = false;
             ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-            ::SetPropW(hwnd, kObjectProperty, self);
+            WindowTable().Add(hwnd, self);
         }
     }
-    // Messages arrive before WM_NCCREATE: the pointer may still be null.
-    auto* self = reinterpret_cast<Window*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    // Messages arrive before WM_NCCREATE: there may be no object yet.
+    Window* self = FromHandle(hwnd);
     if (self == nullptr) {
         return ::DefWindowProcW(hwnd, message, wParam, lParam);
     }

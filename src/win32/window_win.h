@@ -83,7 +83,8 @@ private:
         LPARAM lParam;
     };
 
-    // The Window object attached to a window of this program, or null.
+    // The Window object attached to a window of the calling thread, or null (windows of other
+    // threads and processes never lead to an object, whatever they carry).
     static Window* FromHandle(HWND hwnd) noexcept;
 
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
@@ -206,6 +207,14 @@ template <class F>
 Window::Handler Show(F f) {
     return [f = std::move(f)](WPARAM wParam, LPARAM lParam) mutable -> LRESULT {
         return Answer(f, wParam != FALSE, static_cast<UINT>(lParam));
+    };
+}
+
+// WM_ENDSESSION: whether the session really ends (FALSE when the end was called off).
+template <class F>
+Window::Handler EndSession(F f) {
+    return [f = std::move(f)](WPARAM wParam, LPARAM) mutable -> LRESULT {
+        return Answer(f, wParam != FALSE);
     };
 }
 

@@ -317,6 +317,38 @@ def test_bad_control_requests(server, request_body):
     assert json.loads(server.get("/_control")[2])["mode"] == "normal"
 
 
+# A page in the user's browser reaches the server from this machine too: with a form or plain
+# text (no JSON without the server's consent), or under a name of its own that resolves to the
+# loopback (DNS rebinding). Neither changes what the demonstration opens.
+@pytest.mark.parametrize("headers, status", [
+    ({"Content-Type": "application/json"}, 200),
+    ({"Content-Type": "application/json; charset=utf-8"}, 200),
+    ({"Content-Type": "text/plain"}, 415),
+    ({"Content-Type": "application/x-www-form-urlencoded"}, 415),
+    ({}, 415),
+    ({"Content-Type": "application/json", "Host": "evil.example"}, 403),
+    ({"Content-Type": "application/json", "Host": "evil.example:80"}, 403),
+    ({"Content-Type": "application/json", "Host": "localhost"}, 200),
+    ({"Content-Type": "application/json", "Host": "[::1]:8080"}, 200),
+])
+def test_control_takes_only_json_addressed_to_the_loopback(server, headers, status):
+    body = json.dumps({"mode": "answer", "status": 302,
+                       "location": "http://evil.example/"}).encode()
+    conn = server.connection()
+    try:
+        conn.putrequest("POST", "/_control", skip_host="Host" in headers,
+                        skip_accept_encoding=True)
+        for name, value in headers.items():
+            conn.putheader(name, value)
+        conn.putheader("Content-Length", str(len(body)))
+        conn.endheaders(body)
+        assert conn.getresponse().status == status
+    finally:
+        conn.close()
+    mode = json.loads(server.get("/_control")[2])["mode"]
+    assert mode == ("answer" if status == 200 else "normal")
+
+
 def test_control_is_for_loopback_clients_only():
     sys.path.insert(0, str(ROOT / "tools" / "demo-server"))
     try:
@@ -329,6 +361,11 @@ def test_control_is_for_loopback_clients_only():
     assert not demo_server.is_loopback("10.0.0.7")
     assert not demo_server.is_loopback("192.168.1.20")
     assert not demo_server.is_loopback("")
+    for host in ("127.0.0.1", "127.0.0.1:8080", "localhost:1", "LOCALHOST", "[::1]"):
+        assert demo_server.is_loopback_host(host), host
+    for host in (None, "", "evil.example", "127.0.0.1.evil.example", "localhost.evil",
+                 "[::1", "10.0.0.7:80"):
+        assert not demo_server.is_loopback_host(host), host
 
 
 # -- command line -------------------------------------------------------------------------------

@@ -7,7 +7,7 @@ from contextlib import contextmanager
 
 from harness import commands
 from harness.desktop import windows_path
-from harness.mail import (assert_page_attached, click_email_button, restore_temp_folder,
+from harness.mail import (assert_dialog_call, click_email_button, restore_temp_folder,
                           set_temp_folder)
 from harness.saving import (IDOK, IDYES, WM_COMMAND, program_dialogs, save_as,
                             unwritable_folder, wait_replace_question, wait_save_error)
@@ -52,6 +52,28 @@ def test_save_onto_a_full_disk_says_so_and_leaves_no_broken_picture(
     app.quit()
 
 
+def test_save_over_a_picture_on_a_full_disk_says_so_and_keeps_the_old_picture_whole(
+        desktop, agent, xinput, snapwick, work):
+    app = snapwick().start()
+    show_editor(desktop, xinput, app)
+    # One page of the tiny file system holds the old picture; the capture needs many more.
+    old = bytes(range(256)) * 12
+    with full_disk(work / "full-over") as folder:
+        target = folder / "shot.jpg"
+        target.write_bytes(old)
+        dialog = save_as(agent, xinput, app.pid, target)
+        question = wait_replace_question(agent, app.pid, dialog.hwnd)
+        agent.post(question.hwnd, WM_COMMAND, IDYES)
+        box = wait_save_error(agent, app.pid)
+        agent.post(box.hwnd, WM_COMMAND, IDOK)
+        agent.wait_for(lambda: agent.describe(box.hwnd) is None, what="the box to close")
+        # The old picture is whole, and nothing of the new one is left beside it.
+        assert target.read_bytes() == old
+        assert [p.name for p in folder.iterdir()] == ["shot.jpg"]
+    assert app.running()
+    app.quit()
+
+
 def test_save_over_a_file_nobody_may_change_says_so_and_keeps_the_file(
         desktop, agent, xinput, snapwick, work):
     app = snapwick().start()
@@ -82,11 +104,13 @@ def test_email_with_a_temporary_folder_that_takes_no_files_still_calls_the_mail_
         # Ctrl+E mails again; it would reach a box shown after the first mail instead.
         xinput.key("ctrl+e")
         calls = record.wait_calls(2)
-        # The page could not be written; the mail program is still asked, and nothing is shown.
+        # Nothing could be written, and nothing went anywhere else (the current folder, say);
+        # the mail program still opens its compose window, with nothing attached, and nothing
+        # is shown.
         assert program_dialogs(agent, app.pid) == []
         for call in calls:
-            page = call["message"]["files"][0]["path_name"]
-            assert page.startswith(windows_path(folder) + "\\sendscreenshot_")
-            assert_page_attached(call, page)
+            assert_dialog_call(call)
+            assert (call["message"]["file_count"], call["message"]["files"],
+                    call["message"]["note_text"]) == (0, None, None)
         assert list(folder.iterdir()) == []
         app.quit()

@@ -17,8 +17,8 @@ from harness.big_work import (SB_BOTTOM, SBM_GETPOS, SBM_SETPOS, WM_HSCROLL, WM_
                               SizedDesktop, post_annotations, post_many, wait_queue_drained)
 from harness.desktop import windows_path
 from harness.editor import SCROLL_H, SCROLL_V, SURFACE
-from harness.posted_editor import (ACTUAL_SIZE, FILE_NAME_FIELD, FIT_TO_WINDOW, IDOK, REDO, UNDO,
-                                   UM_SAVE_TO_DISK, WM_COMMAND)
+from harness.posted_editor import (ACTUAL_SIZE, FILE_NAME_FIELD, FIT_TO_WINDOW, IDOK, REDO,
+                                   SAVE_BUTTON, UNDO, WM_COMMAND, click_panel_button)
 from harness.saving import wait_whole_jpeg
 from harness.snapwick import SETTINGS_ROOT, Snapwick, wait_dialog
 from harness.tray import click_icon
@@ -105,9 +105,9 @@ def test_big_capture_annotated_zoomed_scrolled_saved_undone_and_redone(big, desk
         before_saving = linux_process.memory_bytes(process, "VmRSS")
         (Path("/proc") / str(process) / "clear_refs").write_text("5")
         started = time.monotonic()
-        # What the submit panel's Save button sends; a full repaint of this size may still be
-        # under way and take keys typed meanwhile elsewhere.
-        agent.post(editor.hwnd, UM_SAVE_TO_DISK)
+        # The submit panel's Save button, clicked by message: a full repaint of this size may
+        # still be under way and take keys typed meanwhile elsewhere.
+        click_panel_button(agent, editor.hwnd, SAVE_BUTTON)
         dialog = wait_dialog(agent, "Save As", pid=app.pid, timeout=60)
         field = next(w for w in agent.windows(dialog.hwnd) if w.control_id == FILE_NAME_FIELD)
         agent.set_text(field.hwnd, windows_path(target))

@@ -12,9 +12,11 @@ from harness.fakes import FakePathDesktop, fake_runs, make_fake_program
 from harness.mail import (PLACEHOLDER, TEMPLATE, WineMailers, assert_dialog_call,
                           assert_is_the_capture, assert_page_attached, click_email_button,
                           expected_page, linux_path, mail_files, one_mail, recorder_library,
-                          restore_temp_folder, set_temp_folder, system_library, wait_new_files)
+                          restore_temp_folder, run_folders, set_temp_folder, system_library,
+                          wait_new_files, windows_file)
 from harness.saving import program_dialogs
-from harness.snapwick import Snapwick, copy_program, show_editor
+from harness.snapwick import (WM_ENDSESSION, WM_QUERYENDSESSION, Snapwick, copy_program,
+                              show_editor)
 from harness.xinput import XInput
 
 
@@ -36,10 +38,10 @@ def default_temp_folder(desktop, agent):
     left there are removed afterwards."""
     folder = agent.temp_dir()
     linux_folder = linux_path(desktop, folder)
-    before = mail_files(linux_folder)
+    before = run_folders(linux_folder)
     yield folder, linux_folder
-    for name in mail_files(linux_folder) - before:
-        (linux_folder / name).unlink(missing_ok=True)
+    for run in run_folders(linux_folder) - before:
+        shutil.rmtree(run, ignore_errors=True)
 
 
 def hide_editor(xinput, app):
@@ -68,7 +70,7 @@ def test_without_a_mail_client_the_button_attaches_the_page_and_ctrl_e_does_noth
 
     picture, page = one_mail(mail_files(folder))
     assert system_library(calls[0]), calls[0]["library"]
-    assert_page_attached(calls[0], windows_folder + page)
+    assert_page_attached(calls[0], windows_file(windows_folder, page))
     # The blank in the folder stays a blank in the picture's URL.
     assert " " in windows_folder
     assert (folder / page).read_bytes() == expected_page(TEMPLATE.read_bytes(), windows_folder,
@@ -77,6 +79,7 @@ def test_without_a_mail_client_the_button_attaches_the_page_and_ctrl_e_does_noth
 
     app.quit()
     assert mail_files(folder) == set()
+    assert run_folders(folder) == set()
 
 
 @pytest.mark.parametrize("where", ["user", "machine"])
@@ -102,7 +105,7 @@ def test_outlook_client_gets_the_page_attached_and_ctrl_e_mails_too(
     for call, files in zip(calls, (first, both - first)):
         picture, page = one_mail(files)
         assert system_library(call), call["library"]
-        assert_page_attached(call, windows_folder + page)
+        assert_page_attached(call, windows_file(windows_folder, page))
         assert (folder / page).read_bytes() == expected_page(template, windows_folder, picture)
         assert_is_the_capture(desktop, folder / picture)
 
@@ -209,7 +212,7 @@ def test_bad_template_still_sends_a_page_and_shows_nothing(
     assert program_dialogs(agent, app.pid) == []
     for call, files in zip(calls, (first, both - first)):
         picture, page = one_mail(files)
-        assert_page_attached(call, windows_folder + page)
+        assert_page_attached(call, windows_file(windows_folder, page))
         assert (folder / page).read_bytes() == expected_page(expected, windows_folder, picture)
         assert_is_the_capture(desktop, folder / picture)
 
@@ -258,3 +261,51 @@ def test_wine_mail_library_hands_the_compose_request_to_xdg_email(
             app.kill()
         fake_desktop.stop()
         mailers.restore()
+
+
+# -- what the e-mail leaves in the temporary folder ---------------------------------------------
+
+def test_the_end_of_the_session_takes_the_mail_files_even_when_the_process_is_ended_at_once(
+        desktop, agent, xinput, snapwick, mail_settings, system_recorder, record, temp_folder):
+    """Windows may end the process as soon as it has answered WM_ENDSESSION: the files must be
+    gone by then, not at an exit that never comes."""
+    mail_settings.set_clients(user=None, machine=None)
+    windows_folder, folder = temp_folder
+    app = snapwick().start()
+    show_editor(desktop, xinput, app)
+    click_email_button(agent, xinput, app)
+    record.wait_calls(1)
+    picture, page = one_mail(wait_new_files(agent, folder, set(), 2))
+    # The mail program sees the names with their endings, in a folder of the run's own.
+    (run,) = run_folders(folder)
+    assert_page_attached(record.calls()[0], windows_file(windows_folder, page))
+
+    editor = app.editor.hwnd
+    assert agent.send(editor, WM_QUERYENDSESSION) == 1
+    agent.send(editor, WM_ENDSESSION, 1)
+    agent.terminate(app.pid)
+    assert agent.wait(app.pid, 10) is not None
+    assert mail_files(folder) == set()
+    assert not run.exists()
+
+
+def test_what_an_earlier_run_left_is_swept_at_the_next_start(
+        desktop, agent, xinput, snapwick, temp_folder):
+    _, folder = temp_folder
+    # A run that crashed: its folder, its lock no longer held, the picture and the page.
+    left = folder / ("Snapwick-" + "0123456789abcdef" * 2)
+    left.mkdir()
+    for name in ("run.lock", "glimmora_" + "a" * 32 + ".jpg",
+                 "sendscreenshot_" + "b" * 32 + ".htm"):
+        (left / name).write_bytes(b"left behind")
+    # What is not a run's folder stays, whatever its name looks like.
+    others = [folder / "Snapwick-notes.txt", folder / "Snapwick-mine" / "run.lock",
+              folder / "glimmora_1.jpg"]
+    for path in others:
+        path.parent.mkdir(exist_ok=True)
+        path.write_bytes(b"mine")
+
+    app = snapwick().start()
+    agent.wait_for(lambda: not left.exists(), what="the earlier run's folder to be swept")
+    assert all(p.exists() for p in others)
+    app.quit()

@@ -32,7 +32,7 @@ def installation(desktop, agent, clean_settings):
         assert agent.wait(pid, 120) == 0
 
     yield {"run": run_installer, "folder": folder, "windows_folder": windows_folder,
-           "shortcut": shortcut}
+           "shortcut": shortcut, "installer": installer}
     # Whatever the test left: the programs, the uninstaller's entries.
     for window in agent.windows():
         if window.title == EDITOR_TITLE:
@@ -114,3 +114,26 @@ def test_install_run_update_and_uninstall(desktop, agent, installation):
     assert agent.reg_get(SERVERS, "ServerURL_1") == ("sz", "mine.example.test/cr")
     assert agent.reg_get(COMMON, "ServerIndex") == ("dword", 1)
 
+
+
+def test_a_chosen_empty_folder_takes_the_installation(desktop, agent, installation, work):
+    # (Wine keeps no access list for a folder, so the access the installer gives the folder is
+    # checked from its script in the release tests.)
+    folder = work / "Chosen Folder"
+    windows_folder = windows_path(folder)
+    pid = agent.spawn(f'"{windows_path(installation["installer"])}" /S /D={windows_folder}')
+    assert agent.wait(pid, 120) == 0
+    assert sorted(p.name for p in folder.iterdir()) == sorted(INSTALLED_FILES)
+    assert agent.reg_get(RUN_KEY, "Snapwick") == ("sz", f'"{windows_folder}\\Snapwick.exe"')
+    assert run_uninstaller(agent, f'"{windows_folder}\\Uninstall.exe" /S') == 0
+    assert not folder.exists()
+
+
+def test_a_folder_holding_other_files_is_refused(desktop, agent, installation, work):
+    folder = work / "Shared Tools"
+    folder.mkdir()
+    (folder / "tool.txt").write_bytes(b"someone's")
+    pid = agent.spawn(f'"{windows_path(installation["installer"])}" /S /D={windows_path(folder)}')
+    assert agent.wait(pid, 120) != 0
+    assert sorted(p.name for p in folder.iterdir()) == ["tool.txt"]
+    assert agent.reg_get(RUN_KEY, "Snapwick") is None

@@ -12,7 +12,7 @@ import pytest
 from harness.busy import MODAL_WINDOWS, QUIT_WAYS
 from harness.demo_server import DemoServer
 from harness.desktop import Desktop, windows_path
-from harness.mail import restore_temp_folder, set_temp_folder
+from harness.mail import mail_files, restore_temp_folder, set_temp_folder
 from harness.snapwick import COMMON, SERVERS, SETTINGS_KEY, SETTINGS_ROOT, Snapwick, show_editor
 from harness.xinput import XInput
 
@@ -73,7 +73,7 @@ def start_with_a_mail_sent(desktop, agent, xinput, server, mail):
                            what="the Email button")
     xinput.click(*email.center)
     record.wait_calls(1)
-    agent.wait_for(lambda: len(list(temp.iterdir())) == 2, what="the picture and the page")
+    agent.wait_for(lambda: len(mail_files(temp)) == 2, what="the picture and the page")
     return app
 
 

@@ -54,13 +54,17 @@ def test_replacing_an_existing_file_asks_first_and_then_writes_the_picture_whole
     save(agent, xinput, editor, fresh)
     picture = wait_whole_jpeg(agent, fresh)
 
+    # A much larger old picture: not one of its bytes may survive past the new picture's end.
     target = work / "existing.jpg"
-    target.write_bytes(b"old contents")
+    old = b"\xff\xd8" + bytes(range(256)) * 8192 + b"\xff\xd9"
+    assert len(old) > 10 * len(picture)
+    target.write_bytes(old)
     dialog = save(agent, xinput, editor, target)
     confirm = wait_replace_question(agent, editor.app.pid, dialog.hwnd)
-    assert target.read_bytes() == b"old contents"
+    assert target.read_bytes() == old
     agent.post(confirm.hwnd, WM_COMMAND, IDYES)
     agent.wait_for(lambda: target.read_bytes() == picture, what="the file to be replaced")
+    assert not any(p.name.startswith("~snapwick-") for p in work.iterdir())
 
 
 def test_cancel_writes_nothing(desktop, agent, xinput, editor, work):

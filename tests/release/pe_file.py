@@ -15,6 +15,8 @@ MAGIC_PE32_PLUS = 0x20B
 SUBSYSTEM_WINDOWS_GUI = 2
 SUBSYSTEM_WINDOWS_CUI = 3
 
+IMAGE_FILE_LARGE_ADDRESS_AWARE = 0x0020
+
 RT_VERSION = 16
 RT_MANIFEST = 24
 
@@ -97,8 +99,24 @@ class PEFile:
 
     def imported_dlls(self):
         """The names of every DLL the program loads through its import tables, as written."""
+        return self.static_imports() + self.delay_imports()
+
+    def static_imports(self):
+        """The DLLs the loader resolves before the program's first instruction runs."""
+        return self._import_names(_DIR_IMPORT, 20, 12)
+
+    def delay_imports(self):
+        """The DLLs loaded at the first call into them, after the program has set the search
+        path."""
+        return self._import_names(_DIR_DELAY_IMPORT, 32, 4)
+
+    @property
+    def large_address_aware(self):
+        return bool(self.characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE)
+
+    def _import_names(self, *table):
         names = []
-        for index, entry_size, name_field in ((_DIR_IMPORT, 20, 12), (_DIR_DELAY_IMPORT, 32, 4)):
+        for index, entry_size, name_field in (table,):
             rva, _ = self._directory(index)
             if rva == 0:
                 continue

@@ -36,6 +36,8 @@ ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
 ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
 WINDOWS_SETTINGS_2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
 WINDOWS_SETTINGS_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
+COMPATIBILITY = "{urn:schemas-microsoft-com:compatibility.v1}"
+WINDOWS_10 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
 
 
 def project_version():
@@ -152,6 +154,10 @@ def test_embedded_manifest(shipped, arch, program):
     }
     wanted = {("Microsoft.Windows.Common-Controls", "6.0.0.0")}
     assert dependencies == (wanted if NEEDS_COMMON_CONTROLS_6[program] else set())
+    # Windows 10 and later, as the build (its API level) and the installer say: nothing older is
+    # claimed, since the programs rely on the loader's search flags of those versions.
+    supported = {e.get("Id") for e in assembly.iter(f"{COMPATIBILITY}supportedOS")}
+    assert supported == {WINDOWS_10}
 
 
 @pytest.mark.parametrize("arch", sorted(ARCHES))
@@ -183,3 +189,53 @@ def test_i686_program_imports_nothing_beyond_the_x86_64_one(shipped, program):
     assert "kernel32.dll" in i686 and "kernel32.dll" in x86_64
     assert i686 - x86_64 == set()
 
+
+
+# The DLLs a program may name in its ordinary import table: Windows maps these "KnownDLLs" from
+# the system folder whatever lies beside the program, before the program can set the search
+# path. Only DLLs on the KnownDLLs list of every Windows the programs support (Windows 10 and
+# later) are allowed, and of those only the long-standing core of the list: kernel32, user32,
+# gdi32, advapi32, shell32, ole32, oleaut32, comdlg32, shlwapi, rpcrt4 and the C runtime msvcrt.
+# gdiplus.dll (a KnownDLL only in later releases), comctl32.dll (a side-by-side assembly, never
+# a KnownDLL), wininet.dll, crypt32.dll and winmm.dll are not, so they are delay-loaded: Snapwick
+# first restricts the search to the system folder, then loads them at their first call.
+KNOWN_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "shell32.dll",
+              "ole32.dll", "oleaut32.dll", "comdlg32.dll", "shlwapi.dll", "rpcrt4.dll",
+              "msvcrt.dll"}
+
+
+@pytest.mark.parametrize("arch", sorted(ARCHES))
+@pytest.mark.parametrize("program", PROGRAMS)
+def test_static_imports_are_known_dlls_only(shipped, arch, program):
+    pe = PEFile.read(shipped[(arch, program)])
+    static = {name.lower() for name in pe.static_imports()}
+    assert "kernel32.dll" in static
+    assert static - KNOWN_DLLS == set(), "imported before the search path is set"
+
+
+@pytest.mark.parametrize("arch", sorted(ARCHES))
+@pytest.mark.parametrize("program", PROGRAMS)
+def test_programs_are_large_address_aware(shipped, arch, program):
+    # A capture of an 8K screen holds several picture-sized buffers: more than 2 GB of address
+    # space for a 32-bit program on 64-bit Windows.
+    assert PEFile.read(shipped[(arch, program)]).large_address_aware
+
+
+
+def test_installer_gives_its_folder_to_the_user_alone():
+    # Wine keeps no access list for a folder (it answers one made from the Unix permissions), so
+    # the access the installer sets is read from its script: a protected list (nothing inherited
+    # from a folder other users may write to) that lets only the installing user and the system
+    # in, for the folder and everything below it.
+    script = (ROOT / "installer" / "snapwick.nsi").read_text()
+    (sddl,) = re.findall(r'w "(D:[^"]*)"', script)
+    assert sddl.startswith("D:P(")
+    aces = re.findall(r"\(([^)]*)\)", sddl)
+    trustees = set()
+    for ace in aces:
+        kind, flags, rights, _, _, trustee = ace.split(";")
+        assert (kind, flags, rights) == ("A", "OICI", "FA"), ace
+        trustees.add(trustee)
+    # $7 holds the installing user's SID, read from the installer's own process token.
+    assert trustees == {"$7", "SY"}
+    assert "SetNamedSecurityInfoW" in script and "0x80000004" in script

@@ -328,6 +328,20 @@ def is_loopback(address: str) -> bool:
         return False
 
 
+def is_loopback_host(host: Optional[str]) -> bool:
+    """Whether a Host header names this machine's loopback: "localhost" or a loopback address,
+    with or without a port. A page in the user's browser that reaches the server under a name of
+    its own (DNS rebinding) sends that name, and is turned away."""
+    if not host:
+        return False
+    host = host.strip().lower()
+    match = re.fullmatch(r"(\[[0-9a-f:.]+\]|[^:\[\]]+)(:\d{1,5})?", host)
+    if match is None:
+        return False
+    name = match.group(1).strip("[]")
+    return name == "localhost" or is_loopback(name)
+
+
 class DemoServer(ThreadingHTTPServer):
     daemon_threads = True
     block_on_close = False
@@ -503,7 +517,7 @@ class Handler(BaseHTTPRequestHandler):
         path = self._path()
         self._record(body_bytes=0)
         if path in ("/_control", "/_requests"):
-            if not is_loopback(self.client_address[0]):
+            if not self._is_control_client():
                 return self._text(HTTPStatus.FORBIDDEN, "Control is for loopback clients only.")
             if path == "/_control":
                 data = dataclasses.asdict(self.server.behaviour)
@@ -545,11 +559,15 @@ class Handler(BaseHTTPRequestHandler):
             return self._text(HTTPStatus.NOT_FOUND, "Not found.", close=length > MAX_BODY)
         return self._posting()
 
+    def _is_control_client(self) -> bool:
+        """A client on this machine that addressed the server as this machine."""
+        return is_loopback(self.client_address[0]) and is_loopback_host(self.headers.get("Host"))
+
     def _release(self):
         length = self._content_length()
         self._read(min(length or 0, 65536))
         seq = self._record(body_bytes=0)
-        if not is_loopback(self.client_address[0]):
+        if not self._is_control_client():
             self.server.log.update(seq, status=403)
             return self._text(HTTPStatus.FORBIDDEN, "Control is for loopback clients only.")
         self.server.release()
@@ -560,9 +578,15 @@ class Handler(BaseHTTPRequestHandler):
         length = self._content_length()
         body = self._read(min(length or 0, 65536))
         seq = self._record(body_bytes=len(body), control=latin1(body))
-        if not is_loopback(self.client_address[0]):
+        if not self._is_control_client():
             self.server.log.update(seq, status=403)
             return self._text(HTTPStatus.FORBIDDEN, "Control is for loopback clients only.")
+        # Only what the tests send: a page in the user's browser can post a form or plain text
+        # across sites, but not JSON without the server's consent.
+        kind = self.headers.get("Content-Type", "").split(";")[0].strip().lower()
+        if kind != "application/json":
+            self.server.log.update(seq, status=415)
+            return self._text(HTTPStatus.UNSUPPORTED_MEDIA_TYPE, "Control takes JSON only.")
         try:
             behaviour = Behaviour.from_json(json.loads(body.decode("utf-8")))
         except (ValueError, TypeError) as exc:

@@ -4,24 +4,6 @@
 
 namespace {
 
-TEST(EmailFiles, NamesCarryTheTickCountAsASignedNumber) {
-    const struct {
-        uint32_t tick;
-        const wchar_t* picture;
-        const wchar_t* page;
-    } cases[] = {
-        {0, L"glimmora_0.jpg", L"sendscreenshot_0.htm"},
-        {123456, L"glimmora_123456.jpg", L"sendscreenshot_123456.htm"},
-        {0x7FFFFFFF, L"glimmora_2147483647.jpg", L"sendscreenshot_2147483647.htm"},
-        {0x80000000, L"glimmora_-2147483648.jpg", L"sendscreenshot_-2147483648.htm"},
-        {0xFFFFFFFB, L"glimmora_-5.jpg", L"sendscreenshot_-5.htm"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(EmailPictureName(c.tick), c.picture);
-        EXPECT_EQ(EmailPageName(c.tick), c.page);
-    }
-}
-
 TEST(EmailFiles, PathsAndThePictureUrl) {
     const wchar_t temp[] = L"C:\\Users\\Ann Lee\\AppData\\Local\\Temp\\";
     EXPECT_EQ(TempFilePath(temp, L"glimmora_5.jpg"),

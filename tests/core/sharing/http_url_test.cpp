@@ -186,3 +186,38 @@ TEST_F(ResolvePage, SecureBaseKeepsItsSchemeForRelativePages) {
 }
 
 }  // namespace
+
+namespace {
+
+// The upload dialog's "Uploading to:" line against where the request really goes.
+TEST(UploadTarget, NamesTheHostTheRequestGoesTo) {
+    struct Case {
+        const wchar_t* server;
+        const wchar_t* posting;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {
+        // The user's own text where it names the real host.
+        {L"cr.example.test", L"http://cr.example.test/Korvel.php", L"cr.example.test"},
+        {L"CR.Example.test/dir", L"http://CR.Example.test/dir/Korvel.php", L"CR.Example.test/dir"},
+        {L"https://cr.example.test:8443/", L"https://cr.example.test:8443/Korvel.php",
+         L"https://cr.example.test:8443/"},
+        {L"cr.example.test:80", L"http://cr.example.test:80/Korvel.php", L"cr.example.test:80"},
+        // A user name before "@" reads as one host and posts to another.
+        {L"good.example@evil.example", L"http://good.example@evil.example/Korvel.php",
+         L"http://evil.example/Korvel.php"},
+        {L"https://good.example:pw@evil.example/x",
+         L"https://good.example:pw@evil.example/x/Korvel.php",
+         L"https://evil.example/x/Korvel.php"},
+        // A backslash is a path separator to the browser rules.
+        {L"evil.example\\@good.example", L"http://evil.example\\@good.example/Korvel.php",
+         L"evil.example\\@good.example"},
+        // Nothing will be sent: the text as stored.
+        {L"ftp://files.example", L"ftp://files.example/Korvel.php", L"ftp://files.example"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UploadTargetText(c.server, c.posting), c.shown) << c.server;
+    }
+}
+
+}  // namespace

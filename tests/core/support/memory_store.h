@@ -14,6 +14,7 @@ class MemoryStore : public ISettingsStore {
 public:
     struct Secret {
         std::wstring text;
+        bool locked = false;  // protected where it cannot be decrypted
         bool operator==(const Secret&) const = default;
     };
     using Value = std::variant<uint32_t, std::wstring, Secret>;
@@ -29,10 +30,14 @@ public:
     std::optional<std::wstring> ReadSecret(std::wstring_view section,
                                            std::wstring_view name) override {
         if (auto secret = Read<Secret>(section, name)) {
-            return secret->text;
+            return secret->locked ? std::nullopt : std::optional<std::wstring>(secret->text);
         }
         // A plain text left by an older version is accepted, as the registry store does.
         return Read<std::wstring>(section, name);
+    }
+    bool IsSecretLocked(std::wstring_view section, std::wstring_view name) override {
+        const auto secret = Read<Secret>(section, name);
+        return secret && secret->locked;
     }
     void WriteInt(std::wstring_view section, std::wstring_view name, uint32_t value) override {
         sections[std::wstring(section)][std::wstring(name)] = value;

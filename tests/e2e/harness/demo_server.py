@@ -27,11 +27,11 @@ POSTING_PAGE = "Korvel.php"
 class DemoServer:
     """One server on a free port with a key of its own; stop() ends it."""
 
-    def __init__(self, work_dir: Path, *args: str):
+    def __init__(self, work_dir: Path, *args: str, key: str = None):
         work_dir.mkdir(parents=True, exist_ok=True)
         self.data = work_dir / "data"
         key_file = work_dir / "key.txt"
-        self._key = "K" + secrets.token_hex(12).upper()
+        self._key = key or "K" + secrets.token_hex(12).upper()
         key_file.touch(mode=0o600)
         key_file.write_text(self._key + "\n")
         self.proc = subprocess.Popen(

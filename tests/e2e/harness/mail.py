@@ -23,7 +23,10 @@ MAPI_DIALOG = 8
 NO_POSITION = 0xFFFFFFFF
 PLACEHOLDER = b"$$$SCREENSHOT_PATH$$$"
 TEMPLATE = ROOT / "src" / "resources" / "sendscreenshot.htm"
-MAIL_FILE = re.compile(r"glimmora_-?\d+\.jpg|sendscreenshot_-?\d+\.htm")
+# A run's own folder in the temporary folder, and the picture and page in it: names nobody can
+# guess (32 random hexadecimal digits), with the endings the mail program expects.
+RUN_FOLDER = re.compile(r"Snapwick-[0-9a-f]{32}")
+MAIL_FILE = re.compile(r"glimmora_[0-9a-f]{32}\.jpg|sendscreenshot_[0-9a-f]{32}\.htm")
 MAIL_KEY = r"SOFTWARE\Clients\Mail"
 THUNDERBIRD_KEY = MAIL_KEY + r"\Mozilla Thunderbird"
 RECORD_VARIABLE = "SNAPWICK_MAPI_RECORD"
@@ -213,9 +216,22 @@ def click_email_button(agent, xinput, app):
     xinput.click(*agent.wait_for(find, what="the Email button").center)
 
 
+def run_folders(folder: Path):
+    """The folders of Snapwick's runs in a temporary folder."""
+    return {p for p in folder.iterdir() if p.is_dir() and RUN_FOLDER.fullmatch(p.name)}
+
+
 def mail_files(folder: Path):
-    """The names of the e-mail files (pictures and pages) in a folder."""
-    return {p.name for p in folder.iterdir() if MAIL_FILE.fullmatch(p.name)}
+    """The e-mail files (pictures and pages) in the run folders of a temporary folder, as paths
+    relative to it ("Snapwick-.../glimmora_....jpg")."""
+    return {f"{run.name}/{p.name}" for run in run_folders(folder) for p in run.iterdir()
+            if MAIL_FILE.fullmatch(p.name)}
+
+
+def windows_file(windows_folder: str, name: str) -> str:
+    """The Windows path of a file that mail_files named, in the folder given as a Windows path
+    with its trailing backslash."""
+    return windows_folder + name.replace("/", "\\")
 
 
 def wait_new_files(agent, folder: Path, before, count, timeout=10):

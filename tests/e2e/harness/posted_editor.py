@@ -21,8 +21,9 @@ WM_LBUTTONUP = 0x0202
 MK_LBUTTON = 0x0001
 IDOK = 1
 UM_TRAY_NOTIFY = 1025
-UM_SAVE_TO_DISK = 1031
 TRAY_ICON_ID = 224
+BN_CLICKED = 0
+SAVE_BUTTON = 1027  # of the submit panel
 
 SURFACE = 1034
 TEXT_EDIT = 1052
@@ -114,7 +115,7 @@ class PostedEditor:
 
     def save_to(self, path: Path, timeout=20):
         """The save dialog, given a file name and confirmed; waits for the file."""
-        self.post(UM_SAVE_TO_DISK)
+        click_panel_button(self.agent, self.hwnd, SAVE_BUTTON)
         dialog = self.agent.wait_for(lambda: self.agent.find("Save As", "#32770"),
                                      timeout=timeout, interval=0.02, what="the save dialog")
         field = self.agent.wait_for(
@@ -125,6 +126,14 @@ class PostedEditor:
         self.agent.wait_for(lambda: self.agent.describe(dialog) is None, timeout=timeout,
                             interval=0.02, what="the save dialog to close")
         wait_whole_jpeg(self.agent, path, timeout)
+
+
+def click_panel_button(agent, editor, button_id):
+    """What a click on a button of the editor's submit panel makes the button tell the panel
+    (the editor takes its private commands only from the panel itself)."""
+    button = next(w for w in agent.windows(editor)
+                  if w.control_id == button_id and w.class_name.lower() == "button")
+    agent.post(button.parent, WM_COMMAND, button_id | BN_CLICKED << 16, button.hwnd)
 
 
 def session(editor: PostedEditor, saved: Path):

@@ -19,6 +19,7 @@
 #include "core/canvas/canvas_fakes.h"
 #include "core/canvas/jpeg_reading.h"
 #include "gdiplus_support.h"
+#include "sharing/picture_file_win.h"
 
 namespace canvas_win_test {
 namespace {
@@ -167,7 +168,13 @@ TEST_F(CanvasExport, FileAndStreamHoldTheSameJpeg) {
     wchar_t folder[MAX_PATH] = {};
     ::GetTempPathW(MAX_PATH, folder);
     const std::wstring path = std::wstring(folder) + L"snapwick-export-same.jpg";
-    ASSERT_TRUE(CCanvasExport(panel, cache).SaveToFile(path));
+    {
+        win::UniqueFile write(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(write);
+        CFileJpegSink sink(write.get());
+        ASSERT_TRUE(CCanvasExport(panel, cache).WriteJpeg(sink));
+    }
     std::vector<BYTE> file;
     {
         win::UniqueFile read(::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
@@ -271,22 +278,25 @@ TEST_F(CanvasExport, AnnotationAppearsAtItsPlaceInTheDecodedOutput) {
 }
 
 TEST_F(CanvasExport, EmptyCropOrUnwritablePathSavesNothingAndSaysSo) {
+    const auto Save = [this](const std::wstring& target) {
+        CCanvasExport picture(panel, cache);
+        return WritePictureFile(picture, target, PictureFileMode::Replace);
+    };
     GivePicture();
     wchar_t folder[MAX_PATH] = {};
     ::GetTempPathW(MAX_PATH, folder);
     const std::wstring path = std::wstring(folder) + L"snapwick-export-test.jpg";
     ::DeleteFileW(path.c_str());
 
-    EXPECT_TRUE(CCanvasExport(panel, cache).SaveToFile(path));
+    EXPECT_TRUE(Save(path));
     EXPECT_TRUE(::PathFileExistsW(path.c_str()));
     ::DeleteFileW(path.c_str());
 
-    EXPECT_FALSE(
-        CCanvasExport(panel, cache).SaveToFile(std::wstring(folder) + L"no-such-folder\\x.jpg"));
+    EXPECT_FALSE(Save(std::wstring(folder) + L"no-such-folder\\x.jpg"));
 
     // A crop whose width is zero: a zero-height drag still commits when it moves sideways.
     Commit<CCropItemFactory>({100, 50}, {200, 50}, 0);
-    EXPECT_FALSE(CCanvasExport(panel, cache).SaveToFile(path));
+    EXPECT_FALSE(Save(path));
     EXPECT_FALSE(::PathFileExistsW(path.c_str()));
     EXPECT_TRUE(ToStream().bytes.empty());
     EXPECT_FALSE(CCanvasExport(panel, cache).CreateComposedBitmap());

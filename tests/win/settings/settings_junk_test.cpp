@@ -4,6 +4,10 @@
 // save leaves a clean store that loads back to the same record.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <wincrypt.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -267,6 +271,51 @@ TEST_F(JunkStore, ThousandsOfServersLoadAndSaveInOrder) {
     EXPECT_EQ(settings.m_arrServers[kServers].strUrl, L"server5000.test/p");
     settings.Save(store);
     ExpectCleanStore(settings);
+}
+
+}  // namespace
+
+namespace {
+
+// A key protected by data protection where this account cannot decrypt it: what a profile moved
+// to another machine, or a password reset by an administrator, leaves. (Made here with an
+// entropy the store does not pass, which data protection refuses in the same way.)
+TEST_F(JunkStore, KeyProtectedElsewhereIsKeptWhileTheDefaultIsUsed) {
+    const std::wstring key = L"the user's own key";
+    const char entropyText[] = "another machine";
+    DATA_BLOB in{static_cast<DWORD>(key.size() * sizeof(wchar_t)),
+                 reinterpret_cast<BYTE*>(const_cast<wchar_t*>(key.data()))};
+    DATA_BLOB entropy{sizeof(entropyText), reinterpret_cast<BYTE*>(const_cast<char*>(entropyText))};
+    DATA_BLOB out{};
+    ASSERT_TRUE(::CryptProtectData(&in, L"Snapwick security key", &entropy, nullptr, nullptr,
+                                   CRYPTPROTECT_UI_FORBIDDEN, &out));
+    const std::vector<BYTE> locked(out.pbData, out.pbData + out.cbData);
+    ::LocalFree(out.pbData);
+    SetRaw(kSectionCommon, kValueSecurityKey, REG_BINARY, locked.data(),
+           static_cast<DWORD>(locked.size()));
+
+    CRegistryStore store(kProfile);
+    CAppSettings settings({kBuiltInServer, kBuiltInKey});
+    settings.Load(store, kProgram);
+    EXPECT_TRUE(settings.m_bKeyLocked);
+    EXPECT_TRUE(settings.m_strSecurityKey == kBuiltInKey) << "the default is used this run";
+
+    // Saved twice, as the end of a session and the exit do: the rest is written, the key never.
+    settings.m_nServerIndex = 2;
+    settings.Save(store);
+    settings.Save(store);
+    const RawValue stored = GetRaw(kSectionCommon, kValueSecurityKey);
+    EXPECT_EQ(stored.type, static_cast<DWORD>(REG_BINARY));
+    EXPECT_TRUE(stored.bytes == locked) << "the user's key was overwritten";
+    EXPECT_EQ(CRegistryStore(kProfile).ReadInt(kSectionCommon, kValueServerIndex), 2u);
+
+    // A key this account can read is no locked key.
+    CAppSettings readable({kBuiltInServer, kBuiltInKey});
+    CRegistryStore fresh(kProfile);
+    fresh.WriteSecret(kSectionCommon, kValueSecurityKey, key);
+    readable.Load(fresh, kProgram);
+    EXPECT_FALSE(readable.m_bKeyLocked);
+    EXPECT_TRUE(readable.m_strSecurityKey == key);
 }
 
 }  // namespace

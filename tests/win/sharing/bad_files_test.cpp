@@ -11,6 +11,7 @@
 #include <string>
 
 #include "canvas/canvas_export_win.h"
+#include "sharing/picture_file_win.h"
 #include "canvas/canvas_panel.h"
 #include "canvas/render_cache_win.h"
 #include "core/canvas/canvas_fakes.h"
@@ -69,16 +70,21 @@ TEST_F(BadFiles, Utf16TemplateIsReadAsEightBitTextUpToItsFirstZeroByte) {
     // The page has no placeholder left to fill, and is written as it stands.
     const std::wstring page = BuildEmailPage(*text, L"file:///C:/temp/glimmora_1.jpg");
     EXPECT_EQ(page, *text);
+    ASSERT_TRUE(::DeleteFileW(path.c_str()));
     ASSERT_TRUE(WriteAnsiTextFile(path, page));
     EXPECT_EQ(ReadBytes(path), "\xFF\xFE<");
 }
 
-TEST_F(BadFiles, PageIntoAFolderThatTakesNoFilesOrOntoAFullDeviceFails) {
+TEST_F(BadFiles, PageIntoAFolderThatTakesNoFilesADeviceOrAnExistingFileFails) {
     EXPECT_FALSE(WriteAnsiTextFile(std::wstring(kUnwritableFolder) + L"sendscreenshot_1.htm",
                                    L"<p>page</p>"));
+    // A page is always a new file: never written into a device, or through a file or link
+    // that is already there, even when it would need no space.
     EXPECT_FALSE(WriteAnsiTextFile(kFullDevice, L"<p>page</p>"));
-    // An empty page needs no space.
-    EXPECT_TRUE(WriteAnsiTextFile(kFullDevice, L""));
+    EXPECT_FALSE(WriteAnsiTextFile(kFullDevice, L""));
+    WriteBytes(path, "someone else's file");
+    EXPECT_FALSE(WriteAnsiTextFile(path, L"<p>page</p>"));
+    EXPECT_EQ(ReadBytes(path), "someone else's file");
 }
 
 class SaveFaults : public BadFiles {
@@ -96,12 +102,15 @@ protected:
 };
 
 TEST_F(SaveFaults, FullDeviceAndFolderThatTakesNoFilesAreFailures) {
-    EXPECT_FALSE(CCanvasExport(panel, cache).SaveToFile(kFullDevice));
+    const auto Save = [this](const std::wstring& target) {
+        CCanvasExport picture(panel, cache);
+        return WritePictureFile(picture, target, PictureFileMode::Replace);
+    };
+    EXPECT_FALSE(Save(kFullDevice));
     // What a failed write leaves is taken back only from a disk, never a device.
     EXPECT_TRUE(win::UniqueFile(::CreateFileW(kFullDevice, GENERIC_READ, FILE_SHARE_READ, nullptr,
                                               OPEN_EXISTING, 0, nullptr)));
-    EXPECT_FALSE(
-        CCanvasExport(panel, cache).SaveToFile(std::wstring(kUnwritableFolder) + L"shot.jpg"));
+    EXPECT_FALSE(Save(std::wstring(kUnwritableFolder) + L"shot.jpg"));
 }
 
 }  // namespace

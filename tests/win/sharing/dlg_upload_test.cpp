@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "resources/resource.h"
+#include "ui/messages_win.h"
 #include "win/sharing/loopback_http_server.h"
 
 namespace sharing_win_test {
@@ -32,16 +33,22 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         return m_pages;
     }
+    std::vector<DWORD> PageThreads() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_threads;
+    }
 
 protected:
     void OpenPage(const std::wstring& url) override {
         std::lock_guard<std::mutex> lock(m_lock);
         m_pages.push_back(url);
+        m_threads.push_back(::GetCurrentThreadId());
     }
 
 private:
     std::mutex m_lock;
     std::vector<std::wstring> m_pages;
+    std::vector<DWORD> m_threads;
 };
 
 struct ReleaseStream {
@@ -157,6 +164,8 @@ TEST_F(UploadDialog, AcceptedUploadEndsWithOneAndHandsThePageOn) {
     RecordingUpload dialog(picture.get(), TRUE, L" 42 ", settings);
     EXPECT_EQ(Run(dialog), kUploadEndSucceeded);
     EXPECT_EQ(dialog.Pages(), (std::vector<std::wstring>{L"http://127.0.0.1/cr/7"}));
+    // Opened by the thread that lives on, not by the worker that ends right after.
+    EXPECT_EQ(dialog.PageThreads(), (std::vector<DWORD>{::GetCurrentThreadId()}));
 
     ASSERT_TRUE(server.WaitForRequests(1, 5s));
     const LoopbackHttpServer::Request request = server.Requests().at(0);
@@ -221,6 +230,34 @@ TEST_F(UploadDialog, CancelEndsAStalledUploadWithThreeAndNoTrailer) {
     const LoopbackHttpServer::Request request = server.Requests().at(0);
     EXPECT_TRUE(request.closedEarly);
     EXPECT_LT(request.body.size(), request.contentLength);
+}
+
+// The report's message number is no secret: a copy with any other token, even one claiming
+// success, neither ends the dialog nor makes it report success.
+TEST_F(UploadDialog, ReportsOfAnotherSenderAreIgnored) {
+    server.SetScript({Mode::StallBody, {}, 2000});
+    const StreamPtr picture = PictureStream(16 * 1024 * 1024);
+    RecordingUpload dialog(picture.get(), FALSE, L"", settings, 3000);
+    bool stayedOpen = false;
+    const INT_PTR code = Run(dialog, [&] {
+        HWND window = WaitForUploadDialog();
+        if (window == nullptr || !server.WaitForBodyBytes(2000, 10s)) {
+            return;
+        }
+        for (LPARAM token : {LPARAM{0}, LPARAM{1}, LPARAM{-1}}) {
+            ::PostMessageW(window, UM_UPLOAD_DONE, kUploadSucceeded, token);
+            ::SendMessageW(window, UM_UPLOAD_DONE, kUploadSucceeded, token);
+        }
+        stayedOpen = HandledWhatWasPosted(::GetDlgItem(window, IDC_UPLOAD_PROGRESS)) &&
+                     FindUploadDialog() == window;
+        ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_UPLOAD_CANCEL, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(window, IDC_UPLOAD_CANCEL)));
+        std::this_thread::sleep_for(300ms);
+        server.Release();
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(code, kUploadEndCancelled);
+    EXPECT_TRUE(dialog.Pages().empty());
 }
 
 TEST_F(UploadDialog, QuitMessageCancelsWaitsForTheWorkerAndStaysQueued) {

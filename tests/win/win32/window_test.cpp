@@ -8,7 +8,10 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "win32/handles_win.h"
 
 namespace {
 
@@ -140,6 +143,48 @@ TEST(WindowDispatchOrder, ControlThenCommandThenMessageMapThenThePreviousProcedu
         EXPECT_EQ(Log(), c.log) << c.controlTakes << c.command << c.handler;
         EXPECT_EQ(answer, c.answer);
         ::DestroyWindow(host);
+    }
+}
+
+// A message names its control by handle, and any program can send one naming a window of its own
+// that carries whatever properties it likes: only windows of the receiving thread are offered it.
+TEST_F(WindowDispatch, ControlOfAnotherThreadIsNeverOfferedTheMessage) {
+    struct Case {
+        const char* what;
+        bool frameworkWindow;  // driven by an object on its own thread, or a bare window
+    };
+    const Case cases[] = {{"a framework window of another thread", true},
+                          {"a bare window carrying the framework's property", false}};
+    for (const Case& c : cases) {
+        TestWindow elsewhere;
+        elsewhere.takeReflected = true;
+        HWND foreign = nullptr;
+        win::UniqueKernelHandle made(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        win::UniqueKernelHandle done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        std::thread owner([&] {
+            HWND window = MakeRecorder();
+            if (c.frameworkWindow) {
+                elsewhere.Subclass(window);
+            } else {
+                // What the framework once wrote on its windows: a property naming the object.
+                ::SetPropW(window, L"Snapwick.Window", &elsewhere);
+            }
+            foreign = window;
+            ::SetEvent(made.get());
+            ::WaitForSingleObject(done.get(), INFINITE);
+            ::RemovePropW(window, L"Snapwick.Window");
+            ::DestroyWindow(window);
+        });
+        ::WaitForSingleObject(made.get(), INFINITE);
+        ASSERT_NE(foreign, nullptr) << c.what;
+        Log().clear();
+        const LRESULT answer =
+            ::SendMessageW(parentWindow, WM_COMMAND, MAKEWPARAM(kButtonId, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(foreign));
+        EXPECT_EQ(Log(), (std::vector<std::string>{"previous"})) << c.what;
+        EXPECT_EQ(answer, kPreviousAnswer) << c.what;
+        ::SetEvent(done.get());
+        owner.join();
     }
 }
 

@@ -1,0 +1,38 @@
+// Where the e-mail flow puts the picture and its page: a folder of this run's own under the
+// user's temporary folder, with a name nobody can predict, emptied and removed when the session
+// ends or the program does. What an earlier run left behind (it crashed, or Windows ended it
+// before it could clean up) is swept away at the next start.
+#pragma once
+
+#include <optional>
+#include <string>
+#include "win32/handles_win.h"
+
+class CMailFolder {
+public:
+    // The prefix of every run's folder in the temporary folder.
+    static constexpr wchar_t kFolderPrefix[] = L"Snapwick-";
+
+    CMailFolder() = default;
+    CMailFolder(const CMailFolder&) = delete;
+    CMailFolder& operator=(const CMailFolder&) = delete;
+    ~CMailFolder() { DeleteAll(); }
+
+    // Removes the folders earlier runs left in the temporary folder; a folder another running
+    // instance still holds is left alone.
+    static void SweepLeftovers();
+
+    // The run's folder with a trailing backslash, made on first use. Nothing when there is no
+    // temporary folder or it takes no folder: then nothing is written anywhere.
+    std::optional<std::wstring> Folder();
+
+    // Deletes every file in the folder, then the folder; the next mail makes a new one. A file
+    // the mail program still holds open stays, with its folder, until the next start.
+    void DeleteAll();
+
+private:
+    std::wstring m_strFolder;
+    // Held open without delete sharing while the folder is in use: the sweep of another
+    // instance cannot delete it, and so leaves the folder alone.
+    win::UniqueFile m_hLock;
+};

@@ -1,0 +1,16 @@
+// The composed picture written to a file as JPEG, through the safe writers: a save replaces the
+// chosen file only once the whole new picture is on the disk; the e-mail's picture is a new file.
+#pragma once
+
+#include <string>
+
+class CCanvasExport;
+
+enum class PictureFileMode {
+    Replace,    // the user's chosen file: the old one stays whole until the new one is complete
+    CreateNew,  // a file of our own that must not exist yet
+};
+
+// False when nothing could be written (no picture, an empty crop, a failing encoder, a place
+// that takes no file); then no cut-off picture is left and an old file is unchanged.
+bool WritePictureFile(CCanvasExport& picture, const std::wstring& path, PictureFileMode mode);
