@@ -47,13 +47,24 @@ function(snapwick_delay_import dll)
     if(CMAKE_SIZEOF_VOID_P EQUAL 4)
         set(kill_at --kill-at)
     endif()
-    execute_process(COMMAND "${SNAPWICK_DLLTOOL}" --input-def "${dir}/${dll}.def"
+    # Run in its folder with relative names: dlltool names its symbols after the output path,
+    # which then does not depend on where the tree is built.
+    execute_process(COMMAND "${SNAPWICK_DLLTOOL}" --input-def ${dll}.def
                             --dllname ${dll}.dll ${kill_at}
-                            --output-delaylib "${dir}/lib${dll}_delay.a"
-                    RESULT_VARIABLE result)
+                            --output-delaylib lib${dll}_delay.a
+                    WORKING_DIRECTORY "${dir}" RESULT_VARIABLE result)
     if(NOT result EQUAL 0)
         message(FATAL_ERROR "dlltool could not make the delay-import library of ${dll}.dll")
     endif()
+    # The descriptor's symbol, named by dlltool after the library's path, for the program to
+    # bind every function of the DLL at start (win::HardenDllSearch).
+    execute_process(COMMAND "${SNAPWICK_NM}" "${dir}/lib${dll}_delay.a"
+                    OUTPUT_VARIABLE symbols RESULT_VARIABLE result ERROR_QUIET)
+    string(REGEX MATCH " [A-Za-z] (_*DELAY_IMPORT_DESCRIPTOR_[A-Za-z0-9_]+)" found "${symbols}")
+    if(NOT result EQUAL 0 OR "${CMAKE_MATCH_1}" STREQUAL "")
+        message(FATAL_ERROR "no delay-import descriptor in the library made for ${dll}.dll")
+    endif()
     add_library(${target} STATIC IMPORTED GLOBAL)
-    set_target_properties(${target} PROPERTIES IMPORTED_LOCATION "${dir}/lib${dll}_delay.a")
+    set_target_properties(${target} PROPERTIES IMPORTED_LOCATION "${dir}/lib${dll}_delay.a"
+                                               SNAPWICK_DELAY_DESCRIPTOR "${CMAKE_MATCH_1}")
 endfunction()

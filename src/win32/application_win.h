@@ -44,7 +44,8 @@ private:
 };
 
 // Loads system libraries only from the system folder, for this process and every library it
-// loads by name afterwards. Called first thing in each program.
+// loads by name afterwards, and binds the delay-loaded ones. Called first thing in each program
+// that links this layer, before any call into a delay-loaded DLL.
 void HardenDllSearch() noexcept;
 
 }  // namespace win

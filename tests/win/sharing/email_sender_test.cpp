@@ -83,7 +83,11 @@ TEST_F(EmailFiles, TextBeyondTheBoundGivesAnEmptyPage) {
 TEST_F(EmailFiles, WrittenPageHasNoByteOrderMarkAndNoTerminatingZero) {
     ASSERT_TRUE(WriteAnsiTextFile(path, L"<html>page</html>"));
     EXPECT_EQ(ReadBytes(path), "<html>page</html>");
-    // Writing again truncates; an empty page is an empty file.
+    // The page is always a new file: never written through one that is there already, which
+    // keeps what it holds; an empty page is an empty file.
+    EXPECT_FALSE(WriteAnsiTextFile(path, L"other"));
+    EXPECT_EQ(ReadBytes(path), "<html>page</html>");
+    ::DeleteFileW(path.c_str());
     ASSERT_TRUE(WriteAnsiTextFile(path, L""));
     EXPECT_EQ(ReadBytes(path), "");
     EXPECT_FALSE(WriteAnsiTextFile(TempFolder() + L"no such folder\\page.htm", L"x"));
@@ -265,13 +269,14 @@ TEST(MailLibrary, SystemLibraryComesFromTheSystemFolderOnly) {
     ::GetModuleFileNameW(mapi.get(), loaded, MAX_PATH);
     EXPECT_EQ(_wcsicmp(loaded, (std::wstring(system) + L"\\mapi32.dll").c_str()), 0) << loaded;
 
-    // A library of that kind dropped beside the program is not picked up, though a plain
-    // LoadLibrary would find it there.
+    // A library of that kind dropped beside the program is not picked up, though a search of
+    // the program's folder would find it there.
     const std::wstring planted = ExeFolder() + L"\\snapwick_planted_mail.dll";
     ASSERT_TRUE(::CopyFileW(RecorderPath().c_str(), planted.c_str(), FALSE));
     EXPECT_FALSE(LoadMailLibrary({L"snapwick_planted_mail.dll", true}));
     {
-        const win::UniqueModule plain(::LoadLibraryW(L"snapwick_planted_mail.dll"));
+        const win::UniqueModule plain(::LoadLibraryExW(L"snapwick_planted_mail.dll", nullptr,
+                                                       LOAD_LIBRARY_SEARCH_APPLICATION_DIR));
         EXPECT_TRUE(plain);
     }
     ::DeleteFileW(planted.c_str());
