@@ -2,16 +2,28 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "canvas/canvas_export_win.h"
+#include "sharing/picture_png_win.h"
 #include "sharing/safe_file_win.h"
 
-bool WritePictureFile(CCanvasExport& picture, const std::wstring& path, PictureFileMode mode) {
+bool WritePictureFile(CCanvasExport& picture, const std::wstring& path, PictureFileMode mode,
+                      PictureFormat format) {
     // Without a picture to write no file is touched. The JPEG goes into the new file strip by
     // strip as it is composed; a failure partway leaves the target as it was.
     if (!picture.HasOutput()) {
         return false;
     }
-    const FileWriter write = [&picture](HANDLE file) {
+    std::vector<uint8_t> png;
+    if (format == PictureFormat::Png && !EncodePicturePng(picture, png)) {
+        return false;
+    }
+    const FileWriter write = [&picture, &png, format](HANDLE file) {
+        if (format == PictureFormat::Png) {
+            return WriteAllBytes(file, png.data(), png.size());
+        }
         CFileJpegSink sink(file);
         return picture.WriteJpeg(sink);
     };

@@ -1,8 +1,10 @@
-// The composed picture written to a file as JPEG, through the safe writers: a save replaces the
+// The composed picture written to a file as JPEG or PNG, through the safe writers: a save replaces the
 // chosen file only once the whole new picture is on the disk; the e-mail's picture is a new file.
 #pragma once
 
 #include <string>
+
+#include "sharing/picture_format.h"
 
 class CCanvasExport;
 
@@ -13,4 +15,5 @@ enum class PictureFileMode {
 
 // False when nothing could be written (no picture, an empty crop, a failing encoder, a place
 // that takes no file); then no cut-off picture is left and an old file is unchanged.
-bool WritePictureFile(CCanvasExport& picture, const std::wstring& path, PictureFileMode mode);
+bool WritePictureFile(CCanvasExport& picture, const std::wstring& path, PictureFileMode mode,
+                      PictureFormat format = PictureFormat::Jpeg);

@@ -21,7 +21,10 @@ void SavePictureAs(HWND owner, CCanvasExport& picture) {
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = owner;
-    dialog.lpstrFilter = L"Image Files (*.jpg)\0*.jpg\0";
+    // The dialog adds the chosen type's extension to a name typed without one; "jpg" is the
+    // first type's and stands where a type has none of its own.
+    dialog.lpstrFilter = L"JPEG (*.jpg)\0*.jpg\0PNG (*.png)\0*.png\0";
+    dialog.nFilterIndex = kSaveTypeJpeg;
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
     dialog.lpstrDefExt = L"jpg";
@@ -30,8 +33,9 @@ void SavePictureAs(HWND owner, CCanvasExport& picture) {
         return;
     }
     const std::wstring chosen(path.data());
+    const PictureFormat format = SaveFormatFor(chosen, static_cast<int>(dialog.nFilterIndex));
     // A screenshot the user believes safe must really be on disk: a failed save is said.
-    if (!WritePictureFile(picture, chosen, PictureFileMode::Replace)) {
+    if (!WritePictureFile(picture, chosen, PictureFileMode::Replace, format)) {
         const std::wstring text = L"The picture could not be saved to " + chosen + L".";
         ::MessageBoxW(owner, text.c_str(), L"Error", MB_ICONERROR);
     }

@@ -5,8 +5,9 @@
 
 class CCanvasExport;
 
-// Asks for a JPEG file name in the save dialog (replacing a file only after the user agrees)
-// and saves the picture there. A picture that cannot be saved is said in an "Error" box owned by
+// Asks for a file name and type (JPEG, the default, or PNG) in the save dialog, replacing a file
+// only after the user agrees, and saves the picture there in the format that the extension typed
+// names, or else in the chosen type's. A picture that cannot be saved is said in an "Error" box owned by
 // `owner`; nothing happens when the user cancels.
 void SavePictureAs(HWND owner, CCanvasExport& picture);
 

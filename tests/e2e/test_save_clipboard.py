@@ -1,5 +1,5 @@
-"""The composed picture leaves the editor: saved as JPEG through the save dialog, copied to
-the clipboard."""
+"""The composed picture leaves the editor: saved as JPEG or PNG through the save dialog, copied
+to the clipboard."""
 
 import pytest
 from PIL import Image
@@ -7,9 +7,10 @@ from PIL import Image
 from harness import jpeg
 from harness.desktop import windows_path
 from harness.editor import COLORS, Not, capture
+from harness.pictures import clipboard_picture
 from harness.saving import (IDCANCEL, IDOK, IDYES, WM_COMMAND, file_name_field, open_save_dialog,
                             save_as, unwritable_folder, wait_replace_question, wait_save_error,
-                            wait_whole_jpeg)
+                            wait_whole_jpeg, wait_whole_png)
 from harness.snapwick import dialog_texts, find_dialog
 
 
@@ -30,8 +31,44 @@ def editor(desktop, agent, xinput, snapwick):
     return editor
 
 
-def save(agent, xinput, editor, path):
-    return save_as(agent, xinput, editor.app.pid, path)
+def save(agent, xinput, editor, path, file_type=None):
+    return save_as(agent, xinput, editor.app.pid, path, file_type)
+
+
+JPEG_TYPE, PNG_TYPE = 0, 1
+
+# The type chosen in the dialog, the name typed, the file that must appear and its format: the
+# extension typed decides, else the chosen type, whose extension the dialog adds.
+SAVED_TYPES = [
+    (PNG_TYPE, "typed-plain", "typed-plain.png", "PNG"),
+    (JPEG_TYPE, "typed-png.png", "typed-png.png", "PNG"),
+    (PNG_TYPE, "typed-jpg.jpg", "typed-jpg.jpg", "JPEG"),
+    (None, "default-type", "default-type.jpg", "JPEG"),
+]
+
+
+def test_the_type_chosen_or_the_extension_typed_decides_the_format(desktop, agent, xinput,
+                                                                      editor, work):
+    expected = clipboard_picture(agent, xinput, work / "expected.bmp")
+    assert expected.size == (200, 150)
+    for done, (file_type, typed, name, image_format) in enumerate(SAVED_TYPES, 1):
+        save(agent, xinput, editor, windows_path(work / typed), file_type)
+        saved = work / name
+        if image_format == "PNG":
+            data = wait_whole_png(agent, saved)
+            # Lossless and 24-bit: 8-bit red, green and blue, no alpha (colour type 2).
+            assert data[12:16] == b"IHDR" and data[24:26] == b"\x08\x02", typed
+            with Image.open(saved) as image:
+                assert image.format == "PNG" and image.mode == "RGB", typed
+                assert list(image.getdata()) == list(expected.getdata()), typed
+        else:
+            wait_whole_jpeg(agent, saved)
+            with Image.open(saved) as image:
+                assert image.format == "JPEG" and image.size == expected.size, typed
+        # One file per save, under the name expected and no other.
+        assert {p.name for p in work.iterdir() if p.suffix != ".bmp"} == {
+            case[2] for case in SAVED_TYPES[:done]}, typed
+    assert find_dialog(agent, "Error") is None
 
 
 def test_ctrl_s_saves_the_cropped_picture_with_jpg_added(desktop, agent, xinput, editor, work):

@@ -11,6 +11,8 @@ from .snapwick import EDITOR_TITLE, dialog_texts, wait_dialog
 WM_COMMAND = 0x0111
 IDOK, IDCANCEL, IDYES = 1, 2, 6
 FILE_NAME_FIELD = 0x47C
+FILE_TYPE_LIST = 0x470
+CB_GETCURSEL = 0x0147
 SAVE_ERROR_TEXT = "could not be saved"
 
 
@@ -31,10 +33,22 @@ def file_name_field(agent, dialog):
     return agent.child(dialog.hwnd, FILE_NAME_FIELD)
 
 
-def save_as(agent, xinput, pid, path):
-    """Ctrl+S, the file name (a Linux path, or a Windows path as text) into the dialog, Save;
-    returns the dialog."""
+def choose_file_type(agent, xinput, dialog, index):
+    """Picks the dialog's file type `index` (0 the first) as a person does: a click opens the
+    type list, the arrow keys walk from the first type, Enter takes it."""
+    types = agent.child(dialog.hwnd, FILE_TYPE_LIST)
+    xinput.click(*types.center)
+    xinput.key("Home", *(["Down"] * index), "Return")
+    agent.wait_for(lambda: agent.send(types.hwnd, CB_GETCURSEL) == index,
+                   what=f"file type {index} to be chosen")
+
+
+def save_as(agent, xinput, pid, path, file_type=None):
+    """Ctrl+S, the file name (a Linux path, or a Windows path as text) into the dialog, the file
+    type (its index) when given, Save; returns the dialog."""
     dialog = open_save_dialog(agent, xinput, pid)
+    if file_type is not None:
+        choose_file_type(agent, xinput, dialog, file_type)
     name = windows_path(path) if isinstance(path, Path) else path
     agent.set_text(file_name_field(agent, dialog).hwnd, name)
     agent.post(dialog.hwnd, WM_COMMAND, IDOK)
@@ -67,6 +81,18 @@ def wait_whole_jpeg(agent, path: Path, timeout=20):
         except OSError:
             return None
         return data if data[:2] == b"\xff\xd8" and data[-2:] == b"\xff\xd9" else None
+
+    return agent.wait_for(whole, timeout=timeout, what=f"{path.name} to be written whole")
+
+
+def wait_whole_png(agent, path: Path, timeout=20):
+    """Waits until the file is a whole PNG (its end chunk written); returns its bytes."""
+    def whole():
+        try:
+            data = path.read_bytes()
+        except OSError:
+            return None
+        return data if data[:8] == b"\x89PNG\r\n\x1a\n" and data[-8:-4] == b"IEND" else None
 
     return agent.wait_for(whole, timeout=timeout, what=f"{path.name} to be written whole")
 
