@@ -758,7 +758,7 @@ void CSnapwickDlg::SaveToDisk() {
 
 void CSnapwickDlg::CopyToClipboard() {
     CCanvasExport picture = Export();
-    CopyPictureToClipboard(m_hWnd, picture);
+    m_clipboard.Copy(picture);
 }
 
 void CSnapwickDlg::SubmitToServer() {

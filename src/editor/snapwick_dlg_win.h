@@ -21,6 +21,7 @@
 #include "editor/editor_zoom.h"
 #include "panels/dlg_colors_win.h"
 #include "settings/app_settings.h"
+#include "sharing/clipboard_picture_win.h"
 #include "sharing/dlg_send_request_win.h"
 #include "sharing/dlg_status_win.h"
 #include "sharing/mail_folder_win.h"
@@ -151,6 +152,9 @@ private:
     std::unique_ptr<CCanvasItemFactory> m_pFactory;
     // The e-mail's files, deleted when the session ends or the window is destroyed.
     CMailFolder m_tempFiles;
+    // The copied picture until another program takes the clipboard; it renders what is still
+    // owed when it goes, so it goes before GDI+ does.
+    CClipboardPicture m_clipboard;
     // The user has been told, this run, that the stored key cannot be read.
     bool m_bKeyNoticeShown = false;
 

@@ -2,6 +2,8 @@
 
 #include <objidl.h>
 
+#include <gdiplus.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -30,6 +32,11 @@ bool FindEncoder(const wchar_t* mimeType, CLSID& clsid) {
     }
     return false;
 }
+
+// COM interfaces have no virtual destructor by design: objects end through Release, or here
+// on the stack of their only user.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 
 // A seekable stream over a growing byte vector. The system's memory stream grows by each write
 // and copies itself each time; this one doubles, as a vector does.
@@ -94,17 +101,17 @@ public:
                                    ULARGE_INTEGER* position) override {
         long long base = 0;
         switch (origin) {
-        case STREAM_SEEK_SET:
-            base = 0;
-            break;
-        case STREAM_SEEK_CUR:
-            base = static_cast<long long>(m_nPosition);
-            break;
-        case STREAM_SEEK_END:
-            base = static_cast<long long>(m_bytes.size());
-            break;
-        default:
-            return STG_E_INVALIDFUNCTION;
+            case STREAM_SEEK_SET:
+                base = 0;
+                break;
+            case STREAM_SEEK_CUR:
+                base = static_cast<long long>(m_nPosition);
+                break;
+            case STREAM_SEEK_END:
+                base = static_cast<long long>(m_bytes.size());
+                break;
+            default:
+                return STG_E_INVALIDFUNCTION;
         }
         const long long target = base + move.QuadPart;
         if (target < 0) {
@@ -161,6 +168,8 @@ private:
     ULONG m_nRefs = 1;
 };
 
+#pragma GCC diagnostic pop
+
 }  // namespace
 
 bool EncodePng(const uint8_t* rows, int stride, int width, int height, std::vector<uint8_t>& png) {
@@ -199,9 +208,9 @@ bool EncodePicturePng(CCanvasExport& picture, std::vector<uint8_t>& png) {
         Gdiplus::Ok) {
         return false;
     }
-    const bool encoded = EncodePng(static_cast<const uint8_t*>(data.Scan0), data.Stride,
-                                   static_cast<int>(data.Width), static_cast<int>(data.Height),
-                                   png);
+    const bool encoded =
+        EncodePng(static_cast<const uint8_t*>(data.Scan0), data.Stride,
+                  static_cast<int>(data.Width), static_cast<int>(data.Height), png);
     composed->UnlockBits(&data);
     return encoded;
 }

@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-#include <gdiplus.h>
-
 class CCanvasExport;
 
 // Encodes 32-bit rows (blue, green, red, unused; top row first, `stride` bytes apart) as a 24-bit

@@ -40,15 +40,3 @@ void SavePictureAs(HWND owner, CCanvasExport& picture) {
         ::MessageBoxW(owner, text.c_str(), L"Error", MB_ICONERROR);
     }
 }
-
-void CopyPictureToClipboard(HWND owner, CCanvasExport& picture) {
-    win::UniqueBitmap bitmap = picture.CreateComposedBitmap();
-    if (bitmap && ::OpenClipboard(owner)) {
-        if (::EmptyClipboard() && ::SetClipboardData(CF_BITMAP, bitmap.get()) != nullptr) {
-            // The clipboard owns the bitmap from now on.
-            (void)bitmap.release();
-        }
-        ::CloseClipboard();
-    }
-    ::MessageBeep(MB_OK);
-}

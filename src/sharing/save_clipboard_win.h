@@ -1,4 +1,5 @@
-// Saving the composed picture to a file the user chooses, and copying it to the clipboard.
+// Saving the composed picture to a file the user chooses (the clipboard's formats are
+// CClipboardPicture's).
 #pragma once
 
 #include <windows.h>
@@ -7,10 +8,6 @@ class CCanvasExport;
 
 // Asks for a file name and type (JPEG, the default, or PNG) in the save dialog, replacing a file
 // only after the user agrees, and saves the picture there in the format that the extension typed
-// names, or else in the chosen type's. A picture that cannot be saved is said in an "Error" box owned by
-// `owner`; nothing happens when the user cancels.
+// names, or else in the chosen type's. A picture that cannot be saved is said in an "Error" box
+// owned by `owner`; nothing happens when the user cancels.
 void SavePictureAs(HWND owner, CCanvasExport& picture);
-
-// Puts the picture on the clipboard as a bitmap, which the clipboard owns from then on, and
-// beeps, whether or not there was a picture to copy.
-void CopyPictureToClipboard(HWND owner, CCanvasExport& picture);

@@ -141,3 +141,63 @@ def test_ctrl_c_puts_the_composed_picture_on_the_clipboard(desktop, agent, xinpu
     with Image.open(target) as image:
         pixel = image.convert("RGB").getpixel((51, 80))
         assert pixel == tuple((COLORS["red"] >> s) & 0xFF for s in (16, 8, 0))
+
+
+CF_BITMAP, CF_DIB, CF_DIBV5 = 2, 8, 17
+
+
+def clipboard_formats(agent):
+    return [int(word) for word in agent.call("clipboard_formats")]
+
+
+def read_clipboard(agent, name, path):
+    """The clipboard's data of the format as a file (see the agent); its size, or None."""
+    words = agent.call("clipboard_data", name, windows_path(path))
+    return None if words[0] == "none" else int(words[0])
+
+
+def check_clipboard_formats(agent, work, expected):
+    """Every picture format a pasting program may ask for holds the picture, opaque."""
+    dib = work / "clipboard-dib.bmp"
+    assert read_clipboard(agent, "dib", dib) is not None
+    with Image.open(dib) as image:
+        assert image.mode == "RGB", "the classic bitmap has no alpha to misread"
+        assert list(image.getdata()) == list(expected.getdata())
+    v5 = work / "clipboard-dibv5.bmp"
+    assert read_clipboard(agent, "dibv5", v5) is not None
+    with Image.open(v5) as image:
+        assert image.mode == "RGBA" and image.size == expected.size
+        assert set(image.getdata(band=3)) == {255}, "every pixel opaque"
+        assert list(image.convert("RGB").getdata()) == list(expected.getdata())
+    png = work / "clipboard.png"
+    size = read_clipboard(agent, "png", png)
+    data = png.read_bytes()
+    # Exactly the PNG's bytes: nothing after its end chunk.
+    assert size == len(data) and data[:8] == b"\x89PNG\r\n\x1a\n" and data[-8:-4] == b"IEND"
+    with Image.open(png) as image:
+        assert image.mode == "RGB"
+        assert list(image.getdata()) == list(expected.getdata())
+
+
+def test_ctrl_c_offers_the_picture_as_bitmap_dib_dibv5_and_png(desktop, agent, xinput, editor,
+                                                               work):
+    expected = clipboard_picture(agent, xinput, work / "clipboard.bmp")
+    assert expected.size == (200, 150)
+    assert expected.getpixel((51, 80)) == tuple((COLORS["red"] >> s) & 0xFF for s in (16, 8, 0))
+    formats = clipboard_formats(agent)
+    assert formats[:3] == [CF_BITMAP, CF_DIBV5, CF_DIB] and len(formats) >= 4
+    check_clipboard_formats(agent, work, expected)
+
+
+def test_the_copied_picture_outlives_the_program(desktop, agent, xinput, editor, work):
+    # Copied and not pasted: the program still owes every format when it ends.
+    agent.call("clipboard_clear")
+    xinput.key("ctrl+c")
+    agent.wait_for(lambda: CF_DIB in clipboard_formats(agent), what="the picture's formats")
+    editor.app.quit(30)
+    expected_path = work / "after.bmp"
+    assert agent.call("clipboard_bitmap", windows_path(expected_path))[:2] == ["200", "150"]
+    with Image.open(expected_path) as image:
+        expected = image.convert("RGB")
+    assert expected.getpixel((51, 80)) == tuple((COLORS["red"] >> s) & 0xFF for s in (16, 8, 0))
+    check_clipboard_formats(agent, work, expected)

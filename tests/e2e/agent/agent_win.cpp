@@ -250,6 +250,86 @@ bool ReadClipboardBitmap(Pixels& pixels) {
     return ok;
 }
 
+// A clipboard format's data as a file: "dib" and "dibv5" as a .bmp (a file header before the
+// clipboard's bytes, exactly as they are there), "png" (the format registered by that name) as
+// the clipboard's bytes. The block's whole size is written: a reader sees any excess. "none" when
+// the format is not there; otherwise the block's size.
+std::string ReadClipboardData(const std::string& name, const std::wstring& path) {
+    UINT format = 0;
+    if (name == "dib") {
+        format = CF_DIB;
+    } else if (name == "dibv5") {
+        format = CF_DIBV5;
+    } else if (name == "png") {
+        format = RegisterClipboardFormatW(L"PNG");
+    } else {
+        return "err unknown-format";
+    }
+    if (!IsClipboardFormatAvailable(format) || !OpenClipboard(nullptr)) {
+        return "ok none";
+    }
+    std::vector<BYTE> bytes;
+    if (HANDLE data = GetClipboardData(format)) {
+        const SIZE_T size = GlobalSize(data);
+        if (const void* locked = GlobalLock(data)) {
+            bytes.assign(static_cast<const BYTE*>(locked), static_cast<const BYTE*>(locked) + size);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    if (bytes.empty()) {
+        return "ok none";
+    }
+    std::vector<BYTE> file;
+    if (format != CF_DIB && format != CF_DIBV5) {
+        file = bytes;
+    } else {
+        if (bytes.size() < sizeof(BITMAPINFOHEADER)) {
+            return "err short-header";
+        }
+        BITMAPINFOHEADER header{};
+        memcpy(&header, bytes.data(), sizeof(header));
+        DWORD colors = header.biClrUsed;
+        if (colors == 0 && header.biBitCount <= 8) {
+            colors = 1u << header.biBitCount;
+        }
+        DWORD offset = header.biSize + colors * sizeof(RGBQUAD);
+        // Masks after a classic header; a version 4 or 5 header holds them itself.
+        if (header.biSize == sizeof(BITMAPINFOHEADER) && header.biCompression == BI_BITFIELDS) {
+            offset += 3 * sizeof(DWORD);
+        }
+        BITMAPFILEHEADER head{};
+        head.bfType = 0x4D42;
+        head.bfOffBits = sizeof(head) + offset;
+        head.bfSize = static_cast<DWORD>(sizeof(head) + bytes.size());
+        file.resize(sizeof(head));
+        memcpy(file.data(), &head, sizeof(head));
+        file.insert(file.end(), bytes.begin(), bytes.end());
+    }
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return "err write-failed";
+    }
+    DWORD written = 0;
+    const BOOL ok = WriteFile(handle, file.data(), static_cast<DWORD>(file.size()), &written, nullptr);
+    CloseHandle(handle);
+    return ok && written == file.size() ? "ok " + Num(static_cast<long long>(bytes.size()))
+                                        : "err write-failed";
+}
+
+// The formats on the clipboard in the order its owner put them there, by number.
+std::string ClipboardFormats() {
+    if (!OpenClipboard(nullptr)) {
+        return "err cannot-open";
+    }
+    std::string reply = "ok";
+    for (UINT format = EnumClipboardFormats(0); format != 0; format = EnumClipboardFormats(format)) {
+        reply += " " + Num(static_cast<long long>(format));
+    }
+    CloseClipboard();
+    return reply;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Registry
 
@@ -1393,6 +1473,12 @@ std::string Handle(const Words& w) {
         }
         return WriteBmp(Wide(w[1]), pixels) ? "ok " + Num(pixels.width) + " " + Num(pixels.height)
                                             : "err write-failed";
+    }
+    if (command == "clipboard_data" && need(3)) {
+        return ReadClipboardData(w[1], Wide(w[2]));
+    }
+    if (command == "clipboard_formats") {
+        return ClipboardFormats();
     }
     if (command == "clipboard_clear") {
         if (OpenClipboard(nullptr)) {

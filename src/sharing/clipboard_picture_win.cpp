@@ -1,0 +1,293 @@
+#include "sharing/clipboard_picture_win.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include <objidl.h>
+
+#include <gdiplus.h>
+
+#include "canvas/canvas_export_win.h"
+#include "sharing/picture_png_win.h"
+
+namespace {
+
+const win::WindowClass& OwnerWindowClass() {
+    static const win::WindowClass windowClass(L"Snapwick_ClipboardOwner", 0);
+    return windowClass;
+}
+
+constexpr uint32_t kOpaque = 0xFF000000u;
+// LCS_sRGB, the colour space 'sRGB', spelt as its number.
+constexpr DWORD kColorSpaceSrgb = 0x73524742;
+
+// Bytes of a bottom-up row of `bits` bits per pixel, padded to 4 bytes; 0 when too big.
+size_t RowBytes(int width, int bits) {
+    const uint64_t bytes =
+        (static_cast<uint64_t>(width) * static_cast<uint64_t>(bits) + 31) / 32 * 4;
+    return bytes <= MAXDWORD ? static_cast<size_t>(bytes) : 0;
+}
+
+// A movable block of `header + rows` bytes whose header is zeroed; null when the size does not
+// fit or the memory is not there.
+HGLOBAL AllocateDib(size_t header, size_t rowBytes, int height, uint8_t*& bytes) {
+    const uint64_t size = header + static_cast<uint64_t>(rowBytes) * static_cast<uint64_t>(height);
+    if (rowBytes == 0 || size > MAXDWORD) {
+        return nullptr;
+    }
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(size));
+    if (block == nullptr) {
+        return nullptr;
+    }
+    bytes = static_cast<uint8_t*>(::GlobalLock(block));
+    if (bytes == nullptr) {
+        ::GlobalFree(block);
+        return nullptr;
+    }
+    std::memset(bytes, 0, header);
+    return block;
+}
+
+}  // namespace
+
+HGLOBAL CreateDib24(const uint32_t* pixels, int width, int height) {
+    const size_t rowBytes = RowBytes(width, 24);
+    uint8_t* bytes = nullptr;
+    HGLOBAL block = AllocateDib(sizeof(BITMAPINFOHEADER), rowBytes, height, bytes);
+    if (block == nullptr) {
+        return nullptr;
+    }
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(bytes);
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = width;
+    header->biHeight = height;  // bottom-up: what every reader of the format knows
+    header->biPlanes = 1;
+    header->biBitCount = 24;
+    header->biCompression = BI_RGB;
+    header->biSizeImage = static_cast<DWORD>(rowBytes * static_cast<size_t>(height));
+    uint8_t* rows = bytes + sizeof(BITMAPINFOHEADER);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* from = pixels + static_cast<size_t>(height - 1 - y) * width;
+        uint8_t* to = rows + static_cast<size_t>(y) * rowBytes;
+        for (int x = 0; x < width; ++x) {
+            to[3 * x] = static_cast<uint8_t>(from[x]);
+            to[3 * x + 1] = static_cast<uint8_t>(from[x] >> 8);
+            to[3 * x + 2] = static_cast<uint8_t>(from[x] >> 16);
+        }
+        std::memset(to + 3 * static_cast<size_t>(width), 0,
+                    rowBytes - 3 * static_cast<size_t>(width));
+    }
+    ::GlobalUnlock(block);
+    return block;
+}
+
+HGLOBAL CreateDibV5(const uint32_t* pixels, int width, int height) {
+    const size_t rowBytes = RowBytes(width, 32);
+    uint8_t* bytes = nullptr;
+    HGLOBAL block = AllocateDib(sizeof(BITMAPV5HEADER), rowBytes, height, bytes);
+    if (block == nullptr) {
+        return nullptr;
+    }
+    auto* header = reinterpret_cast<BITMAPV5HEADER*>(bytes);
+    header->bV5Size = sizeof(BITMAPV5HEADER);
+    header->bV5Width = width;
+    header->bV5Height = height;
+    header->bV5Planes = 1;
+    header->bV5BitCount = 32;
+    // The masks in the header say where alpha is, so a reader that honours it finds it opaque.
+    header->bV5Compression = BI_BITFIELDS;
+    header->bV5SizeImage = static_cast<DWORD>(rowBytes * static_cast<size_t>(height));
+    header->bV5RedMask = 0x00FF0000;
+    header->bV5GreenMask = 0x0000FF00;
+    header->bV5BlueMask = 0x000000FF;
+    header->bV5AlphaMask = 0xFF000000;
+    header->bV5CSType = kColorSpaceSrgb;
+    header->bV5Intent = LCS_GM_IMAGES;
+    uint8_t* rows = bytes + sizeof(BITMAPV5HEADER);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* from = pixels + static_cast<size_t>(height - 1 - y) * width;
+        auto* to = reinterpret_cast<uint32_t*>(rows + static_cast<size_t>(y) * rowBytes);
+        for (int x = 0; x < width; ++x) {
+            to[x] = from[x] | kOpaque;
+        }
+    }
+    ::GlobalUnlock(block);
+    return block;
+}
+
+win::UniqueBitmap CreateScreenBitmap(const uint32_t* pixels, int width, int height) {
+    HDC screen = ::GetDC(nullptr);
+    if (screen == nullptr) {
+        return {};
+    }
+    win::UniqueBitmap bitmap(::CreateCompatibleBitmap(screen, width, height));
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    const bool set = bitmap && ::SetDIBits(screen, bitmap.get(), 0, static_cast<UINT>(height),
+                                           pixels, &info, DIB_RGB_COLORS) == height;
+    ::ReleaseDC(nullptr, screen);
+    return set ? std::move(bitmap) : win::UniqueBitmap{};
+}
+
+UINT CClipboardPicture::PngFormat() {
+    static const UINT format = ::RegisterClipboardFormatW(L"PNG");
+    return format;
+}
+
+CClipboardPicture::CClipboardPicture() {
+    On(WM_RENDERFORMAT, [this](WPARAM wParam, LPARAM) -> LRESULT {
+        OnRenderFormat(static_cast<UINT>(wParam));
+        return 0;
+    });
+    On(WM_RENDERALLFORMATS, [this](WPARAM, LPARAM) -> LRESULT {
+        OnRenderAllFormats();
+        return 0;
+    });
+    On(WM_DESTROYCLIPBOARD, [this](WPARAM, LPARAM) -> LRESULT {
+        OnDestroyClipboard();
+        return 0;
+    });
+}
+
+CClipboardPicture::~CClipboardPicture() {
+    // The system asks for every format still owed before the owner goes.
+    DestroyWindow();
+}
+
+bool CClipboardPicture::Ensure() {
+    if (IsWindow()) {
+        return true;
+    }
+    // A message-only window: it owns the clipboard and answers its requests, and nothing else.
+    const RECT none{};
+    return Create(OwnerWindowClass(), 0, L"", 0, none, HWND_MESSAGE) != nullptr;
+}
+
+void CClipboardPicture::Copy(CCanvasExport& picture) {
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    if (std::unique_ptr<Gdiplus::Bitmap> composed = picture.Compose()) {
+        const Gdiplus::Rect all(0, 0, static_cast<INT>(composed->GetWidth()),
+                                static_cast<INT>(composed->GetHeight()));
+        Gdiplus::BitmapData data{};
+        if (composed->LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) ==
+            Gdiplus::Ok) {
+            width = static_cast<int>(data.Width);
+            height = static_cast<int>(data.Height);
+            try {
+                pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+                // Where the crop reaches beyond the picture the composition is transparent
+                // black: on the clipboard it is opaque black, as everywhere else.
+                for (int y = 0; y < height; ++y) {
+                    const auto* row =
+                        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(data.Scan0) +
+                                                          static_cast<ptrdiff_t>(y) * data.Stride);
+                    uint32_t* to = pixels.data() + static_cast<size_t>(y) * width;
+                    for (int x = 0; x < width; ++x) {
+                        to[x] = row[x] | kOpaque;
+                    }
+                }
+            } catch (const std::bad_alloc&) {
+                pixels.clear();
+            }
+            composed->UnlockBits(&data);
+        }
+    }
+    if (!pixels.empty() && Ensure() && ::OpenClipboard(m_hWnd)) {
+        // Emptying tells the previous owner, this object too, to let go of its picture.
+        if (::EmptyClipboard()) {
+            m_pixels = std::move(pixels);
+            m_nWidth = width;
+            m_nHeight = height;
+            m_pending.clear();
+            for (UINT format : {static_cast<UINT>(CF_BITMAP), static_cast<UINT>(CF_DIBV5),
+                                static_cast<UINT>(CF_DIB), PngFormat()}) {
+                // A null handle promises the format; the system asks for it when it is wanted.
+                ::SetClipboardData(format, nullptr);
+                m_pending.push_back(format);
+            }
+        }
+        ::CloseClipboard();
+    }
+    ::MessageBeep(MB_OK);
+}
+
+HANDLE CClipboardPicture::Render(UINT format) const {
+    if (m_pixels.empty()) {
+        return nullptr;
+    }
+    const uint32_t* pixels = m_pixels.data();
+    if (format == CF_BITMAP) {
+        return CreateScreenBitmap(pixels, m_nWidth, m_nHeight).release();
+    }
+    if (format == CF_DIB) {
+        return CreateDib24(pixels, m_nWidth, m_nHeight);
+    }
+    if (format == CF_DIBV5) {
+        return CreateDibV5(pixels, m_nWidth, m_nHeight);
+    }
+    if (format == PngFormat()) {
+        std::vector<uint8_t> png;
+        if (!EncodePng(reinterpret_cast<const uint8_t*>(pixels), m_nWidth * 4, m_nWidth, m_nHeight,
+                       png)) {
+            return nullptr;
+        }
+        HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, png.size());
+        void* bytes = block != nullptr ? ::GlobalLock(block) : nullptr;
+        if (bytes == nullptr) {
+            if (block != nullptr) {
+                ::GlobalFree(block);
+            }
+            return nullptr;
+        }
+        std::memcpy(bytes, png.data(), png.size());
+        ::GlobalUnlock(block);
+        return block;
+    }
+    return nullptr;
+}
+
+void CClipboardPicture::OnRenderFormat(UINT format) {
+    const auto pending = std::find(m_pending.begin(), m_pending.end(), format);
+    if (pending == m_pending.end()) {
+        return;
+    }
+    m_pending.erase(pending);
+    HANDLE data = Render(format);
+    // The clipboard is open for the program that asked; it owns the data once it takes it.
+    if (data != nullptr && ::SetClipboardData(format, data) == nullptr) {
+        if (format == CF_BITMAP) {
+            ::DeleteObject(data);
+        } else {
+            ::GlobalFree(data);
+        }
+    }
+}
+
+void CClipboardPicture::OnRenderAllFormats() {
+    if (m_pending.empty() || !::OpenClipboard(m_hWnd)) {
+        return;
+    }
+    // Another program may have taken the clipboard meanwhile: then nothing is owed.
+    if (::GetClipboardOwner() == m_hWnd) {
+        while (!m_pending.empty()) {
+            OnRenderFormat(m_pending.front());
+        }
+    }
+    ::CloseClipboard();
+}
+
+void CClipboardPicture::OnDestroyClipboard() {
+    m_pending.clear();
+    m_pixels.clear();
+    m_pixels.shrink_to_fit();
+    m_nWidth = 0;
+    m_nHeight = 0;
+}
