@@ -218,6 +218,29 @@ std::unique_ptr<Gdiplus::Bitmap> CCanvasExport::Compose() {
     return bitmap;
 }
 
+bool CCanvasExport::OutputSize(int& width, int& height) const {
+    Rect output;
+    if (m_panel.GetPicture() == nullptr || !m_panel.GetExportRect(output) || output.IsEmpty()) {
+        return false;
+    }
+    width = output.Width();
+    height = output.Height();
+    return true;
+}
+
+bool CCanvasExport::ComposeTo(uint32_t* pixels, int width, int height) {
+    Rect output;
+    if (pixels == nullptr || m_panel.GetPicture() == nullptr || !m_panel.GetExportRect(output) ||
+        output.IsEmpty() || output.Width() != width || output.Height() != height) {
+        return false;
+    }
+    std::memset(pixels, 0, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    Gdiplus::Bitmap bitmap(width, height, width * 4, PixelFormat32bppARGB,
+                           reinterpret_cast<BYTE*>(pixels));
+    return bitmap.GetLastStatus() == Gdiplus::Ok &&
+           ComposeInto(m_panel, bitmap, output.TopLeft(), output);
+}
+
 win::UniqueBitmap CCanvasExport::CreateComposedBitmap() {
     HBITMAP dib = nullptr;
     {

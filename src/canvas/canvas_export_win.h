@@ -69,6 +69,14 @@ public:
     // Use it before the next paint or a new picture.
     std::unique_ptr<Gdiplus::Bitmap> Compose();
 
+    // The output's size in pixels; false without a picture or for an empty crop.
+    bool OutputSize(int& width, int& height) const;
+
+    // Composes the output into the caller's `width` x `height` pixels (the output's size; 32 bpp
+    // ARGB, top row first, rows `width` pixels apart), so that a copy kept of the picture costs
+    // no composition beside it. Transparent black where the crop reaches beyond the picture.
+    bool ComposeTo(uint32_t* pixels, int width, int height);
+
     // The composed picture as a bitmap compatible with the display, opaque black where the
     // picture has no pixels; null without a picture or for an empty crop.
     win::UniqueBitmap CreateComposedBitmap();

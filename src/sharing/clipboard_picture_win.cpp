@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-
-#include <objidl.h>
-
-#include <gdiplus.h>
+#include <new>
 
 #include "canvas/canvas_export_win.h"
 #include "sharing/picture_png_win.h"
@@ -173,31 +170,21 @@ void CClipboardPicture::Copy(CCanvasExport& picture) {
     std::vector<uint32_t> pixels;
     int width = 0;
     int height = 0;
-    if (std::unique_ptr<Gdiplus::Bitmap> composed = picture.Compose()) {
-        const Gdiplus::Rect all(0, 0, static_cast<INT>(composed->GetWidth()),
-                                static_cast<INT>(composed->GetHeight()));
-        Gdiplus::BitmapData data{};
-        if (composed->LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) ==
-            Gdiplus::Ok) {
-            width = static_cast<int>(data.Width);
-            height = static_cast<int>(data.Height);
-            try {
-                pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-                // Where the crop reaches beyond the picture the composition is transparent
-                // black: on the clipboard it is opaque black, as everywhere else.
-                for (int y = 0; y < height; ++y) {
-                    const auto* row =
-                        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(data.Scan0) +
-                                                          static_cast<ptrdiff_t>(y) * data.Stride);
-                    uint32_t* to = pixels.data() + static_cast<size_t>(y) * width;
-                    for (int x = 0; x < width; ++x) {
-                        to[x] = row[x] | kOpaque;
-                    }
-                }
-            } catch (const std::bad_alloc&) {
-                pixels.clear();
+    // The picture is composed straight into the copy that is kept: no second picture beside it.
+    if (picture.OutputSize(width, height)) {
+        try {
+            pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+        } catch (const std::bad_alloc&) {
+            pixels.clear();
+        }
+        if (!pixels.empty() && picture.ComposeTo(pixels.data(), width, height)) {
+            // Where the crop reaches beyond the picture the composition is transparent black:
+            // on the clipboard it is opaque black, as everywhere else.
+            for (uint32_t& pixel : pixels) {
+                pixel |= kOpaque;
             }
-            composed->UnlockBits(&data);
+        } else {
+            pixels.clear();
         }
     }
     if (!pixels.empty() && Ensure() && ::OpenClipboard(m_hWnd)) {

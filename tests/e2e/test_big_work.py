@@ -30,6 +30,8 @@ PICTURE_BYTES = WIDTH * HEIGHT * 4
 # the thousand annotations on this size are drawn in the Win32 layer tests instead.
 ANNOTATIONS = 6
 WM_NULL = 0x0000
+COPY_TO_CLIPBOARD = 32780
+CF_DIB = 8
 
 
 @pytest.fixture(scope="module")
@@ -121,6 +123,29 @@ def test_big_capture_annotated_zoomed_scrolled_saved_undone_and_redone(big, desk
         with Image.open(target) as image:
             assert image.format == "JPEG" and image.size == (WIDTH, HEIGHT)
 
+        # Copied (the context menu's command): the clipboard is promised its formats and the
+        # program keeps one copy of the picture; a format is made only when it is asked for.
+        agent.call("clipboard_clear")
+        before_copying = linux_process.memory_bytes(process, "VmRSS")
+        (Path("/proc") / str(process) / "clear_refs").write_text("5")
+        agent.post(editor.hwnd, WM_COMMAND, COPY_TO_CLIPBOARD)
+        agent.wait_for(lambda: CF_DIB in [int(w) for w in agent.call("clipboard_formats")],
+                       timeout=120, what="the picture's formats on the clipboard")
+        answers(agent, editor.hwnd)
+        copying_peak = linux_process.memory_bytes(process, "VmHWM") - before_copying
+        copy_held = linux_process.memory_bytes(process, "VmRSS") - before_copying
+        # What a pasting program reads: the whole picture as PNG and as a 24-bit DIB.
+        pasted = work / "pasted.png"
+        words = agent.call("clipboard_data", "png", windows_path(pasted))
+        with Image.open(pasted) as image:
+            assert image.format == "PNG" and image.size == (WIDTH, HEIGHT)
+            assert int(words[0]) == pasted.stat().st_size
+        pasted.unlink()
+        words = agent.call("clipboard_data", "dib", windows_path(work / "pasted.bmp"))
+        assert int(words[0]) == 40 + WIDTH * 3 * HEIGHT
+        (work / "pasted.bmp").unlink()
+        answers(agent, editor.hwnd)
+
         # Every annotation undone and redone (the core tests take ten thousand steps natively).
         started = time.monotonic()
         for command in (UNDO, REDO):
@@ -156,4 +181,9 @@ def test_big_capture_annotated_zoomed_scrolled_saved_undone_and_redone(big, desk
     for step, size in resident.items():
         assert size - before <= 3 * PICTURE_BYTES, step
     assert saving_peak - before_saving <= 0.5 * PICTURE_BYTES
+    # Copying composes straight into the one copy the program keeps for the clipboard: it
+    # holds one picture more, and never two (measured: see the README).
+    print(f"copy: peak {copying_peak >> 20} MiB, held {copy_held >> 20} MiB over before")
+    assert copy_held <= 1.25 * PICTURE_BYTES
+    assert copying_peak <= 1.5 * PICTURE_BYTES
     assert peak - before <= 3.25 * PICTURE_BYTES
