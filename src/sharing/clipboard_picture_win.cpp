@@ -256,6 +256,10 @@ void CClipboardPicture::OnRenderFormat(UINT format) {
             ::GlobalFree(data);
         }
     }
+    // Once every format is on the clipboard the kept pixels are needed no more.
+    if (m_pending.empty()) {
+        OnDestroyClipboard();
+    }
 }
 
 void CClipboardPicture::OnRenderAllFormats() {

@@ -2,7 +2,8 @@
 // device-independent bitmap (classic and version 5, both opaque) and "PNG". Nothing is converted
 // when the picture is copied: the program keeps one copy of the pixels and renders a format only
 // when a program asks for it (or when the program ends while the picture is still on the
-// clipboard), so a big picture costs one picture's memory until it is pasted.
+// clipboard), so a big picture costs one picture's memory until it is pasted. The pixels go once
+// every format is rendered or another program takes the clipboard.
 #pragma once
 
 #include <windows.h>

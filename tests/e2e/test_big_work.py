@@ -145,6 +145,13 @@ def test_big_capture_annotated_zoomed_scrolled_saved_undone_and_redone(big, desk
         assert int(words[0]) == 40 + WIDTH * 3 * HEIGHT
         (work / "pasted.bmp").unlink()
         answers(agent, editor.hwnd)
+        print(f"copy: peak {copying_peak >> 20} MiB, held {copy_held >> 20} MiB over before")
+        # Another program takes the clipboard: the program lets go of its copy and of what it
+        # rendered, so the editing below is measured as before.
+        agent.call("clipboard_clear")
+        agent.wait_for(lambda: linux_process.memory_bytes(process, "VmRSS") - before_copying
+                       <= 0.25 * PICTURE_BYTES, timeout=30,
+                       what="the copy's memory to be given back")
 
         # Every annotation undone and redone (the core tests take ten thousand steps natively).
         started = time.monotonic()
@@ -183,7 +190,6 @@ def test_big_capture_annotated_zoomed_scrolled_saved_undone_and_redone(big, desk
     assert saving_peak - before_saving <= 0.5 * PICTURE_BYTES
     # Copying composes straight into the one copy the program keeps for the clipboard: it
     # holds one picture more, and never two (measured: see the README).
-    print(f"copy: peak {copying_peak >> 20} MiB, held {copy_held >> 20} MiB over before")
     assert copy_held <= 1.25 * PICTURE_BYTES
     assert copying_peak <= 1.5 * PICTURE_BYTES
     assert peak - before <= 3.25 * PICTURE_BYTES
