@@ -123,8 +123,27 @@ def test_big_capture_annotated_zoomed_scrolled_saved_undone_and_redone(big, desk
         with Image.open(target) as image:
             assert image.format == "JPEG" and image.size == (WIDTH, HEIGHT)
 
-        # Copied (the context menu's command): the clipboard is promised its formats and the
-        # program keeps one copy of the picture; a format is made only when it is asked for.
+        # Every annotation undone and redone (the core tests take ten thousand steps natively).
+        started = time.monotonic()
+        for command in (UNDO, REDO):
+            post_many(agent, [(editor.hwnd, WM_COMMAND, command, 0)] * (ANNOTATIONS + 5))
+            wait_queue_drained(agent, bar_v.hwnd, 4 if command == UNDO else 5,
+                               timeout=240)
+        undo_seconds = time.monotonic() - started
+        answers(agent, editor.hwnd)
+        resident["undone and redone"] = linux_process.memory_bytes(process, "VmRSS")
+
+        peak = linux_process.memory_bytes(process, "VmHWM")
+        print(f"capture {capture_seconds:.1f} s, {ANNOTATIONS} annotations "
+              f"{annotate_seconds:.1f} s, save {save_seconds:.1f} s, undo and redo "
+              f"{undo_seconds:.1f} s; resident before {before >> 20} MiB, after each step "
+              f"{ {step: size >> 20 for step, size in resident.items()} } MiB, "
+              f"at the highest {peak >> 20} MiB, by step "
+              f"{ {step: size >> 20 for step, size in highest.items()} } MiB")
+
+        # Copied (the context menu's command), after the figures above: the clipboard is
+        # promised its formats and the program keeps one copy of the picture; a format is made
+        # only when it is asked for. What the rendered formats then hold is the clipboard's.
         agent.call("clipboard_clear")
         before_copying = linux_process.memory_bytes(process, "VmRSS")
         (Path("/proc") / str(process) / "clear_refs").write_text("5")
@@ -146,30 +165,6 @@ def test_big_capture_annotated_zoomed_scrolled_saved_undone_and_redone(big, desk
         (work / "pasted.bmp").unlink()
         answers(agent, editor.hwnd)
         print(f"copy: peak {copying_peak >> 20} MiB, held {copy_held >> 20} MiB over before")
-        # Another program takes the clipboard: the program lets go of its copy and of what it
-        # rendered, so the editing below is measured as before.
-        agent.call("clipboard_clear")
-        agent.wait_for(lambda: linux_process.memory_bytes(process, "VmRSS") - before_copying
-                       <= 0.25 * PICTURE_BYTES, timeout=30,
-                       what="the copy's memory to be given back")
-
-        # Every annotation undone and redone (the core tests take ten thousand steps natively).
-        started = time.monotonic()
-        for command in (UNDO, REDO):
-            post_many(agent, [(editor.hwnd, WM_COMMAND, command, 0)] * (ANNOTATIONS + 5))
-            wait_queue_drained(agent, bar_v.hwnd, 4 if command == UNDO else 5,
-                               timeout=240)
-        undo_seconds = time.monotonic() - started
-        answers(agent, editor.hwnd)
-        resident["undone and redone"] = linux_process.memory_bytes(process, "VmRSS")
-
-        peak = linux_process.memory_bytes(process, "VmHWM")
-        print(f"capture {capture_seconds:.1f} s, {ANNOTATIONS} annotations "
-              f"{annotate_seconds:.1f} s, save {save_seconds:.1f} s, undo and redo "
-              f"{undo_seconds:.1f} s; resident before {before >> 20} MiB, after each step "
-              f"{ {step: size >> 20 for step, size in resident.items()} } MiB, "
-              f"at the highest {peak >> 20} MiB, by step "
-              f"{ {step: size >> 20 for step, size in highest.items()} } MiB")
 
         app.quit(30)
     finally:

@@ -52,7 +52,9 @@ def test_the_type_chosen_or_the_extension_typed_decides_the_format(desktop, agen
     expected = clipboard_picture(agent, xinput, work / "expected.bmp")
     assert expected.size == (200, 150)
     for done, (file_type, typed, name, image_format) in enumerate(SAVED_TYPES, 1):
-        save(agent, xinput, editor, windows_path(work / typed), file_type)
+        dialog = save(agent, xinput, editor, windows_path(work / typed), file_type)
+        if file_type is not None:
+            assert dialog.file_type == ("PNG (*.png)", "JPEG (*.jpg)")[file_type == JPEG_TYPE]
         saved = work / name
         if image_format == "PNG":
             data = wait_whole_png(agent, saved)

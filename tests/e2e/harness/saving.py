@@ -35,20 +35,23 @@ def file_name_field(agent, dialog):
 
 def choose_file_type(agent, xinput, dialog, index):
     """Picks the dialog's file type `index` (0 the first) as a person does: a click opens the
-    type list, the arrow keys walk from the first type, Enter takes it."""
+    type list, the arrow keys walk from the first type, Enter takes it. Returns the type's text
+    as the list shows it."""
     types = agent.child(dialog.hwnd, FILE_TYPE_LIST)
     xinput.click(*types.center)
     xinput.key("Home", *(["Down"] * index), "Return")
     agent.wait_for(lambda: agent.send(types.hwnd, CB_GETCURSEL) == index,
                    what=f"file type {index} to be chosen")
+    return agent.describe(types.hwnd).title
 
 
 def save_as(agent, xinput, pid, path, file_type=None):
     """Ctrl+S, the file name (a Linux path, or a Windows path as text) into the dialog, the file
     type (its index) when given, Save; returns the dialog."""
     dialog = open_save_dialog(agent, xinput, pid)
+    dialog.file_type = None
     if file_type is not None:
-        choose_file_type(agent, xinput, dialog, file_type)
+        dialog.file_type = choose_file_type(agent, xinput, dialog, file_type)
     name = windows_path(path) if isinstance(path, Path) else path
     agent.set_text(file_name_field(agent, dialog).hwnd, name)
     agent.post(dialog.hwnd, WM_COMMAND, IDOK)
