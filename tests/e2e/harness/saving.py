@@ -13,6 +13,7 @@ IDOK, IDCANCEL, IDYES = 1, 2, 6
 FILE_NAME_FIELD = 0x47C
 FILE_TYPE_LIST = 0x470
 CB_GETCURSEL = 0x0147
+CB_GETDROPPEDSTATE = 0x0157
 SAVE_ERROR_TEXT = "could not be saved"
 
 
@@ -39,6 +40,9 @@ def choose_file_type(agent, xinput, dialog, index):
     as the list shows it."""
     types = agent.child(dialog.hwnd, FILE_TYPE_LIST)
     xinput.click(*types.center)
+    # Keys typed before the list is open would go to the name field, and Enter would save.
+    agent.wait_for(lambda: agent.send(types.hwnd, CB_GETDROPPEDSTATE) != 0,
+                   what="the type list to open")
     xinput.key("Home", *(["Down"] * index), "Return")
     agent.wait_for(lambda: agent.send(types.hwnd, CB_GETCURSEL) == index,
                    what=f"file type {index} to be chosen")
