@@ -11,6 +11,7 @@
 #include "canvas/highlight_item.h"
 #include "canvas/pen_item.h"
 #include "canvas/pointer_item.h"
+#include "canvas/redact_item.h"
 #include "canvas/text_item.h"
 #include "editor/capture_screen_win.h"
 #include "editor/editor_run_win.h"
@@ -62,6 +63,7 @@ constexpr ToolSpec kTools[] = {
     {Tool::Text, IDC_BTN_TEXT, IDB_TEXT, IDB_TEXT_SEL, ID_CTX_TEXT},
     {Tool::Crop, IDC_BTN_CROP, IDB_CROP, IDB_CROP_SEL, ID_CTX_CROP},
     {Tool::Pointer, IDC_BTN_POINTER, IDB_POINTER, IDB_POINTER_SEL, ID_CTX_POINTER},
+    {Tool::Redact, IDC_BTN_REDACT, IDB_REDACT, IDB_REDACT_SEL, ID_CTX_REDACT},
 };
 
 std::unique_ptr<CCanvasItemFactory> MakeFactory(Tool tool, CCanvasPanel* panel) {
@@ -78,6 +80,8 @@ std::unique_ptr<CCanvasItemFactory> MakeFactory(Tool tool, CCanvasPanel* panel) 
             return std::make_unique<CArrowItemFactory>(panel);
         case Tool::Crop:
             return std::make_unique<CCropItemFactory>(panel);
+        case Tool::Redact:
+            return std::make_unique<CRedactItemFactory>(panel);
     }
     return nullptr;
 }
@@ -400,7 +404,7 @@ void CSnapwickDlg::ShowColumnPictures() {
     ShowScaledPicture(Item(IDC_TOOL_FRAME), IDB_TOOL_FRAME, m_nScale);
     for (CButtonRgn* button :
          {&m_btnPen, &m_btnHighlight, &m_btnText, &m_btnCrop, &m_btnArrow, &m_btnPointer,
-          &m_btnUndo, &m_btnRedo, &m_btnActualSize, &m_btnFitToWindow}) {
+          &m_btnRedact, &m_btnUndo, &m_btnRedo, &m_btnActualSize, &m_btnFitToWindow}) {
         button->SetImageScale(m_nScale);
     }
     StackAndSizeControls();
@@ -488,6 +492,7 @@ void CSnapwickDlg::StackAndSizeControls() {
         {IDC_BTN_CROP, IDC_TOOL_FRAME, kToolButton},
         {IDC_BTN_ARROW, IDC_TOOL_FRAME, kToolButton},
         {IDC_BTN_POINTER, IDC_TOOL_FRAME, kToolButton},
+        {IDC_BTN_REDACT, IDC_TOOL_FRAME, kToolButton},
         {IDC_BTN_UNDO, IDC_TOOL_FRAME, kHistoryButton},
         {IDC_BTN_REDO, IDC_TOOL_FRAME, kHistoryButton},
         {IDC_BTN_ACTUAL_SIZE, IDC_RIGHT_COLUMN, kZoomButton},
@@ -516,6 +521,8 @@ CButtonRgn& CSnapwickDlg::ToolButton(Tool tool) {
             return m_btnText;
         case Tool::Crop:
             return m_btnCrop;
+        case Tool::Redact:
+            return m_btnRedact;
         case Tool::Pointer:
             break;
     }
@@ -610,7 +617,8 @@ void CSnapwickDlg::Layout() {
     in.column = {ControlRect(Item(IDC_TOOL_FRAME)),      ControlRect(Item(IDC_BTN_POINTER)),
                  ControlRect(Item(IDC_BTN_HIGHLIGHT)),   ControlRect(Item(IDC_BTN_TEXT)),
                  ControlRect(Item(IDC_BTN_ARROW)),       ControlRect(Item(IDC_BTN_CROP)),
-                 ControlRect(Item(IDC_BTN_PEN)),         ControlRect(Item(IDC_BTN_UNDO)),
+                 ControlRect(Item(IDC_BTN_PEN)),         ControlRect(Item(IDC_BTN_REDACT)),
+                 ControlRect(Item(IDC_BTN_UNDO)),
                  ControlRect(Item(IDC_BTN_REDO)),        ControlRect(Item(IDC_COLORS_FRAME)),
                  ControlRect(Item(IDC_BTN_ACTUAL_SIZE)), ControlRect(Item(IDC_BTN_FIT_TO_WINDOW)),
                  ControlRect(Item(IDC_SUBMIT_FRAME))};
@@ -640,6 +648,7 @@ void CSnapwickDlg::Layout() {
         {layout.column.arrow, IDC_BTN_ARROW},
         {layout.column.crop, IDC_BTN_CROP},
         {layout.column.pen, IDC_BTN_PEN},
+        {layout.column.redact, IDC_BTN_REDACT},
         {layout.column.undo, IDC_BTN_UNDO},
         {layout.column.redo, IDC_BTN_REDO},
         {layout.column.colorFrame, IDC_COLORS_FRAME},

@@ -33,7 +33,7 @@
 #include "win32/handles_win.h"
 
 // The six tools, in the order the tool buttons are reset when one is chosen.
-enum class Tool { Pen, Highlight, Arrow, Text, Crop, Pointer };
+enum class Tool { Pen, Highlight, Arrow, Text, Crop, Pointer, Redact };
 
 class CSnapwickDlg : public win::Dialog,
                      public CDlgZoomEvents,
@@ -162,6 +162,7 @@ private:
     CButtonRgn m_btnCrop;
     CButtonRgn m_btnArrow;
     CButtonRgn m_btnPointer;
+    CButtonRgn m_btnRedact;
     CButtonRgn m_btnUndo;
     CButtonRgn m_btnRedo;
     CButtonRgn m_btnActualSize;

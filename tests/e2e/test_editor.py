@@ -5,13 +5,10 @@ import pytest
 
 from harness import menus
 from harness.desktop import windows_path
-from harness.editor import (ACTUAL_SIZE, COLORS, FIT_TO_WINDOW, MARKER, MARKER_COLOR, REDO,
-                            SCROLL_H, SCROLL_V, SURFACE, TOOL_BUTTONS, UNDO, Not, capture)
+from harness.editor import (ACTUAL_SIZE, COLORS, CONTEXT_MENU, FIT_TO_WINDOW, MARKER,
+                            MARKER_COLOR, REDO, SCROLL_H, SCROLL_V, SURFACE, TOOL_BUTTONS, UNDO,
+                            Not, capture)
 from harness.tray import click_icon
-
-CONTEXT_MENU = [(32778, "&Delete Item"), (32780, "&Copy to Clipboard"), (0, ""),
-                (32782, "Pointer"), (32784, "Pen"), (32785, "Highlight"), (32786, "Text"),
-                (32787, "Arrow"), (32788, "Crop"), (0, ""), (32779, "Submit t&o Server")]
 
 
 @pytest.fixture
