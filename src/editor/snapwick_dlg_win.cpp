@@ -1,5 +1,7 @@
 #include "editor/snapwick_dlg_win.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 #include "app/about_dlg_win.h"
@@ -53,17 +55,24 @@ struct ToolSpec {
     int normalImage;
     int selectedImage;
     int menuCommand;
+    // The tooltip of the tool's button.
+    const wchar_t* hint;
 };
 
 // In the order the buttons are reset when a tool is chosen.
 constexpr ToolSpec kTools[] = {
-    {Tool::Pen, IDC_BTN_PEN, IDB_PEN, IDB_PEN_SEL, ID_CTX_PEN},
-    {Tool::Highlight, IDC_BTN_HIGHLIGHT, IDB_HIGHLIGHT, IDB_HIGHLIGHT_SEL, ID_CTX_HIGHLIGHT},
-    {Tool::Arrow, IDC_BTN_ARROW, IDB_ARROW, IDB_ARROW_SEL, ID_CTX_ARROW},
-    {Tool::Text, IDC_BTN_TEXT, IDB_TEXT, IDB_TEXT_SEL, ID_CTX_TEXT},
-    {Tool::Crop, IDC_BTN_CROP, IDB_CROP, IDB_CROP_SEL, ID_CTX_CROP},
-    {Tool::Pointer, IDC_BTN_POINTER, IDB_POINTER, IDB_POINTER_SEL, ID_CTX_POINTER},
-    {Tool::Redact, IDC_BTN_REDACT, IDB_REDACT, IDB_REDACT_SEL, ID_CTX_REDACT},
+    {Tool::Pen, IDC_BTN_PEN, IDB_PEN, IDB_PEN_SEL, ID_CTX_PEN, L"Pen: draw freehand"},
+    {Tool::Highlight, IDC_BTN_HIGHLIGHT, IDB_HIGHLIGHT, IDB_HIGHLIGHT_SEL, ID_CTX_HIGHLIGHT,
+     L"Highlight: frame a part of the picture"},
+    {Tool::Arrow, IDC_BTN_ARROW, IDB_ARROW, IDB_ARROW_SEL, ID_CTX_ARROW,
+     L"Arrow: point at something"},
+    {Tool::Text, IDC_BTN_TEXT, IDB_TEXT, IDB_TEXT_SEL, ID_CTX_TEXT, L"Text: write a comment"},
+    {Tool::Crop, IDC_BTN_CROP, IDB_CROP, IDB_CROP_SEL, ID_CTX_CROP,
+     L"Crop: keep only a part of the picture"},
+    {Tool::Pointer, IDC_BTN_POINTER, IDB_POINTER, IDB_POINTER_SEL, ID_CTX_POINTER,
+     L"Pointer: select, move and resize what you drew"},
+    {Tool::Redact, IDC_BTN_REDACT, IDB_REDACT, IDB_REDACT_SEL, ID_CTX_REDACT,
+     L"Redact: hide a part of the picture under an opaque box"},
 };
 
 std::unique_ptr<CCanvasItemFactory> MakeFactory(Tool tool, CCanvasPanel* panel) {
@@ -312,6 +321,7 @@ BOOL CSnapwickDlg::OnInitDialog() {
     m_btnRedo.SubclassDlgItem(IDC_BTN_REDO, m_hWnd);
     m_btnActualSize.SubclassDlgItem(IDC_BTN_ACTUAL_SIZE, m_hWnd);
     m_btnFitToWindow.SubclassDlgItem(IDC_BTN_FIT_TO_WINDOW, m_hWnd);
+    AddToolHints();
 
     if (HMENU systemMenu = ::GetSystemMenu(m_hWnd, FALSE)) {
         const std::wstring about = win::LoadResString(IDS_ABOUTBOX);
@@ -397,6 +407,26 @@ bool CSnapwickDlg::CoversWorkArea() const {
     ::GetWindowRect(m_hWnd, &window);
     return window.left == 0 && window.top == 0 && window.right == workArea.right - workArea.left &&
            window.bottom == workArea.bottom - workArea.top;
+}
+
+void CSnapwickDlg::AddToolHints() {
+    // Owned by the editor, the tooltip window goes with it.
+    HWND tips = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                  WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+    if (tips == nullptr) {
+        return;  // the buttons work without their hints
+    }
+    for (const ToolSpec& spec : kTools) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = m_hWnd;
+        tool.uId = reinterpret_cast<UINT_PTR>(Item(spec.buttonId));
+        tool.lpszText = const_cast<wchar_t*>(spec.hint);
+        ::SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
 }
 
 void CSnapwickDlg::ShowColumnPictures() {

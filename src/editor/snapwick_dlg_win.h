@@ -127,6 +127,8 @@ private:
     void StackAndSizeControls();
     CButtonRgn& ToolButton(Tool tool);
     void SetToolImages(Tool selected);
+    // A tooltip over each tool button saying what the tool does.
+    void AddToolHints();
     void OnZoomButton(bool fit);
     void Layout();
     ZoomFrame CurrentZoomFrame() const;
