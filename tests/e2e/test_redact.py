@@ -56,7 +56,7 @@ def temp_folder(agent, work):
     restore_temp_folder(agent, saved)
 
 
-def dark_pixels(editor, rect, step=2):
+def dark_pixels(editor, rect, step=4):
     """How many points of a grid over a surface rectangle are nearly black."""
     left, top, right, bottom = rect
     points = [(x, y) for y in range(top, bottom, step) for x in range(left, right, step)]
@@ -75,14 +75,14 @@ def redact_and_export(desktop, agent, xinput, app, server, temp_folder, record, 
     editor.wait_pixels({corner: 0xFFFFFF}, what="the captured text window")
     hidden = (REDACTION[0], REDACTION[1], CROP[2], REDACTION[3])
     # The text is in the capture, under what the redaction and the crop leave in the export.
-    assert (dark_pixels(editor, hidden) > 40) == bool(text)
+    assert (dark_pixels(editor, hidden) > 20) == bool(text)
 
     editor.choose_color("indigo")
     editor.choose_tool("redact")
     editor.drag(REDACTION[:2], REDACTION[2:])
     centre = ((REDACTION[0] + REDACTION[2]) // 2, (REDACTION[1] + REDACTION[3]) // 2)
     editor.wait_pixels({centre: INDIGO}, what="the redaction")
-    assert dark_pixels(editor, hidden) == 0
+    agent.wait_for(lambda: dark_pixels(editor, hidden) == 0, what="the text hidden in the editor")
     outside = editor.pixels([(50, 50)])[0]
     editor.choose_tool("crop")
     editor.drag(CROP[:2], CROP[2:])

@@ -34,8 +34,9 @@ TEST_F(Redaction, LiesRightAboveThePictureAndBelowEveryOtherItem) {
 
 TEST_F(Redaction, TheWholeBoxIsItsBodyButItemsOverItCatchThePressFirst) {
     GivePicture(400, 300);
-    CCanvasItem* frame = Commit<CHighlightItemFactory>({20, 20}, {40, 40});
+    // The box comes first in the list: the order of the list must not decide.
     CCanvasItem* box = Commit<CRedactItemFactory>({10, 10}, {110, 60});
+    CCanvasItem* frame = Commit<CHighlightItemFactory>({20, 20}, {60, 56});
     UseTool<CPointerItemFactory>();
 
     struct Case {
@@ -43,7 +44,7 @@ TEST_F(Redaction, TheWholeBoxIsItsBodyButItemsOverItCatchThePressFirst) {
         CCanvasItem* selected;
     } cases[] = {
         {{21, 30}, frame},  // the frame's band, inside the box
-        {{30, 30}, box},    // inside the frame, where only the box is
+        {{40, 38}, box},    // inside the frame, where only the box is
         {{100, 50}, box},   // far from the box's edges
         {{110, 60}, nullptr},
     };
@@ -59,7 +60,7 @@ TEST_F(Redaction, TheWholeBoxIsItsBodyButItemsOverItCatchThePressFirst) {
     panel.SelectItem(nullptr);
     Drag({{100, 50}, {120, 55}});
     EXPECT_EQ(box->GetRect(), (Rect{30, 15, 130, 65}));
-    EXPECT_EQ(frame->GetRect(), (Rect{20, 20, 40, 40}));
+    EXPECT_EQ(frame->GetRect(), (Rect{20, 20, 60, 56}));
 }
 
 }  // namespace
