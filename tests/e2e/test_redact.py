@@ -73,8 +73,9 @@ def redact_and_export(desktop, agent, xinput, app, server, temp_folder, record, 
     agent.close_window(window)
     corner = (TEXT_WINDOW[0] + 4, TEXT_WINDOW[1] + 4)
     editor.wait_pixels({corner: 0xFFFFFF}, what="the captured text window")
-    hidden = (REDACTION[0], REDACTION[1], CROP[2], REDACTION[3])
-    # The text is in the capture, under what the redaction and the crop leave in the export.
+    # What the redaction and the crop leave of the text, away from the box's handles.
+    hidden = (REDACTION[0] + 6, REDACTION[1] + 6, CROP[2], REDACTION[3] - 6)
+    # The text is in the capture.
     assert (dark_pixels(editor, hidden) > 20) == bool(text)
 
     editor.choose_color("indigo")
@@ -162,7 +163,7 @@ def editor(desktop, agent, xinput, snapwick):
 def test_redaction_lies_under_other_items_and_is_selected_moved_resized_undone_and_deleted(
         desktop, agent, xinput, editor):
     red = COLORS["red"]
-    frame = (621, 340)  # the red frame's left side, inside the redaction
+    frame = (621, 330)  # the red frame's left side, inside the redaction, off its handles
     hidden = (650, 300)  # the capture's marker, outside the frame
     editor.choose_color("red")
     editor.choose_tool("highlight")
