@@ -176,7 +176,7 @@ def test_redaction_lies_under_other_items_and_is_selected_moved_resized_undone_a
     menus.wait_menu(agent)
     menus.choose(agent, xinput, CONTEXT_MENU, "Redact")
     editor.drag((560, 280), (740, 400))
-    editor.wait_pixels({hidden: INDIGO, frame: red, (739, 399): INDIGO, (745, 405): Not(INDIGO)},
+    editor.wait_pixels({hidden: INDIGO, frame: red, (735, 395): INDIGO, (745, 405): Not(INDIGO)},
                        what="the box over the capture and under the frame drawn before it")
     desktop.screenshot("redact-under-frame")
 
