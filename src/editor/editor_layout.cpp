@@ -104,8 +104,7 @@ EditorLayout ComputeEditorLayout(const EditorLayoutInput& in) {
     // The row of the redaction keeps its second place for the next tool: undo and redo line up
     // below the row, not below the one button.
     Place(move.undo, at.undo, left, at.redact.bottom + undoGap, now.undo.Size(), screen);
-    Place(move.redo, at.redo, right(now.undo), at.redact.bottom + undoGap, now.redo.Size(),
-          screen);
+    Place(move.redo, at.redo, right(now.undo), at.redact.bottom + undoGap, now.redo.Size(), screen);
 
     const int C = T + now.toolFrame.Height() + G;
     Place(move.colorFrame, at.colorFrame, x0, C, in.colorPanel, screen);

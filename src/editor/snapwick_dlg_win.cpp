@@ -644,14 +644,13 @@ void CSnapwickDlg::Layout() {
     in.picture = PictureSize();
     in.scale = m_nScale;
     in.logo = ControlRect(Item(IDC_LOGO)).Size();
-    in.column = {ControlRect(Item(IDC_TOOL_FRAME)),      ControlRect(Item(IDC_BTN_POINTER)),
-                 ControlRect(Item(IDC_BTN_HIGHLIGHT)),   ControlRect(Item(IDC_BTN_TEXT)),
-                 ControlRect(Item(IDC_BTN_ARROW)),       ControlRect(Item(IDC_BTN_CROP)),
-                 ControlRect(Item(IDC_BTN_PEN)),         ControlRect(Item(IDC_BTN_REDACT)),
-                 ControlRect(Item(IDC_BTN_UNDO)),
-                 ControlRect(Item(IDC_BTN_REDO)),        ControlRect(Item(IDC_COLORS_FRAME)),
-                 ControlRect(Item(IDC_BTN_ACTUAL_SIZE)), ControlRect(Item(IDC_BTN_FIT_TO_WINDOW)),
-                 ControlRect(Item(IDC_SUBMIT_FRAME))};
+    in.column = {ControlRect(Item(IDC_TOOL_FRAME)),        ControlRect(Item(IDC_BTN_POINTER)),
+                 ControlRect(Item(IDC_BTN_HIGHLIGHT)),     ControlRect(Item(IDC_BTN_TEXT)),
+                 ControlRect(Item(IDC_BTN_ARROW)),         ControlRect(Item(IDC_BTN_CROP)),
+                 ControlRect(Item(IDC_BTN_PEN)),           ControlRect(Item(IDC_BTN_REDACT)),
+                 ControlRect(Item(IDC_BTN_UNDO)),          ControlRect(Item(IDC_BTN_REDO)),
+                 ControlRect(Item(IDC_COLORS_FRAME)),      ControlRect(Item(IDC_BTN_ACTUAL_SIZE)),
+                 ControlRect(Item(IDC_BTN_FIT_TO_WINDOW)), ControlRect(Item(IDC_SUBMIT_FRAME))};
     in.colorPanel = ClientSize(m_dlgColors.Hwnd());
     in.submitPanel = ClientSize(m_dlgSubmit.Hwnd());
     in.vScrollWidth = vScroll.Width();

@@ -798,8 +798,8 @@ std::string TextMarker(const Words& w) {
     const std::wstring text = Wide(w[5]);
     const HWND window = ShowOnOwnThread(
         [&] {
-            HWND created = CreateHelperWindow(L"E2ETextMarker", TextMarkerProc, WS_EX_TOPMOST,
-                                              rect, CreateSolidBrush(RGB(255, 255, 255)));
+            HWND created = CreateHelperWindow(L"E2ETextMarker", TextMarkerProc, WS_EX_TOPMOST, rect,
+                                              CreateSolidBrush(RGB(255, 255, 255)));
             if (created != nullptr) {
                 SetWindowTextW(created, text.c_str());
             }
