@@ -17,7 +17,7 @@
 class CCanvasPanel;
 
 // What an item is, for the panel and the pointer tool, which treat crop and pointer items apart.
-enum class CanvasItemKind { Arrow, Crop, Highlight, Pen, Pointer, Text };
+enum class CanvasItemKind { Arrow, Crop, Highlight, Pen, Pointer, Redact, Text };
 
 // Drawing constants shared by the shapes.
 inline constexpr uint32_t kTrackingOutlineArgb = 0xFFB0C4DE;  // opaque light steel blue
@@ -41,6 +41,8 @@ public:
     virtual CanvasItemKind GetKind() const = 0;
     bool IsCrop() const { return GetKind() == CanvasItemKind::Crop; }
     bool IsPointer() const { return GetKind() == CanvasItemKind::Pointer; }
+    // Redactions lie under every other item, whatever their order in the list.
+    bool IsRedaction() const { return GetKind() == CanvasItemKind::Redact; }
 
     virtual int GetHandleCount() const;
     // Handle numbers run from 1 to the handle count; `pt` is in picture coordinates.

@@ -172,9 +172,12 @@ void CCanvasPanel::DrawExportScene(IPainter& painter) {
     if (!source.IsEmpty()) {
         painter.DrawPicture(*m_pPicture, source, source.TopLeft());
     }
-    for (const auto& item : m_items) {
-        if (!item->IsCrop()) {
-            item->Draw(painter);
+    // Redactions first: every other item is drawn over them.
+    for (const bool redactions : {true, false}) {
+        for (const auto& item : m_items) {
+            if (!item->IsCrop() && item->IsRedaction() == redactions) {
+                item->Draw(painter);
+            }
         }
     }
 }
@@ -275,9 +278,12 @@ bool CCanvasPanel::HasScreenItems() const {
 
 void CCanvasPanel::DrawScreenItems(IPainter& painter, const Rect& area,
                                    const std::vector<Rect>& outlines) {
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        if (!m_items[i]->IsCrop() && !IntersectRect(outlines[i], area).IsEmpty()) {
-            m_items[i]->Draw(painter);
+    for (const bool redactions : {true, false}) {
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            if (!m_items[i]->IsCrop() && m_items[i]->IsRedaction() == redactions &&
+                !IntersectRect(outlines[i], area).IsEmpty()) {
+                m_items[i]->Draw(painter);
+            }
         }
     }
     // Only a shape still being dragged: a tool's item that ended without extent is not on the

@@ -3,9 +3,9 @@
 // drawing surface's paints and mouse input into rendering and tool actions, and composes the
 // picture for export.
 //
-// Items are committed in drawing order (first = bottom). Crop items stay in that list, but only
-// the current crop (the newest one that was committed or redone and not deleted) is drawn and
-// cuts exports.
+// Items are committed in drawing order (first = bottom), except that redactions are drawn below
+// all the others, right above the picture. Crop items stay in that list, but only the current
+// crop (the newest one that was committed or redone and not deleted) is drawn and cuts exports.
 #pragma once
 
 #include <memory>
@@ -48,8 +48,8 @@ public:
     // bounds, or the whole picture), false without a picture.
     bool GetExportRect(Rect& rc) const;
     // Draws what the output shows onto a painter in picture coordinates: the picture's part
-    // under the export rectangle, then every committed item except crop items, in order. The
-    // caller clips to the picture and cuts the export rectangle out.
+    // under the export rectangle, then every committed item except crop items, in order
+    // (redactions first). The caller clips to the picture and cuts the export rectangle out.
     void DrawExportScene(IPainter& painter);
 
     // One paint of the surface: composes the picture area under `update` and presents it; where

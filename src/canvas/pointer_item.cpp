@@ -9,9 +9,13 @@ void CPointerItem::Draw(IPainter& /*painter*/) {}
 void CPointerItem::DrawTracking(IPainter& /*painter*/) {}
 
 CCanvasItem* CPointerItem::FirstBodyHit(const Point& pt) const {
-    for (const auto& item : m_pPanel->GetItems()) {
-        if (item->HitTest(pt.x, pt.y) == kHitBody) {
-            return item.get();
+    // A redaction lies under every other item, so the items drawn over it catch the press
+    // first.
+    for (const bool redactions : {false, true}) {
+        for (const auto& item : m_pPanel->GetItems()) {
+            if (item->IsRedaction() == redactions && item->HitTest(pt.x, pt.y) == kHitBody) {
+                return item.get();
+            }
         }
     }
     return nullptr;

@@ -25,6 +25,7 @@ struct EditorColumnOf {
     T arrow;        // 1017
     T crop;         // 1018
     T pen;          // 1014
+    T redact;       // 1019
     T undo;         // 1032
     T redo;         // 1031
     T colorFrame;   // 1020

@@ -1,5 +1,7 @@
 #include "editor/snapwick_dlg_win.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 #include "app/about_dlg_win.h"
@@ -11,6 +13,7 @@
 #include "canvas/highlight_item.h"
 #include "canvas/pen_item.h"
 #include "canvas/pointer_item.h"
+#include "canvas/redact_item.h"
 #include "canvas/text_item.h"
 #include "editor/capture_screen_win.h"
 #include "editor/editor_run_win.h"
@@ -52,16 +55,24 @@ struct ToolSpec {
     int normalImage;
     int selectedImage;
     int menuCommand;
+    // The tooltip of the tool's button.
+    const wchar_t* hint;
 };
 
 // In the order the buttons are reset when a tool is chosen.
 constexpr ToolSpec kTools[] = {
-    {Tool::Pen, IDC_BTN_PEN, IDB_PEN, IDB_PEN_SEL, ID_CTX_PEN},
-    {Tool::Highlight, IDC_BTN_HIGHLIGHT, IDB_HIGHLIGHT, IDB_HIGHLIGHT_SEL, ID_CTX_HIGHLIGHT},
-    {Tool::Arrow, IDC_BTN_ARROW, IDB_ARROW, IDB_ARROW_SEL, ID_CTX_ARROW},
-    {Tool::Text, IDC_BTN_TEXT, IDB_TEXT, IDB_TEXT_SEL, ID_CTX_TEXT},
-    {Tool::Crop, IDC_BTN_CROP, IDB_CROP, IDB_CROP_SEL, ID_CTX_CROP},
-    {Tool::Pointer, IDC_BTN_POINTER, IDB_POINTER, IDB_POINTER_SEL, ID_CTX_POINTER},
+    {Tool::Pen, IDC_BTN_PEN, IDB_PEN, IDB_PEN_SEL, ID_CTX_PEN, L"Pen: draw freehand"},
+    {Tool::Highlight, IDC_BTN_HIGHLIGHT, IDB_HIGHLIGHT, IDB_HIGHLIGHT_SEL, ID_CTX_HIGHLIGHT,
+     L"Highlight: frame a part of the picture"},
+    {Tool::Arrow, IDC_BTN_ARROW, IDB_ARROW, IDB_ARROW_SEL, ID_CTX_ARROW,
+     L"Arrow: point at something"},
+    {Tool::Text, IDC_BTN_TEXT, IDB_TEXT, IDB_TEXT_SEL, ID_CTX_TEXT, L"Text: write a comment"},
+    {Tool::Crop, IDC_BTN_CROP, IDB_CROP, IDB_CROP_SEL, ID_CTX_CROP,
+     L"Crop: keep only a part of the picture"},
+    {Tool::Pointer, IDC_BTN_POINTER, IDB_POINTER, IDB_POINTER_SEL, ID_CTX_POINTER,
+     L"Pointer: select, move and resize what you drew"},
+    {Tool::Redact, IDC_BTN_REDACT, IDB_REDACT, IDB_REDACT_SEL, ID_CTX_REDACT,
+     L"Redact: hide a part of the picture under an opaque box"},
 };
 
 std::unique_ptr<CCanvasItemFactory> MakeFactory(Tool tool, CCanvasPanel* panel) {
@@ -78,6 +89,8 @@ std::unique_ptr<CCanvasItemFactory> MakeFactory(Tool tool, CCanvasPanel* panel) 
             return std::make_unique<CArrowItemFactory>(panel);
         case Tool::Crop:
             return std::make_unique<CCropItemFactory>(panel);
+        case Tool::Redact:
+            return std::make_unique<CRedactItemFactory>(panel);
     }
     return nullptr;
 }
@@ -308,6 +321,7 @@ BOOL CSnapwickDlg::OnInitDialog() {
     m_btnRedo.SubclassDlgItem(IDC_BTN_REDO, m_hWnd);
     m_btnActualSize.SubclassDlgItem(IDC_BTN_ACTUAL_SIZE, m_hWnd);
     m_btnFitToWindow.SubclassDlgItem(IDC_BTN_FIT_TO_WINDOW, m_hWnd);
+    AddToolHints();
 
     if (HMENU systemMenu = ::GetSystemMenu(m_hWnd, FALSE)) {
         const std::wstring about = win::LoadResString(IDS_ABOUTBOX);
@@ -395,12 +409,32 @@ bool CSnapwickDlg::CoversWorkArea() const {
            window.bottom == workArea.bottom - workArea.top;
 }
 
+void CSnapwickDlg::AddToolHints() {
+    // Owned by the editor, the tooltip window goes with it.
+    HWND tips = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                  WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+    if (tips == nullptr) {
+        return;  // the buttons work without their hints
+    }
+    for (const ToolSpec& spec : kTools) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = m_hWnd;
+        tool.uId = reinterpret_cast<UINT_PTR>(Item(spec.buttonId));
+        tool.lpszText = const_cast<wchar_t*>(spec.hint);
+        ::SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
 void CSnapwickDlg::ShowColumnPictures() {
     ShowScaledPicture(Item(IDC_LOGO), IDB_LOGO, m_nScale);
     ShowScaledPicture(Item(IDC_TOOL_FRAME), IDB_TOOL_FRAME, m_nScale);
     for (CButtonRgn* button :
          {&m_btnPen, &m_btnHighlight, &m_btnText, &m_btnCrop, &m_btnArrow, &m_btnPointer,
-          &m_btnUndo, &m_btnRedo, &m_btnActualSize, &m_btnFitToWindow}) {
+          &m_btnRedact, &m_btnUndo, &m_btnRedo, &m_btnActualSize, &m_btnFitToWindow}) {
         button->SetImageScale(m_nScale);
     }
     StackAndSizeControls();
@@ -488,6 +522,7 @@ void CSnapwickDlg::StackAndSizeControls() {
         {IDC_BTN_CROP, IDC_TOOL_FRAME, kToolButton},
         {IDC_BTN_ARROW, IDC_TOOL_FRAME, kToolButton},
         {IDC_BTN_POINTER, IDC_TOOL_FRAME, kToolButton},
+        {IDC_BTN_REDACT, IDC_TOOL_FRAME, kToolButton},
         {IDC_BTN_UNDO, IDC_TOOL_FRAME, kHistoryButton},
         {IDC_BTN_REDO, IDC_TOOL_FRAME, kHistoryButton},
         {IDC_BTN_ACTUAL_SIZE, IDC_RIGHT_COLUMN, kZoomButton},
@@ -516,6 +551,8 @@ CButtonRgn& CSnapwickDlg::ToolButton(Tool tool) {
             return m_btnText;
         case Tool::Crop:
             return m_btnCrop;
+        case Tool::Redact:
+            return m_btnRedact;
         case Tool::Pointer:
             break;
     }
@@ -607,13 +644,13 @@ void CSnapwickDlg::Layout() {
     in.picture = PictureSize();
     in.scale = m_nScale;
     in.logo = ControlRect(Item(IDC_LOGO)).Size();
-    in.column = {ControlRect(Item(IDC_TOOL_FRAME)),      ControlRect(Item(IDC_BTN_POINTER)),
-                 ControlRect(Item(IDC_BTN_HIGHLIGHT)),   ControlRect(Item(IDC_BTN_TEXT)),
-                 ControlRect(Item(IDC_BTN_ARROW)),       ControlRect(Item(IDC_BTN_CROP)),
-                 ControlRect(Item(IDC_BTN_PEN)),         ControlRect(Item(IDC_BTN_UNDO)),
-                 ControlRect(Item(IDC_BTN_REDO)),        ControlRect(Item(IDC_COLORS_FRAME)),
-                 ControlRect(Item(IDC_BTN_ACTUAL_SIZE)), ControlRect(Item(IDC_BTN_FIT_TO_WINDOW)),
-                 ControlRect(Item(IDC_SUBMIT_FRAME))};
+    in.column = {ControlRect(Item(IDC_TOOL_FRAME)),        ControlRect(Item(IDC_BTN_POINTER)),
+                 ControlRect(Item(IDC_BTN_HIGHLIGHT)),     ControlRect(Item(IDC_BTN_TEXT)),
+                 ControlRect(Item(IDC_BTN_ARROW)),         ControlRect(Item(IDC_BTN_CROP)),
+                 ControlRect(Item(IDC_BTN_PEN)),           ControlRect(Item(IDC_BTN_REDACT)),
+                 ControlRect(Item(IDC_BTN_UNDO)),          ControlRect(Item(IDC_BTN_REDO)),
+                 ControlRect(Item(IDC_COLORS_FRAME)),      ControlRect(Item(IDC_BTN_ACTUAL_SIZE)),
+                 ControlRect(Item(IDC_BTN_FIT_TO_WINDOW)), ControlRect(Item(IDC_SUBMIT_FRAME))};
     in.colorPanel = ClientSize(m_dlgColors.Hwnd());
     in.submitPanel = ClientSize(m_dlgSubmit.Hwnd());
     in.vScrollWidth = vScroll.Width();
@@ -640,6 +677,7 @@ void CSnapwickDlg::Layout() {
         {layout.column.arrow, IDC_BTN_ARROW},
         {layout.column.crop, IDC_BTN_CROP},
         {layout.column.pen, IDC_BTN_PEN},
+        {layout.column.redact, IDC_BTN_REDACT},
         {layout.column.undo, IDC_BTN_UNDO},
         {layout.column.redo, IDC_BTN_REDO},
         {layout.column.colorFrame, IDC_COLORS_FRAME},

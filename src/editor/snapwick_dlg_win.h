@@ -34,7 +34,7 @@
 #include "win32/handles_win.h"
 
 // The six tools, in the order the tool buttons are reset when one is chosen.
-enum class Tool { Pen, Highlight, Arrow, Text, Crop, Pointer };
+enum class Tool { Pen, Highlight, Arrow, Text, Crop, Pointer, Redact };
 
 class CSnapwickDlg : public win::Dialog,
                      public CDlgZoomEvents,
@@ -128,6 +128,8 @@ private:
     void StackAndSizeControls();
     CButtonRgn& ToolButton(Tool tool);
     void SetToolImages(Tool selected);
+    // A tooltip over each tool button saying what the tool does.
+    void AddToolHints();
     void OnZoomButton(bool fit);
     void Layout();
     ZoomFrame CurrentZoomFrame() const;
@@ -166,6 +168,7 @@ private:
     CButtonRgn m_btnCrop;
     CButtonRgn m_btnArrow;
     CButtonRgn m_btnPointer;
+    CButtonRgn m_btnRedact;
     CButtonRgn m_btnUndo;
     CButtonRgn m_btnRedo;
     CButtonRgn m_btnActualSize;

@@ -31,6 +31,7 @@
 #define ID_CTX_TEXT 32786
 #define ID_CTX_ARROW 32787
 #define ID_CTX_CROP 32788
+#define ID_CTX_REDACT 32789
 
 // System menu item of the editor window
 #define IDM_ABOUTBOX 0x0010
@@ -65,6 +66,8 @@
 #define IDB_ARROW_SEL 208
 #define IDB_CROP 209
 #define IDB_CROP_SEL 210
+#define IDB_REDACT_SEL 211
+#define IDB_REDACT 212
 #define IDB_ZOOM_FIT_ACTIVE 226
 #define IDB_ZOOM_ACTUAL 227
 #define IDB_ZOOM_ACTUAL_ACTIVE 228
@@ -94,6 +97,7 @@
 #define IDC_BTN_TEXT 1016
 #define IDC_BTN_ARROW 1017
 #define IDC_BTN_CROP 1018
+#define IDC_BTN_REDACT 1019
 #define IDC_COLORS_FRAME 1020
 #define IDC_SUBMIT_FRAME 1021
 #define IDC_BTN_POINTER 1022

@@ -132,7 +132,7 @@ def test_editor_is_per_monitor_aware_and_laid_out_for_the_scale(scaled, shown):
         width - px(200, scale) - size(v_bar)[0], height - px(35, scale) - size(h_bar)[1])
 
     # Every picture of the column at the size it is drawn for at this scale.
-    expected = {LOGO: (176, 32), IDC_TOOL_FRAME: (178, 310), UNDO: (62, 31), REDO: (62, 31),
+    expected = {LOGO: (176, 32), IDC_TOOL_FRAME: (178, 382), UNDO: (62, 31), REDO: (62, 31),
                 ACTUAL_SIZE: (84, 29), FIT_TO_WINDOW: (84, 29), IDC_COLORS_FRAME: (178, 93),
                 IDC_SUBMIT_FRAME: (178, 190)}
     expected.update({button: (62, 62) for button in TOOL_BUTTONS.values()})

@@ -5,13 +5,10 @@ import pytest
 
 from harness import menus
 from harness.desktop import windows_path
-from harness.editor import (ACTUAL_SIZE, COLORS, FIT_TO_WINDOW, MARKER, MARKER_COLOR, REDO,
-                            SCROLL_H, SCROLL_V, SURFACE, TOOL_BUTTONS, UNDO, Not, capture)
-from harness.tray import click_icon
-
-CONTEXT_MENU = [(32778, "&Delete Item"), (32780, "&Copy to Clipboard"), (0, ""),
-                (32782, "Pointer"), (32784, "Pen"), (32785, "Highlight"), (32786, "Text"),
-                (32787, "Arrow"), (32788, "Crop"), (0, ""), (32779, "Submit t&o Server")]
+from harness.editor import (ACTUAL_SIZE, COLORS, CONTEXT_MENU, FIT_TO_WINDOW, MARKER,
+                            MARKER_COLOR, REDO, SCROLL_H, SCROLL_V, SURFACE, TOOL_BUTTONS, UNDO,
+                            Not, capture)
+from harness.tray import click_icon, point_at
 
 
 @pytest.fixture
@@ -123,6 +120,32 @@ def test_undo_redo_and_delete(desktop, editor, xinput):
     editor.drag((400, 300), (500, 400))
     editor.wait_pixels({(401, 320): green}, what="the new frame")
     assert editor.pixels([frame])[0] != green
+
+
+# What the tooltip over each tool's button says.
+HINTS = {"pointer": "Pointer: select, move and resize what you drew",
+         "pen": "Pen: draw freehand",
+         "highlight": "Highlight: frame a part of the picture",
+         "text": "Text: write a comment",
+         "arrow": "Arrow: point at something",
+         "crop": "Crop: keep only a part of the picture",
+         "redact": "Redact: hide a part of the picture under an opaque box"}
+
+
+def shown_hint(agent, pid):
+    """The text of the program's tooltip while one is shown."""
+    return next((w.title for w in agent.windows() if w.pid == pid and w.visible
+                 and w.class_name.lower() == "tooltips_class32"), None)
+
+
+def test_each_tool_button_shows_its_hint_under_the_pointer(desktop, agent, xinput, editor):
+    assert set(HINTS) == set(TOOL_BUTTONS)
+    for tool, hint in HINTS.items():
+        point_at(desktop, xinput, editor.control(TOOL_BUTTONS[tool]).center)
+        agent.wait_for(lambda hint=hint: shown_hint(agent, editor.app.pid) == hint,
+                       what=f"the hint of the {tool} tool")
+        if tool == "redact":
+            desktop.screenshot("editor-redact-hint")
 
 
 def test_context_menu_crop_selects_the_crop_tool_like_its_button(desktop, agent, editor):

@@ -93,7 +93,7 @@ class Sheet:
 
 def right_column(out):
     """The editor's right-hand column assembled from its pieces."""
-    col = Image.new("RGB", (210, 8 + 32 + 10 + 310 + 10 + 93 + 10 + 190 + 10), mi.COLUMN)
+    col = Image.new("RGB", (210, 8 + 32 + 10 + mi.TOOL_FRAME_HEIGHT + 10 + 93 + 10 + 190 + 10), mi.COLUMN)
     col.paste(bmp(out, "logo"), (17, 8))
     fx, fy = 16, 50
     col.paste(bmp(out, "tool_frame"), (fx, fy))
@@ -104,7 +104,7 @@ def right_column(out):
         col.paste(bmp(out, name + ("_sel" if name == "pen" else "")), (x, y))
     col.paste(bmp(out, "undo"), (fx + 18, fy + mi.UNDO_ROW))
     col.paste(bmp(out, "redo"), (fx + 98, fy + mi.UNDO_ROW))
-    cy = fy + 310 + 10
+    cy = fy + mi.TOOL_FRAME_HEIGHT + 10
     col.paste(bmp(out, "color_panel"), (fx, cy))
     draw = ImageDraw.Draw(col)
     draw.rectangle((fx + 19, cy + 39, fx + 47, cy + 70), fill=(220, 40, 40), outline=(0, 0, 0))

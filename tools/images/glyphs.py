@@ -148,6 +148,15 @@ def glyph_crop(c, box, style):
     c.paint(a | b, style.ink)
 
 
+def glyph_redact(c, box, style):
+    # Three lines of text, the middle one under a solid bar.
+    s = Space(box)
+    lines = (c.stroke(s.pts([(5, 8), (27, 8)]), s.n(2.2)) |
+             c.stroke(s.pts([(5, 24), (21, 24)]), s.n(2.2)))
+    c.paint(lines, style.ink[:3] + (120,))
+    c.paint(c.rounded(s.box(3, 12.2, 29, 19.8), s.n(1.2)), style.ink)
+
+
 def glyph_undo(c, box, style, mirror=False):
     s = Space(box, mirror=mirror)
     path = [(12, 10)] + arc_points((19, 17.5), 7.5, -90, 90) + [(11, 25)]
@@ -211,6 +220,7 @@ GLYPHS = {
     "text": glyph_text,
     "arrow": glyph_arrow,
     "crop": glyph_crop,
+    "redact": glyph_redact,
     "undo": glyph_undo,
     "redo": glyph_redo,
     "actual": glyph_magnifier,

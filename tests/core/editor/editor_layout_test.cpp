@@ -21,9 +21,9 @@ EditorLayoutInput WorkedExample() {
     in.client = {1274, 962};
     in.screen = {1280, 1024};
     in.logo = {176, 32};
-    in.column.toolFrame = At0({178, 310});
+    in.column.toolFrame = At0({178, 382});
     for (Rect* button : {&in.column.pointer, &in.column.highlight, &in.column.text,
-                         &in.column.arrow, &in.column.crop, &in.column.pen}) {
+                         &in.column.arrow, &in.column.crop, &in.column.pen, &in.column.redact}) {
         *button = At0(kToolButton);
     }
     in.column.undo = At0(kHistoryButton);
@@ -56,23 +56,25 @@ TEST(EditorLayout, WorkedExampleToThePixel) {
     EXPECT_EQ(layout.zoom, (ZoomFactors{1.0f, 1.0f}));
     EXPECT_EQ(layout.vScrollBar, (ScrollBarSetup{1024, 910, 0}));
     EXPECT_EQ(layout.hScrollBar, (ScrollBarSetup{1280, 1057, 0}));
-    EXPECT_EQ(layout.gap, 69);
+    EXPECT_EQ(layout.gap, 51);
     EXPECT_EQ(layout.smallGap, 5);
 
     EditorColumnMoves expected;
-    expected.toolFrame = At(1085, 131, {178, 310});
-    expected.pointer = At(1103, 171, kToolButton);
-    expected.highlight = At(1183, 171, kToolButton);
-    expected.text = At(1103, 243, kToolButton);
-    expected.arrow = At(1183, 243, kToolButton);
-    expected.crop = At(1103, 315, kToolButton);
-    expected.pen = At(1183, 315, kToolButton);
-    expected.undo = At(1103, 391, kHistoryButton);
-    expected.redo = At(1183, 391, kHistoryButton);
-    expected.colorFrame = At(1085, 510, {178, 89});  // takes the color panel's size
-    expected.actualSize = At(1088, 604, kZoomButton);
-    expected.fitToWindow = At(1085 + 178 - 4 - 84, 604, kZoomButton);
-    expected.submitFrame = At(1085, 702, {178, 189});
+    expected.toolFrame = At(1085, 113, {178, 382});
+    expected.pointer = At(1103, 153, kToolButton);
+    expected.highlight = At(1183, 153, kToolButton);
+    expected.text = At(1103, 225, kToolButton);
+    expected.arrow = At(1183, 225, kToolButton);
+    expected.crop = At(1103, 297, kToolButton);
+    expected.pen = At(1183, 297, kToolButton);
+    expected.redact = At(1103, 369, kToolButton);
+    // The redaction's row holds one button; undo and redo line up below the row.
+    expected.undo = At(1103, 445, kHistoryButton);
+    expected.redo = At(1183, 445, kHistoryButton);
+    expected.colorFrame = At(1085, 546, {178, 89});  // takes the color panel's size
+    expected.actualSize = At(1088, 640, kZoomButton);
+    expected.fitToWindow = At(1085 + 178 - 4 - 84, 640, kZoomButton);
+    expected.submitFrame = At(1085, 720, {178, 189});
     const EditorColumnMoves& got = layout.column;
     EXPECT_EQ(got.toolFrame, expected.toolFrame);
     EXPECT_EQ(got.pointer, expected.pointer);
@@ -81,6 +83,7 @@ TEST(EditorLayout, WorkedExampleToThePixel) {
     EXPECT_EQ(got.arrow, expected.arrow);
     EXPECT_EQ(got.crop, expected.crop);
     EXPECT_EQ(got.pen, expected.pen);
+    EXPECT_EQ(got.redact, expected.redact);
     EXPECT_EQ(got.undo, expected.undo);
     EXPECT_EQ(got.redo, expected.redo);
     EXPECT_EQ(got.colorFrame, expected.colorFrame);
@@ -115,20 +118,20 @@ TEST(EditorLayout, NegativeGapUsesOnePixelAndTheSmallGapFollows) {
     const EditorLayout layout = ComputeEditorLayout(in);
     EXPECT_EQ(layout.gap, 1);
     EXPECT_EQ(layout.smallGap, 1);
-    EXPECT_EQ(layout.column.toolFrame, At(1085, 63, {178, 310}));
-    EXPECT_EQ(layout.column.colorFrame, At(1085, 374, {178, 89}));
-    EXPECT_EQ(layout.column.actualSize, At(1088, 464, kZoomButton));
-    EXPECT_EQ(layout.column.submitFrame, At(1085, 494, {178, 189}));
+    EXPECT_EQ(layout.column.toolFrame, At(1085, 63, {178, 382}));
+    EXPECT_EQ(layout.column.colorFrame, At(1085, 446, {178, 89}));
+    EXPECT_EQ(layout.column.actualSize, At(1088, 536, kZoomButton));
+    EXPECT_EQ(layout.column.submitFrame, At(1085, 566, {178, 189}));
 }
 
 TEST(EditorLayout, ColumnControlsOffTheScreenStayWhereTheyAre) {
-    // An 800 x 600 screen: everything fits down to the submit frame, which would end at 683.
+    // An 800 x 600 screen: everything fits down to the submit frame, which would end at 755.
     EditorLayoutInput in = WorkedExample();
     in.screen = {800, 600};
     in.client = {794, 560};
     const EditorLayout layout = ComputeEditorLayout(in);
-    EXPECT_EQ(layout.column.colorFrame, At(605, 374, {178, 89}));
-    EXPECT_EQ(layout.column.actualSize, At(608, 464, kZoomButton));
+    EXPECT_EQ(layout.column.colorFrame, At(605, 446, {178, 89}));
+    EXPECT_EQ(layout.column.actualSize, At(608, 536, kZoomButton));
     EXPECT_EQ(layout.column.submitFrame, std::nullopt);
 
     // The rest of the window is laid out whatever the screen.
@@ -145,18 +148,21 @@ TEST(EditorLayout, ScreenBoundsAreInclusive) {
 }
 
 TEST(EditorLayout, ButtonsLineUpWithWhereTheButtonAboveStands) {
-    // A screen so low that crop and pen (ending at 377) do not fit: they keep their old places,
-    // and undo and redo line up 14 pixels below those places.
+    // A screen so low that crop and pen (ending at 359) do not fit: they keep their old places,
+    // the redaction lines up 10 pixels below crop's old place, and undo and redo 14 pixels
+    // below where the redaction then stands.
     EditorLayoutInput in = WorkedExample();
-    in.screen.cy = 360;
+    in.screen.cy = 350;
     in.column.crop = At(1103, 200, kToolButton);
+    in.column.undo = At(1103, 100, kHistoryButton);
     const EditorLayout layout = ComputeEditorLayout(in);
-    EXPECT_EQ(layout.column.text, At(1103, 243, kToolButton));
-    EXPECT_EQ(layout.column.arrow, At(1183, 243, kToolButton));
+    EXPECT_EQ(layout.column.text, At(1103, 225, kToolButton));
+    EXPECT_EQ(layout.column.arrow, At(1183, 225, kToolButton));
     EXPECT_EQ(layout.column.crop, std::nullopt);
     EXPECT_EQ(layout.column.pen, std::nullopt);
-    EXPECT_EQ(layout.column.undo, At(1103, 262 + 14, kHistoryButton));
-    EXPECT_EQ(layout.column.redo, At(1183, 62 + 14, kHistoryButton));  // pen at the origin
+    EXPECT_EQ(layout.column.redact, At(1103, 262 + 10, kToolButton));
+    EXPECT_EQ(layout.column.undo, std::nullopt);  // 348 to 379: off the screen
+    EXPECT_EQ(layout.column.redo, std::nullopt);
 }
 
 TEST(EditorLayout, MinimizedWindowLeavesTheColumnAlone) {
@@ -201,9 +207,9 @@ TEST(EditorLayout, ScaledDisplayMultipliesEveryNumberOfTheRules) {
     in.client = {1914, 1443};
     in.screen = {1920, 1536};
     in.logo = {px(176), px(32)};
-    in.column.toolFrame = At0({px(178), px(310)});
+    in.column.toolFrame = At0({px(178), px(382)});
     for (Rect* button : {&in.column.pointer, &in.column.highlight, &in.column.text,
-                         &in.column.arrow, &in.column.crop, &in.column.pen}) {
+                         &in.column.arrow, &in.column.crop, &in.column.pen, &in.column.redact}) {
         *button = At0(tool);
     }
     in.column.undo = At0(history);
@@ -221,17 +227,18 @@ TEST(EditorLayout, ScaledDisplayMultipliesEveryNumberOfTheRules) {
     EXPECT_EQ(layout.logo, At(1614 + (300 - 264) / 2, 45, {264, 48}));
     EXPECT_EQ(layout.bottomStrip, At(0, 1443 - 53, {1614, 53}));
     EXPECT_EQ(layout.pictureArea, At(0, 0, {1614 - 26, 1443 - 53 - 26}));
-    const int G = (1443 - 53 - 48 - 465 - 44 - 284 - 134) / 4;
+    const int G = (1443 - 53 - 48 - 573 - 44 - 284 - 134) / 4;
     EXPECT_EQ(layout.gap, G);
     EXPECT_EQ(layout.smallGap, 8);  // 5 at 100 %
     const int x0 = 1614 + (300 - 267) / 2;
     const int T = 45 + 48 + G;
-    EXPECT_EQ(layout.column.toolFrame, At(x0, T, {267, 465}));
+    EXPECT_EQ(layout.column.toolFrame, At(x0, T, {267, 573}));
     EXPECT_EQ(layout.column.pointer, At(x0 + 27, T + 60, tool));
     EXPECT_EQ(layout.column.highlight, At(x0 + 27 + 93 + 27, T + 60, tool));
     EXPECT_EQ(layout.column.text, At(x0 + 27, T + 60 + 93 + 15, tool));
-    EXPECT_EQ(layout.column.undo, At(x0 + 27, T + 60 + 3 * 93 + 2 * 15 + 21, history));
-    const int C = T + 465 + G;
+    EXPECT_EQ(layout.column.redact, At(x0 + 27, T + 60 + 3 * 93 + 3 * 15, tool));
+    EXPECT_EQ(layout.column.undo, At(x0 + 27, T + 60 + 4 * 93 + 3 * 15 + 21, history));
+    const int C = T + 573 + G;
     EXPECT_EQ(layout.column.colorFrame, At(x0, C, in.colorPanel));
     EXPECT_EQ(layout.column.actualSize, At(x0 + 5, C + 134 + 8, zoom));  // inset 3 at 100 %
     EXPECT_EQ(layout.column.fitToWindow, At(x0 + 267 - 6 - 126, C + 134 + 8, zoom));

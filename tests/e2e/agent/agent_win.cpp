@@ -843,6 +843,52 @@ std::string Marker(const Words& w) {
     return "ok " + HwndText(window);
 }
 
+// A top-most white window with black text in a large bold font: a region of fine, distinctive
+// detail that a capture must show, and a redaction must hide.
+LRESULT CALLBACK TextMarkerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(hwnd, &paint);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        wchar_t text[256] = L"";
+        GetWindowTextW(hwnd, text, 256);
+        HFONT font = CreateFontW(-28, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
+                                 DEFAULT_PITCH, L"Arial");
+        HGDIOBJ old = SelectObject(dc, font);
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkMode(dc, TRANSPARENT);
+        DrawTextW(dc, text, -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        EndPaint(hwnd, &paint);
+        return 0;
+    }
+    if (message == WM_DESTROY) {
+        DestroyHelperWindow(hwnd);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+std::string TextMarker(const Words& w) {
+    const RECT rect = RectOfWords(w, 1);
+    const std::wstring text = Wide(w[5]);
+    const HWND window = ShowOnOwnThread(
+        [&] {
+            HWND created = CreateHelperWindow(L"E2ETextMarker", TextMarkerProc, WS_EX_TOPMOST, rect,
+                                              CreateSolidBrush(RGB(255, 255, 255)));
+            if (created != nullptr) {
+                SetWindowTextW(created, text.c_str());
+            }
+            return created;
+        },
+        10000);
+    return "ok " + HwndText(window);
+}
+
 // A window of random grey-level noise: a screen whose capture makes a large JPEG. Blocks of
 // `block` x `block` pixels share a value, so the block size steers how large the JPEG gets.
 LRESULT CALLBACK NoiseProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -1451,6 +1497,9 @@ std::string Handle(const Words& w) {
     }
     if (command == "marker" && need(6)) {
         return Marker(w);
+    }
+    if (command == "text_marker" && need(6)) {
+        return TextMarker(w);
     }
     if (command == "region_hash" && need(5)) {
         // A fingerprint of a screen rectangle, to tell whether it changed.

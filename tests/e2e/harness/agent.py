@@ -281,6 +281,11 @@ class Agent:
         post(hwnd, WM_CLOSE)."""
         return int(self.call("marker", left, top, width, height, f"{rgb:06x}")[0])
 
+    def text_marker(self, left, top, width, height, text):
+        """Shows a top-most white window with the text in large black letters; returns its
+        handle."""
+        return int(self.call("text_marker", left, top, width, height, text)[0])
+
     def region_hash(self, left, top, width, height):
         return int(self.call("region_hash", left, top, width, height)[0])
 

@@ -15,6 +15,7 @@
 #include "canvas/canvas_panel.h"
 #include "canvas/crop_item.h"
 #include "canvas/highlight_item.h"
+#include "canvas/redact_item.h"
 #include "canvas/render_cache_win.h"
 #include "core/canvas/canvas_fakes.h"
 #include "core/canvas/jpeg_reading.h"
@@ -275,6 +276,31 @@ TEST_F(CanvasExport, AnnotationAppearsAtItsPlaceInTheDecodedOutput) {
     EXPECT_TRUE(Near(PixelAt(*output, 100, 70), 0xC0C0C0));
     // The selection's handle at the frame's top-left corner is not in the output.
     EXPECT_FALSE(Near(PixelAt(*output, 17, 17), 0x000000, 60));
+}
+
+// Through real GDI+ with its anti-aliasing: the box's edge pixels keep nothing of the picture
+// under them.
+TEST_F(CanvasExport, RedactionCoversEveryPixelOfItsRectangleWhole) {
+    // One-pixel checks: any share of a hidden pixel in an edge pixel shows.
+    panel.SetImage(MakePicture(
+        200, 120, [](int x, int y) -> uint32_t { return (x + y) % 2 == 0 ? 0xFFFFFF : 0x000000; }));
+    Commit<CRedactItemFactory>({150, 90}, {31, 17}, 0x00604020);  // drawn from its far corner
+    CCanvasExport exporter(panel, cache);
+    const canvas_test::Picture pixels = ComposedPixels(exporter);
+    ASSERT_EQ(pixels.width, 200);
+    ASSERT_EQ(pixels.height, 120);
+    const std::array<int, 3> box{0x60, 0x40, 0x20};  // blue, green, red
+    for (int y = 17; y < 90; ++y) {
+        for (int x = 31; x < 150; ++x) {
+            const uint8_t* p = &pixels.Row(y)[x * 4];
+            ASSERT_EQ((std::array<int, 3>{p[0], p[1], p[2]}), box) << x << "," << y;
+        }
+    }
+    // Beyond the box's reach the picture is its own.
+    for (const Point pt : {Point{29, 50}, Point{152, 50}, Point{80, 15}, Point{80, 92}}) {
+        const uint8_t* p = &pixels.Row(pt.y)[pt.x * 4];
+        EXPECT_EQ(p[0], (pt.x + pt.y) % 2 == 0 ? 0xFF : 0x00) << pt.x << "," << pt.y;
+    }
 }
 
 TEST_F(CanvasExport, EmptyCropOrUnwritablePathSavesNothingAndSaysSo) {

@@ -1,0 +1,34 @@
+#include "canvas/redact_item.h"
+
+namespace {
+
+// The fill reaches this far past the rectangle: an anti-aliased edge covers the pixels it
+// crosses only in part, and a pixel on the rectangle's edge must not keep any of its own color.
+constexpr int kFillOverreach = 1;
+
+}  // namespace
+
+bool CRedactItem::IsOnItem(int x, int y) {
+    return PtInRect(GetRect(), {x, y});
+}
+
+void CRedactItem::Draw(IPainter& painter) {
+    const Rect bounds = GetRect();
+    if (bounds.IsEmpty()) {
+        return;
+    }
+    painter.FillRectangle(InflateRect(bounds, kFillOverreach), ItemArgb());
+    if (m_bTracking) {
+        // While it is drawn, a thin outline shows the rectangle over a dark color too.
+        painter.DrawRectangle(bounds, kTrackingOutlineArgb, kTrackingOutlineWidth * Scale(),
+                              StrokeAlignment::Inset, LineJoin::Miter);
+    }
+}
+
+void CRedactItem::GetCommittedOutline(ItemOutline& outline) const {
+    outline.bands.push_back(InflateRect(GetRect(), kFillOverreach + kOutlineMargin));
+}
+
+std::unique_ptr<CCanvasItem> CRedactItemFactory::CreateItem(CCanvasPanel* pPanel) {
+    return std::make_unique<CRedactItem>(pPanel);
+}

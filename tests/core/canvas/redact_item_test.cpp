@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "canvas/redact_item.h"
+#include "canvas_fixture.h"
+
+namespace canvas_test {
+namespace {
+
+using Redaction = CanvasTest;
+
+// Items drawn before and after a redaction both end up above it, on the screen and in the
+// export; the box covers every pixel of its rectangle whole, in the opaque item color.
+TEST_F(Redaction, LiesRightAboveThePictureAndBelowEveryOtherItem) {
+    GivePicture(400, 300);
+    host.color = 0x00FF0000;  // blue, as a COLORREF
+    Commit<CHighlightItemFactory>({10, 10}, {30, 30});
+    Commit<CRedactItemFactory>({50, 40}, {5, 5});
+    Commit<CArrowItemFactory>({30, 30}, {60, 30});
+    panel.SelectItem(nullptr);
+
+    const std::vector<std::string> items = {
+        "fill 4,4,51,41 FF0000FF",
+        "rect 10,10,30,30 FF0000FF w3 inset",
+        "arrow 30,30-60,30 FF0000FF w1.75 head4x4",
+    };
+    std::vector<std::string> exported;
+    RecordingPainter painter(exported);
+    panel.DrawExportScene(painter);
+    std::vector<std::string> expected = {"picture 0,0,400,300 @0,0"};
+    expected.insert(expected.end(), items.begin(), items.end());
+    EXPECT_EQ(exported, expected);
+    EXPECT_EQ(Render({0, 0, 400, 300}), expected);
+}
+
+TEST_F(Redaction, TheWholeBoxIsItsBodyButItemsOverItCatchThePressFirst) {
+    GivePicture(400, 300);
+    // The box comes first in the list: the order of the list must not decide.
+    CCanvasItem* box = Commit<CRedactItemFactory>({10, 10}, {110, 60});
+    CCanvasItem* frame = Commit<CHighlightItemFactory>({20, 20}, {60, 56});
+    UseTool<CPointerItemFactory>();
+
+    struct Case {
+        Point press;
+        CCanvasItem* selected;
+    } cases[] = {
+        {{21, 30}, frame},  // the frame's band, inside the box
+        {{40, 38}, box},    // inside the frame, where only the box is
+        {{100, 50}, box},   // far from the box's edges
+        {{110, 60}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.press.x << "," << c.press.y);
+        panel.SelectItem(nullptr);
+        Press(c.press);
+        Release(c.press);
+        EXPECT_EQ(panel.GetSelected(), c.selected);
+    }
+
+    // A drag on the box moves it and leaves the frame alone.
+    panel.SelectItem(nullptr);
+    Drag({{100, 50}, {120, 55}});
+    EXPECT_EQ(box->GetRect(), (Rect{30, 15, 130, 65}));
+    EXPECT_EQ(frame->GetRect(), (Rect{20, 20, 60, 56}));
+}
+
+}  // namespace
+}  // namespace canvas_test
