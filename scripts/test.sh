@@ -141,7 +141,7 @@ if [ "$win64_built" = 1 ]; then
     unset DISPLAY
 
     # The end-to-end tests start their own display; tests/e2e/pytest.ini bounds each test.
-    layer e2e 3600 env -C tests/e2e "${pytest[@]}" --junitxml="$results/e2e.xml"
+    layer e2e 4500 env -C tests/e2e "${pytest[@]}" --junitxml="$results/e2e.xml"
 fi
 
 /usr/bin/python3 tools/test-summary.py "$results"

@@ -1,5 +1,6 @@
-// The composed picture written to a file as JPEG or PNG, through the safe writers: a save replaces the
-// chosen file only once the whole new picture is on the disk; the e-mail's picture is a new file.
+// The composed picture written to a file as JPEG or PNG, through the safe writers: a save replaces
+// the chosen file only once the whole new picture is on the disk; the e-mail's picture is a new
+// file.
 #pragma once
 
 #include <string>

@@ -311,7 +311,8 @@ std::string ReadClipboardData(const std::string& name, const std::wstring& path)
         return "err write-failed";
     }
     DWORD written = 0;
-    const BOOL ok = WriteFile(handle, file.data(), static_cast<DWORD>(file.size()), &written, nullptr);
+    const BOOL ok =
+        WriteFile(handle, file.data(), static_cast<DWORD>(file.size()), &written, nullptr);
     CloseHandle(handle);
     return ok && written == file.size() ? "ok " + Num(static_cast<long long>(bytes.size()))
                                         : "err write-failed";
@@ -323,7 +324,8 @@ std::string ClipboardFormats() {
         return "err cannot-open";
     }
     std::string reply = "ok";
-    for (UINT format = EnumClipboardFormats(0); format != 0; format = EnumClipboardFormats(format)) {
+    for (UINT format = EnumClipboardFormats(0); format != 0;
+         format = EnumClipboardFormats(format)) {
         reply += " " + Num(static_cast<long long>(format));
     }
     CloseClipboard();
