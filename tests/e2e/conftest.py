@@ -3,9 +3,10 @@ import shutil
 
 import pytest
 
-from harness.desktop import Desktop
+from harness.desktop import Desktop, windows_path
 from harness.fake_browser import FakeBrowser
-from harness.mail import MailRecord, MailSettings, RecorderAsSystemLibrary
+from harness.mail import (MailRecord, MailSettings, RecorderAsSystemLibrary, restore_temp_folder,
+                          set_temp_folder)
 from harness.snapwick import SETTINGS_ROOT, Programs, Snapwick
 from harness.xinput import XInput
 
@@ -114,3 +115,13 @@ def system_recorder(desktop, agent):
     override = RecorderAsSystemLibrary(desktop, agent).install()
     yield override
     override.restore()
+
+
+@pytest.fixture
+def temp_folder(agent, work):
+    """A temporary folder of the test's own, with a blank in its path: (Windows, Linux) path."""
+    folder = work / "temp dir"
+    folder.mkdir()
+    saved = set_temp_folder(agent, windows_path(folder))
+    yield windows_path(folder) + "\\", folder
+    restore_temp_folder(agent, saved)

@@ -12,8 +12,7 @@ from harness.fakes import FakePathDesktop, fake_runs, make_fake_program
 from harness.mail import (PLACEHOLDER, TEMPLATE, WineMailers, assert_dialog_call,
                           assert_is_the_capture, assert_page_attached, click_email_button,
                           expected_page, linux_path, mail_files, one_mail, recorder_library,
-                          restore_temp_folder, run_folders, set_temp_folder, system_library,
-                          wait_new_files, windows_file)
+                          run_folders, system_library, wait_new_files, windows_file)
 from harness.saving import program_dialogs
 from harness.snapwick import (WM_ENDSESSION, WM_QUERYENDSESSION, Snapwick, copy_program,
                               show_editor)
@@ -21,16 +20,6 @@ from harness.xinput import XInput
 
 
 # -- fixtures -----------------------------------------------------------------------------------
-
-@pytest.fixture
-def temp_folder(agent, work):
-    """A temporary folder of the test's own, with a blank in its path: (Windows, Linux) path."""
-    folder = work / "temp dir"
-    folder.mkdir()
-    saved = set_temp_folder(agent, windows_path(folder))
-    yield windows_path(folder) + "\\", folder
-    restore_temp_folder(agent, saved)
-
 
 @pytest.fixture
 def default_temp_folder(desktop, agent):

@@ -12,8 +12,7 @@ from harness import menus
 from harness.demo_server import DemoServer
 from harness.desktop import windows_path
 from harness.editor import COLORS, CONTEXT_MENU, MARKER_COLOR, Not, capture
-from harness.mail import (click_email_button, mail_files, one_mail, restore_temp_folder,
-                          set_temp_folder, wait_new_files)
+from harness.mail import click_email_button, mail_files, one_mail, wait_new_files
 from harness.pictures import clipboard_picture
 from harness.saving import save_as, wait_whole_jpeg
 from harness.submitting import end, posting_done, start_with_server
@@ -45,15 +44,6 @@ def server(work):
     server = DemoServer(work / "server")
     yield server
     server.stop()
-
-
-@pytest.fixture
-def temp_folder(agent, work):
-    folder = work / "temp"
-    folder.mkdir()
-    saved = set_temp_folder(agent, windows_path(folder))
-    yield windows_path(folder) + "\\", folder
-    restore_temp_folder(agent, saved)
 
 
 def dark_pixels(editor, rect, step=4):
