@@ -17,7 +17,7 @@
 class CCanvasPanel;
 
 // What an item is, for the panel and the pointer tool, which treat crop and pointer items apart.
-enum class CanvasItemKind { Arrow, Crop, Highlight, Pen, Pointer, Redact, Text };
+enum class CanvasItemKind { Arrow, Crop, Highlight, Pen, Pointer, Redact, Step, Text };
 
 // Drawing constants shared by the shapes.
 inline constexpr uint32_t kTrackingOutlineArgb = 0xFFB0C4DE;  // opaque light steel blue

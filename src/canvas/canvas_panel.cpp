@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "canvas/step_item.h"
+
 namespace {
 
 // The picture area of a paint is grown by this much beyond the exact inverse of the update
@@ -55,7 +57,8 @@ CCanvasPanel::~CCanvasPanel() {
     m_pSelected = nullptr;
     m_pCrop = nullptr;
     DestroyFromFront(m_items);
-    DestroyFromFront(m_redo);
+    DestroyHistory(m_done);
+    DestroyHistory(m_redo);
 }
 
 void CCanvasPanel::Connect(CNotifier<CDarwingStaticEvents>* pSurfaceEvents,
@@ -77,8 +80,9 @@ void CCanvasPanel::SetImage(std::unique_ptr<ICanvasPicture> pPicture) {
     m_pCrop = nullptr;
     m_pSelected = nullptr;
     DestroyFromFront(m_items);
-    // Items undone on the old picture mean nothing on the new one.
-    DestroyFromFront(m_redo);
+    // Steps taken on the old picture mean nothing on the new one.
+    DestroyHistory(m_done);
+    DestroyHistory(m_redo);
     InvalidateAll(true);
 }
 
@@ -92,25 +96,21 @@ void CCanvasPanel::SetZoom(float zoomX, float zoomY) {
 }
 
 void CCanvasPanel::Undo() {
-    if (m_items.empty()) {
+    if (m_done.empty()) {
         return;
     }
-    CCanvasItem* pItem = m_items.back().get();
-    m_redo.push_back(std::move(m_items.back()));
-    m_items.pop_back();
-    if (pItem == m_pSelected) {
-        pItem->m_bSelected = false;
-        m_pSelected = nullptr;
+    HistoryStep step = std::move(m_done.back());
+    m_done.pop_back();
+    if (step.deletion) {
+        PutBack(step);
+        // The item comes back as it went: selected.
+        SelectItem(step.pItem);
+    } else {
+        TakeOut(step);
     }
-    if (pItem->IsCrop()) {
-        m_pCrop = nullptr;
-        for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
-            if ((*it)->IsCrop()) {
-                m_pCrop = it->get();
-                break;
-            }
-        }
-    }
+    m_pCrop = step.pCropBefore;
+    m_redo.push_back(std::move(step));
+    Renumber();
     InvalidateAll(true);
     UpdateNow();
 }
@@ -119,12 +119,20 @@ void CCanvasPanel::Redo() {
     if (m_redo.empty()) {
         return;
     }
-    CCanvasItem* pItem = m_redo.back().get();
-    m_items.push_back(std::move(m_redo.back()));
+    HistoryStep step = std::move(m_redo.back());
     m_redo.pop_back();
-    if (pItem->IsCrop()) {
-        m_pCrop = pItem;
+    if (step.deletion) {
+        TakeOut(step);
+        if (m_pSelected == nullptr && !m_items.empty()) {
+            SelectItem(m_items.front().get());
+        }
+    } else {
+        // A commit comes back unselected.
+        PutBack(step);
     }
+    m_pCrop = step.pCropAfter;
+    m_done.push_back(std::move(step));
+    Renumber();
     InvalidateAll(true);
     UpdateNow();
 }
@@ -135,21 +143,72 @@ void CCanvasPanel::DeleteSelected() {
     }
     const auto it = std::find_if(m_items.begin(), m_items.end(),
                                  [this](const auto& item) { return item.get() == m_pSelected; });
-    if (m_pSelected == m_pCrop) {
-        // An older crop does not take its place: the export is the whole picture again.
-        m_pCrop = nullptr;
+    if (it == m_items.end()) {
+        SelectItem(nullptr);
+        return;
     }
-    m_pSelected = nullptr;
-    if (it != m_items.end()) {
-        std::unique_ptr<CCanvasItem> doomed = std::move(*it);
-        m_items.erase(it);
-        doomed.reset();
-    }
+    HistoryStep step;
+    step.deletion = true;
+    step.pItem = it->get();
+    step.pCropBefore = m_pCrop;
+    // An older crop does not take the deleted one's place: the export is the whole picture again.
+    step.pCropAfter = m_pCrop == step.pItem ? nullptr : m_pCrop;
+    TakeOut(step);
+    m_pCrop = step.pCropAfter;
+    m_done.push_back(std::move(step));
     if (!m_items.empty()) {
         SelectItem(m_items.front().get());
     }
+    Renumber();
     InvalidateAll(true);
     UpdateNow();
+}
+
+void CCanvasPanel::TakeOut(HistoryStep& step) {
+    const auto it = std::find_if(m_items.begin(), m_items.end(),
+                                 [&step](const auto& item) { return item.get() == step.pItem; });
+    if (it == m_items.end()) {
+        return;
+    }
+    if (step.pItem == m_pSelected) {
+        SelectItem(nullptr);
+    }
+    // A text panel left open would float over a picture the item is no longer on.
+    step.pItem->EndEdit();
+    step.index = static_cast<size_t>(it - m_items.begin());
+    step.pHeld = std::move(*it);
+    m_items.erase(it);
+}
+
+void CCanvasPanel::PutBack(HistoryStep& step) {
+    if (!step.pHeld) {
+        return;
+    }
+    const size_t index = step.deletion ? std::min(step.index, m_items.size()) : m_items.size();
+    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(index), std::move(step.pHeld));
+}
+
+void CCanvasPanel::DestroyHistory(History& history) {
+    History doomed;
+    doomed.swap(history);
+    for (HistoryStep& step : doomed) {
+        step.pHeld.reset();
+    }
+}
+
+int CCanvasPanel::NextStepNumber() const {
+    return 1 + static_cast<int>(std::count_if(m_items.begin(), m_items.end(), [](const auto& item) {
+               return item->GetKind() == CanvasItemKind::Step;
+           }));
+}
+
+void CCanvasPanel::Renumber() {
+    int number = 0;
+    for (const auto& item : m_items) {
+        if (item->GetKind() == CanvasItemKind::Step) {
+            static_cast<CStepItem&>(*item).m_nNumber = ++number;
+        }
+    }
 }
 
 // --- Composition ---
@@ -311,12 +370,18 @@ void CCanvasPanel::AddItem(CCanvasItem* pItem) {
     if (factory == nullptr || factory->m_pCurrent.get() != pItem) {
         return;
     }
+    HistoryStep step;
+    step.pItem = pItem;
+    step.pCropBefore = m_pCrop;
     m_items.push_back(std::move(factory->m_pCurrent));
     SelectItem(pItem);
     if (pItem->IsCrop()) {
         m_pCrop = pItem;
     }
-    DestroyFromFront(m_redo);
+    step.pCropAfter = m_pCrop;
+    m_done.push_back(std::move(step));
+    DestroyHistory(m_redo);
+    Renumber();
 }
 
 void CCanvasPanel::DrawItemTracking(CCanvasItem* pItem) {
@@ -424,8 +489,13 @@ void CCanvasPanel::RefreshWndCoords() {
     for (const auto& item : m_items) {
         item->UpdateWndCoords(m_fZoomX, m_fZoomY, m_nScrollX, m_nScrollY);
     }
-    for (const auto& item : m_redo) {
-        item->UpdateWndCoords(m_fZoomX, m_fZoomY, m_nScrollX, m_nScrollY);
+    // Items out of the list come back where the view is then.
+    for (const History* history : {&m_done, &m_redo}) {
+        for (const HistoryStep& step : *history) {
+            if (step.pHeld) {
+                step.pHeld->UpdateWndCoords(m_fZoomX, m_fZoomY, m_nScrollX, m_nScrollY);
+            }
+        }
     }
 }
 

@@ -39,9 +39,12 @@ public:
     void SetImage(std::unique_ptr<ICanvasPicture> pPicture);
     // Sets the zoom and scrolls back to the origin.
     void SetZoom(float zoomX, float zoomY);
+    // Undo takes back the newest step, a commit or a deletion; redo does the newest step undone
+    // again. Moving and resizing are not steps.
     void Undo();
     void Redo();
-    // Deletes the selected item for good (it cannot be redone) and selects the first item.
+    // Deletes the selected item, a step undo brings back, and selects the first item. What
+    // could be redone stays so.
     void DeleteSelected();
 
     // Composition for export: the picture rectangle the output covers (the current crop's
@@ -79,7 +82,10 @@ public:
     void SetCursor(CanvasCursor cursor);
 
     const ItemList& GetItems() const { return m_items; }
-    const ItemList& GetRedo() const { return m_redo; }
+    // The steps redo can do again.
+    size_t GetRedoCount() const { return m_redo.size(); }
+    // The number the next step badge gets: one more than the badges committed.
+    int NextStepNumber() const;
     CCanvasItem* GetSelected() const { return m_pSelected; }
     CCanvasItem* GetCrop() const { return m_pCrop; }
     const ICanvasPicture* GetPicture() const { return m_pPicture.get(); }
@@ -103,6 +109,26 @@ public:
     void OnVScroll(CSnapwickDlg* sender, int position) override;
 
 private:
+    // One step of the history: an item committed or deleted. While the item is out of the list
+    // (a commit undone, a deletion done) the step holds it.
+    struct HistoryStep {
+        bool deletion = false;
+        CCanvasItem* pItem = nullptr;
+        std::unique_ptr<CCanvasItem> pHeld;
+        size_t index = 0;                    // a deletion: where the item stood in the list
+        CCanvasItem* pCropBefore = nullptr;  // the current crop before the step was done
+        CCanvasItem* pCropAfter = nullptr;   // and after
+    };
+    using History = std::vector<HistoryStep>;
+
+    // Takes the item out of the list into the step.
+    void TakeOut(HistoryStep& step);
+    // Puts the step's item back into the list, at its old place for a deletion.
+    void PutBack(HistoryStep& step);
+    // Destroys the items the steps hold, the first step's first.
+    static void DestroyHistory(History& history);
+    // Step badges are numbered in the order of the list.
+    void Renumber();
     CCanvasItemFactory* CurrentFactory() const;
     uint32_t CurrentColor() const;
     void EndEditAll();
@@ -119,8 +145,9 @@ private:
 
     CCanvasItem* m_pSelected = nullptr;  // not owned
     CCanvasItem* m_pCrop = nullptr;      // not owned; always also in m_items
-    ItemList m_redo;                     // the last element was undone most recently
     ItemList m_items;
+    History m_done;  // the last step was done most recently
+    History m_redo;  // the last step was undone most recently
     std::unique_ptr<ICanvasPicture> m_pPicture;
     int m_nScrollX = 0;
     int m_nScrollY = 0;

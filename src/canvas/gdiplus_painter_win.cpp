@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "canvas/canvas_picture.h"
 #include "canvas/text_font_win.h"
@@ -18,6 +19,10 @@ constexpr uint32_t kOpaque = 0xFF000000u;
 // The text is laid out black on white, and its darkness read back as coverage.
 constexpr COLORREF kLayoutInk = RGB(0, 0, 0);
 constexpr uint32_t kLayoutPaper = 0x00FFFFFFu;
+// A badge's ring is this fraction of its diameter wide (2 pixels on a badge of 26), and its
+// label's type is this fraction of the diameter high before any shrinking.
+constexpr float kBadgeRingDivisor = 13.0f;
+constexpr float kBadgeLabelEm = 0.62f;
 
 Gdiplus::Rect ToGdiplus(const Rect& r) {
     return Gdiplus::Rect(r.left, r.top, r.Width(), r.Height());
@@ -215,6 +220,54 @@ bool CGdiplusPainter::CopyPictureRows(const ICanvasPicture& picture, const Rect&
     }
     m_target.bitmap->UnlockBits(&data);
     return true;
+}
+
+void CGdiplusPainter::DrawBadge(const Rect& bounds, uint32_t fillArgb, std::wstring_view label,
+                                uint32_t inkArgb) {
+    if (bounds.IsEmpty()) {
+        return;
+    }
+    const auto left = static_cast<float>(bounds.left);
+    const auto top = static_cast<float>(bounds.top);
+    const auto width = static_cast<float>(bounds.Width());
+    const auto height = static_cast<float>(bounds.Height());
+    const float diameter = std::min(width, height);
+    Gdiplus::SolidBrush fill(ToColor(fillArgb));
+    m_graphics.FillEllipse(&fill, left, top, width, height);
+    // The ring keeps the badge apart from a background of its own color.
+    const float ring = std::max(1.0f, diameter / kBadgeRingDivisor);
+    Gdiplus::Pen pen(ToColor(inkArgb), ring);
+    m_graphics.DrawEllipse(&pen, left + ring / 2.0f, top + ring / 2.0f, width - ring,
+                           height - ring);
+    if (label.empty()) {
+        return;
+    }
+    // The label's outline, not its text: its ink is centred on the badge exactly, whatever the
+    // font's ascent and descent, and shrunk as a whole when a long number would reach the ring.
+    Gdiplus::FontFamily arial(L"Arial");
+    std::unique_ptr<Gdiplus::FontFamily> fallback;
+    const Gdiplus::FontFamily* family = &arial;
+    if (!arial.IsAvailable()) {
+        fallback.reset(Gdiplus::FontFamily::GenericSansSerif()->Clone());
+        family = fallback.get();
+    }
+    Gdiplus::GraphicsPath path;
+    path.AddString(label.data(), static_cast<INT>(label.size()), family, Gdiplus::FontStyleBold,
+                   diameter * kBadgeLabelEm, Gdiplus::PointF(0.0f, 0.0f),
+                   Gdiplus::StringFormat::GenericTypographic());
+    Gdiplus::RectF ink;
+    if (path.GetBounds(&ink) != Gdiplus::Ok || ink.Width <= 0.0f || ink.Height <= 0.0f) {
+        return;
+    }
+    const float room = diameter - 4.0f * ring;
+    const float shrink = std::min({1.0f, room / ink.Width, room / ink.Height});
+    Gdiplus::Matrix place;
+    place.Translate(left + width / 2.0f, top + height / 2.0f);
+    place.Scale(shrink, shrink);
+    place.Translate(-(ink.X + ink.Width / 2.0f), -(ink.Y + ink.Height / 2.0f));
+    path.Transform(&place);
+    Gdiplus::SolidBrush brush(ToColor(inkArgb));
+    m_graphics.FillPath(&brush, &path);
 }
 
 void CGdiplusPainter::DrawWrappedText(std::wstring_view text, const Rect& rect, uint32_t colorRef,

@@ -49,6 +49,8 @@ public:
                    float headWidth) override;
     void FillClipExcept(const Rect& keep, uint32_t argb) override;
     void DrawPicture(const ICanvasPicture& picture, const Rect& source, Point dest) override;
+    void DrawBadge(const Rect& bounds, uint32_t fillArgb, std::wstring_view label,
+                   uint32_t inkArgb) override;
     void DrawWrappedText(std::wstring_view text, const Rect& rect, uint32_t colorRef,
                          const CTextFont* font) override;
 

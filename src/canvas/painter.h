@@ -44,6 +44,10 @@ public:
     // Copies the picture's pixels of `source` so that the source's top-left lands on `dest`,
     // at the same size, opaque.
     virtual void DrawPicture(const ICanvasPicture& picture, const Rect& source, Point dest) = 0;
+    // A round badge filling the square `bounds`, with a thin ring just inside its edge and a
+    // short label centred on it, both in `inkArgb`, the label in a bold type sized to the badge.
+    virtual void DrawBadge(const Rect& bounds, uint32_t fillArgb, std::wstring_view label,
+                           uint32_t inkArgb) = 0;
     // Word-wrapped text inside the rectangle, in a COLORREF, over what lies below; in the
     // platform's default font when `font` is null.
     virtual void DrawWrappedText(std::wstring_view text, const Rect& rect, uint32_t colorRef,

@@ -100,6 +100,11 @@ public:
     void DrawPicture(const ICanvasPicture& /*picture*/, const Rect& source, Point dest) override {
         m_log.push_back("picture " + Str(source) + " @" + Str(dest));
     }
+    void DrawBadge(const Rect& bounds, uint32_t fillArgb, std::wstring_view label,
+                   uint32_t inkArgb) override {
+        m_log.push_back("badge " + Str(bounds) + " " + Hex(fillArgb) + " " +
+                        std::string(label.begin(), label.end()) + " " + Hex(inkArgb));
+    }
     void DrawWrappedText(std::wstring_view text, const Rect& rect, uint32_t colorRef,
                          const CTextFont* /*font*/) override {
         m_log.push_back("text " + std::to_string(text.size()) + " " + Str(rect) + " " +
@@ -113,9 +118,11 @@ private:
 
 class FakePicture : public ICanvasPicture {
 public:
-    FakePicture(int width, int height) : m_nWidth(width), m_nHeight(height) {}
+    FakePicture(int width, int height, float scale = 1.0f)
+        : m_nWidth(width), m_nHeight(height), m_fScale(scale) {}
     int Width() const override { return m_nWidth; }
     int Height() const override { return m_nHeight; }
+    float Scale() const override { return m_fScale; }
     // Black; made only when asked for, as the recording painters never read pixels.
     const uint32_t* Pixels() const override {
         if (m_pixels.empty()) {
@@ -127,6 +134,7 @@ public:
 private:
     int m_nWidth;
     int m_nHeight;
+    float m_fScale;
     mutable std::vector<uint32_t> m_pixels;
 };
 

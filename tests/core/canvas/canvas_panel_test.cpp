@@ -42,9 +42,9 @@ TEST_F(CanvasPanel, CommitAppendsSelectsAndEmptiesTheRedoStack) {
     EXPECT_FALSE(a->m_bSelected);
     EXPECT_TRUE(b->m_bSelected);
     panel.Undo();
-    ASSERT_EQ(panel.GetRedo().size(), 1u);
+    ASSERT_EQ(panel.GetRedoCount(), 1u);
     CCanvasItem* c = Commit<CArrowItemFactory>({5, 5}, {10, 20});
-    EXPECT_TRUE(panel.GetRedo().empty());  // b is gone for good
+    EXPECT_EQ(panel.GetRedoCount(), 0u);  // b is gone for good
     panel.Redo();
     ASSERT_EQ(panel.GetItems().size(), 2u);
     EXPECT_EQ(panel.GetItems()[0].get(), a);
@@ -137,28 +137,59 @@ TEST_F(CanvasPanel, UndoAndRedoMoveTheCurrentCropAlongThreeCrops) {
     EXPECT_EQ(panel.GetCrop(), c1);
 }
 
-TEST_F(CanvasPanel, DeleteSelectsTheFirstItemAndCannotBeRedone) {
+TEST_F(CanvasPanel, DeleteSelectsTheFirstItemAndUndoBringsTheItemBackInItsPlace) {
     GivePicture(400, 300);
     CCanvasItem* oldCrop = Commit<CCropItemFactory>({0, 0}, {10, 10});
     CCanvasItem* crop = Commit<CCropItemFactory>({0, 0}, {20, 20});
-    Commit<CHighlightItemFactory>({0, 0}, {9, 9});
+    CCanvasItem* frame = Commit<CHighlightItemFactory>({0, 0}, {9, 9});
+    CCanvasItem* undone = Commit<CArrowItemFactory>({0, 0}, {30, 9});
     panel.Undo();  // something to redo
     panel.SelectItem(crop);
     surface.log.clear();
 
     panel.DeleteSelected();
-    EXPECT_EQ(panel.GetItems().size(), 1u);
+    EXPECT_EQ(panel.GetItems().size(), 2u);
     // An older crop does not become current; the first item is selected, handles and all.
     EXPECT_EQ(panel.GetCrop(), nullptr);
     EXPECT_EQ(panel.GetSelected(), oldCrop);
     EXPECT_TRUE(oldCrop->m_bSelected);
-    EXPECT_EQ(panel.GetRedo().size(), 1u);  // the redo stack is left as it was
+    EXPECT_EQ(panel.GetRedoCount(), 1u);  // the redo stack is left as it was
     EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase", "update"}));
     Rect rc;
     ASSERT_TRUE(panel.GetExportRect(rc));
     EXPECT_EQ(rc, (Rect{0, 0, 400, 300}));
-    std::vector<std::string> drawn = Render({0, 0, 400, 300});
-    EXPECT_EQ(drawn.size(), 9u);  // the picture and the old crop's eight handles, no shade
+    panel.SelectItem(nullptr);
+    EXPECT_EQ(Render({0, 0, 400, 300}).size(), 2u);  // the picture and the frame, no shade
+
+    // Undo puts the crop back between the two, current and selected as it went.
+    panel.Undo();
+    ASSERT_EQ(panel.GetItems().size(), 3u);
+    EXPECT_EQ(panel.GetItems()[1].get(), crop);
+    EXPECT_EQ(panel.GetCrop(), crop);
+    EXPECT_EQ(panel.GetSelected(), crop);
+    EXPECT_TRUE(crop->m_bSelected);
+    EXPECT_FALSE(oldCrop->m_bSelected);
+    ASSERT_TRUE(panel.GetExportRect(rc));
+    EXPECT_EQ(rc, (Rect{0, 0, 20, 20}));
+
+    // Redo deletes it again; the next redo brings back the arrow undone before the deletion.
+    panel.Redo();
+    EXPECT_EQ(panel.GetItems().size(), 2u);
+    EXPECT_EQ(panel.GetCrop(), nullptr);
+    EXPECT_EQ(panel.GetSelected(), oldCrop);
+    panel.Redo();
+    ASSERT_EQ(panel.GetItems().size(), 3u);
+    EXPECT_EQ(panel.GetItems()[2].get(), undone);
+    EXPECT_EQ(panel.GetItems()[1].get(), frame);
+    EXPECT_EQ(panel.GetRedoCount(), 0u);
+
+    // Back to the start: the arrow, the deletion and every commit undone in turn.
+    for (int i = 0; i < 5; ++i) {
+        panel.Undo();
+    }
+    EXPECT_TRUE(panel.GetItems().empty());
+    EXPECT_EQ(panel.GetCrop(), nullptr);
+    EXPECT_EQ(panel.GetRedoCount(), 5u);
 }
 
 TEST_F(CanvasPanel, DeletingTheOnlyItemLeavesNoSelection) {
@@ -175,7 +206,7 @@ TEST_F(CanvasPanel, NewPictureDiscardsItemsSelectionCropAndRedo) {
     surface.log.clear();
     GivePicture(640, 480);
     EXPECT_TRUE(panel.GetItems().empty());
-    EXPECT_TRUE(panel.GetRedo().empty());
+    EXPECT_EQ(panel.GetRedoCount(), 0u);
     EXPECT_EQ(panel.GetSelected(), nullptr);
     EXPECT_EQ(panel.GetCrop(), nullptr);
     EXPECT_EQ(panel.GetPicture()->Width(), 640);

@@ -74,11 +74,11 @@ TEST_F(CanvasStress, TenThousandUndoStepsAndTheirRedoRestoreEveryItemInOrder) {
         }
     }
     EXPECT_TRUE(panel.GetItems().empty());
-    EXPECT_EQ(panel.GetRedo().size(), static_cast<size_t>(kSteps));
+    EXPECT_EQ(panel.GetRedoCount(), static_cast<size_t>(kSteps));
     EXPECT_EQ(panel.GetSelected(), nullptr);
     EXPECT_EQ(panel.GetCrop(), nullptr);
     panel.Undo();  // one more than there is: nothing happens
-    EXPECT_EQ(panel.GetRedo().size(), static_cast<size_t>(kSteps));
+    EXPECT_EQ(panel.GetRedoCount(), static_cast<size_t>(kSteps));
 
     for (int i = 0; i < kSteps; ++i) {
         panel.Redo();
@@ -92,7 +92,7 @@ TEST_F(CanvasStress, TenThousandUndoStepsAndTheirRedoRestoreEveryItemInOrder) {
         EXPECT_EQ(panel.GetItems()[i].get(), drawn[i]) << "item " << i;
     }
     ExpectConsistent();
-    EXPECT_TRUE(panel.GetRedo().empty());
+    EXPECT_EQ(panel.GetRedoCount(), 0u);
 
     // The export covers the newest crop; the scene draws every item that is not a crop.
     Rect exported;
@@ -116,8 +116,8 @@ TEST_F(CanvasStress, UndoAndRedoBackAndForthTenThousandTimesAroundCropsAndDelete
     }
     // Three undos from two items or fewer empty the list, and the two redos bring two back.
     EXPECT_EQ(panel.GetItems().size(), 2u);
-    EXPECT_EQ(panel.GetRedo().size(), 48u);
-    while (!panel.GetRedo().empty()) {
+    EXPECT_EQ(panel.GetRedoCount(), 48u);
+    while (panel.GetRedoCount() > 0) {
         panel.Redo();
     }
     ExpectConsistent();
@@ -130,14 +130,14 @@ TEST_F(CanvasStress, UndoAndRedoBackAndForthTenThousandTimesAroundCropsAndDelete
     panel.Undo();
     const size_t kept = panel.GetItems().size();
     Commit<CArrowItemFactory>({1, 1}, {30, 30});
-    EXPECT_TRUE(panel.GetRedo().empty());
+    EXPECT_EQ(panel.GetRedoCount(), 0u);
     EXPECT_EQ(panel.GetItems().size(), kept + 1);
     EXPECT_EQ(panel.GetSelected(), panel.GetItems().back().get());
 
     // A new capture drops everything at once.
     GivePicture();
     EXPECT_TRUE(panel.GetItems().empty());
-    EXPECT_TRUE(panel.GetRedo().empty());
+    EXPECT_EQ(panel.GetRedoCount(), 0u);
     EXPECT_EQ(panel.GetSelected(), nullptr);
     EXPECT_EQ(panel.GetCrop(), nullptr);
 }

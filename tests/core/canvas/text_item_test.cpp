@@ -387,7 +387,10 @@ TEST_F(TextItems, TheItemsWindowsGoWithItAndWithTheToolThatHeldIt) {
     UseTool<CPointerItemFactory>();
     EXPECT_EQ(editors.size(), 1u);
     EXPECT_EQ(editors.front(), &EditorOf(item));
+    // A deleted item waits in the history for an undo; a new capture lets it go.
     panel.DeleteSelected();
+    EXPECT_EQ(editors.size(), 1u);
+    GivePicture();
     EXPECT_TRUE(editors.empty());
 }
 

@@ -1,0 +1,119 @@
+#include "canvas/step_item.h"
+
+#include <string>
+
+#include "canvas/canvas_panel.h"
+#include "canvas/view_transform.h"
+
+namespace {
+
+// Perceived lightness, 0 to 255 (the YIQ weights), from which black ink reads better than white.
+constexpr int kLightFill = 128;
+
+}  // namespace
+
+uint32_t ContrastingInkArgb(uint32_t colorRef) {
+    const int red = static_cast<int>(colorRef & 0xFF);
+    const int green = static_cast<int>((colorRef >> 8) & 0xFF);
+    const int blue = static_cast<int>((colorRef >> 16) & 0xFF);
+    const int lightness = (299 * red + 587 * green + 114 * blue) / 1000;
+    return lightness >= kLightFill ? 0xFF000000 : 0xFFFFFFFF;
+}
+
+CStepItem::CStepItem(CCanvasPanel* pPanel) : CCanvasItem(pPanel) {
+    m_nHandleCount = 4;
+}
+
+Point CStepItem::GetCenter() const {
+    const Rect bounds = GetRect();
+    return {bounds.left + bounds.Width() / 2, bounds.top + bounds.Height() / 2};
+}
+
+void CStepItem::GetHandlePoint(int nHandle, Point& pt) const {
+    const Rect bounds = GetRect();
+    switch (nHandle) {
+        case 1:
+            pt = bounds.TopLeft();
+            break;
+        case 2:
+            pt = {bounds.right, bounds.top};
+            break;
+        case 3:
+            pt = {bounds.right, bounds.bottom};
+            break;
+        case 4:
+            pt = {bounds.left, bounds.bottom};
+            break;
+        default:
+            pt = {0, 0};
+            break;
+    }
+}
+
+bool CStepItem::IsOnItem(int x, int y) {
+    const Point center = GetCenter();
+    const long long dx = static_cast<long long>(x) - center.x;
+    const long long dy = static_cast<long long>(y) - center.y;
+    const long long radius = GetRect().Width() / 2;
+    return dx * dx + dy * dy <= radius * radius;
+}
+
+void CStepItem::Move(int dx, int dy, int dxWnd, int dyWnd) {
+    OffsetPoints(dx, dy, dxWnd, dyWnd);
+}
+
+void CStepItem::Draw(IPainter& painter) {
+    const Rect bounds = GetRect();
+    if (bounds.IsEmpty()) {
+        return;
+    }
+    painter.DrawBadge(bounds, ItemArgb(), std::to_wstring(m_nNumber),
+                      ContrastingInkArgb(m_crColor));
+}
+
+void CStepItem::DrawTracking(IPainter& /*painter*/) {}
+
+void CStepItem::PlaceAt(const Point& pt) {
+    const int radius = ScaledPixels(kRadius);
+    m_ptStart = {pt.x - radius, pt.y - radius};
+    m_ptEnd = {pt.x + radius, pt.y + radius};
+    const ViewTransform view = m_pPanel->GetTransform();
+    UpdateWndCoords(view.ZoomX(), view.ZoomY(), view.ScrollX(), view.ScrollY());
+}
+
+void CStepItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
+    CCanvasItem::OnLButtonDown(ptWnd, pt);
+    m_nNumber = m_pPanel->NextStepNumber();
+    PlaceAt(pt);
+    ItemOutline shown;
+    GetOutline(shown);
+    m_pPanel->InvalidateChange({}, shown);
+    m_pPanel->UpdateNow();
+}
+
+void CStepItem::OnMouseMove(const Point& /*ptWnd*/, const Point& pt) {
+    if (!m_bTracking) {
+        return;
+    }
+    ItemOutline before;
+    GetOutline(before);
+    PlaceAt(pt);
+    ItemOutline after;
+    GetOutline(after);
+    m_pPanel->InvalidateChange(before, after);
+    m_pPanel->UpdateNow();
+}
+
+void CStepItem::OnLButtonUp(const Point& /*ptWnd*/, const Point& /*pt*/) {
+    if (!m_bTracking) {
+        return;
+    }
+    m_bTracking = false;
+    m_pPanel->AddItem(this);
+    m_pPanel->InvalidateAll(true);
+    m_pPanel->UpdateNow();
+}
+
+std::unique_ptr<CCanvasItem> CStepItemFactory::CreateItem(CCanvasPanel* pPanel) {
+    return std::make_unique<CStepItem>(pPanel);
+}

@@ -1,0 +1,54 @@
+// A numbered step: a round badge in the item's color with its number in a contrasting ink.
+//
+// A click places a badge centred on the pointer; while the button is held the badge follows
+// the pointer. The panel numbers the badges 1, 2, 3, ... in the order of its list, so deleting,
+// undoing or redoing one renumbers the others, and moving one keeps its number. The badge's size
+// follows the picture's scale.
+#pragma once
+
+#include <cstdint>
+
+#include "canvas/canvas_item.h"
+
+// The ink that reads on a fill of the COLORREF: black on light colors, white on dark ones.
+uint32_t ContrastingInkArgb(uint32_t colorRef);
+
+class CStepItem : public CCanvasItem {
+public:
+    // The badge's radius at scale 1.
+    static constexpr int kRadius = 13;
+
+    explicit CStepItem(CCanvasPanel* pPanel);
+
+    CanvasItemKind GetKind() const override { return CanvasItemKind::Step; }
+    // The corners of the badge's square: they show the selection; like a pen stroke's ends they
+    // have no cursor and cannot be dragged, as a badge keeps its size.
+    void GetHandlePoint(int nHandle, Point& pt) const override;
+    // The disc is the body.
+    bool IsOnItem(int x, int y) override;
+    void Move(int dx, int dy, int dxWnd, int dyWnd) override;
+    void Draw(IPainter& painter) override;
+    // Nothing: the panel repaints the badge as it follows the pointer.
+    void DrawTracking(IPainter& painter) override;
+
+    // The press places the badge, with the number the next badge gets.
+    void OnLButtonDown(const Point& ptWnd, const Point& pt) override;
+    void OnMouseMove(const Point& ptWnd, const Point& pt) override;
+    // A click is enough: the badge is committed wherever the button goes up.
+    void OnLButtonUp(const Point& ptWnd, const Point& pt) override;
+
+    Point GetCenter() const;
+
+    // Set by the panel.
+    int m_nNumber = 1;
+
+private:
+    // Centres the badge on the picture point.
+    void PlaceAt(const Point& pt);
+};
+
+class CStepItemFactory : public CCrossCursorFactory {
+public:
+    using CCrossCursorFactory::CCrossCursorFactory;
+    std::unique_ptr<CCanvasItem> CreateItem(CCanvasPanel* pPanel) override;
+};
