@@ -23,6 +23,8 @@ constexpr uint32_t kLayoutPaper = 0x00FFFFFFu;
 // label's type is this fraction of the diameter high before any shrinking.
 constexpr float kBadgeRingDivisor = 13.0f;
 constexpr float kBadgeLabelEm = 0.62f;
+// Any size: only the family of the font is used.
+constexpr int kBadgeFontProbeHeight = 16;
 
 Gdiplus::Rect ToGdiplus(const Rect& r) {
     return Gdiplus::Rect(r.left, r.top, r.Width(), r.Height());
@@ -244,15 +246,24 @@ void CGdiplusPainter::DrawBadge(const Rect& bounds, uint32_t fillArgb, std::wstr
     }
     // The label's outline, not its text: its ink is centred on the badge exactly, whatever the
     // font's ascent and descent, and shrunk as a whole when a long number would reach the ring.
-    Gdiplus::FontFamily arial(L"Arial");
-    std::unique_ptr<Gdiplus::FontFamily> fallback;
-    const Gdiplus::FontFamily* family = &arial;
-    if (!arial.IsAvailable()) {
-        fallback.reset(Gdiplus::FontFamily::GenericSansSerif()->Clone());
-        family = fallback.get();
+    // The family GDI makes of a bold Arial: where Arial is missing, the face the system puts
+    // in its place, as for the text tool's font.
+    LOGFONTW logFont{};
+    logFont.lfHeight = -kBadgeFontProbeHeight;
+    logFont.lfWeight = FW_BOLD;
+    logFont.lfCharSet = DEFAULT_CHARSET;
+    std::wcsncpy(logFont.lfFaceName, L"Arial", LF_FACESIZE - 1);
+    win::UniqueMemoryDC dc(::CreateCompatibleDC(nullptr));
+    if (!dc) {
+        return;
+    }
+    const Gdiplus::Font font(dc.get(), &logFont);
+    Gdiplus::FontFamily family;
+    if (font.GetLastStatus() != Gdiplus::Ok || font.GetFamily(&family) != Gdiplus::Ok) {
+        return;
     }
     Gdiplus::GraphicsPath path;
-    path.AddString(label.data(), static_cast<INT>(label.size()), family, Gdiplus::FontStyleBold,
+    path.AddString(label.data(), static_cast<INT>(label.size()), &family, Gdiplus::FontStyleBold,
                    diameter * kBadgeLabelEm, Gdiplus::PointF(0.0f, 0.0f),
                    Gdiplus::StringFormat::GenericTypographic());
     Gdiplus::RectF ink;

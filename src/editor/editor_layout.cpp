@@ -101,10 +101,9 @@ EditorLayout ComputeEditorLayout(const EditorLayoutInput& in) {
     Place(move.crop, at.crop, left, at.text.bottom + rowGap, now.crop.Size(), screen);
     Place(move.pen, at.pen, right(now.crop), at.arrow.bottom + rowGap, now.pen.Size(), screen);
     Place(move.redact, at.redact, left, at.crop.bottom + rowGap, now.redact.Size(), screen);
-    // The row of the redaction keeps its second place for the next tool: undo and redo line up
-    // below the row, not below the one button.
+    Place(move.step, at.step, right(now.redact), at.pen.bottom + rowGap, now.step.Size(), screen);
     Place(move.undo, at.undo, left, at.redact.bottom + undoGap, now.undo.Size(), screen);
-    Place(move.redo, at.redo, right(now.undo), at.redact.bottom + undoGap, now.redo.Size(), screen);
+    Place(move.redo, at.redo, right(now.undo), at.step.bottom + undoGap, now.redo.Size(), screen);
 
     const int C = T + now.toolFrame.Height() + G;
     Place(move.colorFrame, at.colorFrame, x0, C, in.colorPanel, screen);

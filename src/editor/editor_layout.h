@@ -26,6 +26,7 @@ struct EditorColumnOf {
     T crop;         // 1018
     T pen;          // 1014
     T redact;       // 1019
+    T step;         // 1030
     T undo;         // 1032
     T redo;         // 1031
     T colorFrame;   // 1020

@@ -14,6 +14,7 @@
 #include "canvas/pen_item.h"
 #include "canvas/pointer_item.h"
 #include "canvas/redact_item.h"
+#include "canvas/step_item.h"
 #include "canvas/text_item.h"
 #include "editor/capture_screen_win.h"
 #include "editor/editor_run_win.h"
@@ -73,6 +74,8 @@ constexpr ToolSpec kTools[] = {
      L"Pointer: select, move and resize what you drew"},
     {Tool::Redact, IDC_BTN_REDACT, IDB_REDACT, IDB_REDACT_SEL, ID_CTX_REDACT,
      L"Redact: hide a part of the picture under an opaque box"},
+    {Tool::Step, IDC_BTN_STEP, IDB_STEP, IDB_STEP_SEL, ID_CTX_STEP,
+     L"Step: number the steps, one click each"},
 };
 
 std::unique_ptr<CCanvasItemFactory> MakeFactory(Tool tool, CCanvasPanel* panel) {
@@ -91,6 +94,8 @@ std::unique_ptr<CCanvasItemFactory> MakeFactory(Tool tool, CCanvasPanel* panel) 
             return std::make_unique<CCropItemFactory>(panel);
         case Tool::Redact:
             return std::make_unique<CRedactItemFactory>(panel);
+        case Tool::Step:
+            return std::make_unique<CStepItemFactory>(panel);
     }
     return nullptr;
 }
@@ -434,7 +439,7 @@ void CSnapwickDlg::ShowColumnPictures() {
     ShowScaledPicture(Item(IDC_TOOL_FRAME), IDB_TOOL_FRAME, m_nScale);
     for (CButtonRgn* button :
          {&m_btnPen, &m_btnHighlight, &m_btnText, &m_btnCrop, &m_btnArrow, &m_btnPointer,
-          &m_btnRedact, &m_btnUndo, &m_btnRedo, &m_btnActualSize, &m_btnFitToWindow}) {
+          &m_btnRedact, &m_btnStep, &m_btnUndo, &m_btnRedo, &m_btnActualSize, &m_btnFitToWindow}) {
         button->SetImageScale(m_nScale);
     }
     StackAndSizeControls();
@@ -523,6 +528,7 @@ void CSnapwickDlg::StackAndSizeControls() {
         {IDC_BTN_ARROW, IDC_TOOL_FRAME, kToolButton},
         {IDC_BTN_POINTER, IDC_TOOL_FRAME, kToolButton},
         {IDC_BTN_REDACT, IDC_TOOL_FRAME, kToolButton},
+        {IDC_BTN_STEP, IDC_TOOL_FRAME, kToolButton},
         {IDC_BTN_UNDO, IDC_TOOL_FRAME, kHistoryButton},
         {IDC_BTN_REDO, IDC_TOOL_FRAME, kHistoryButton},
         {IDC_BTN_ACTUAL_SIZE, IDC_RIGHT_COLUMN, kZoomButton},
@@ -553,6 +559,8 @@ CButtonRgn& CSnapwickDlg::ToolButton(Tool tool) {
             return m_btnCrop;
         case Tool::Redact:
             return m_btnRedact;
+        case Tool::Step:
+            return m_btnStep;
         case Tool::Pointer:
             break;
     }
@@ -644,13 +652,14 @@ void CSnapwickDlg::Layout() {
     in.picture = PictureSize();
     in.scale = m_nScale;
     in.logo = ControlRect(Item(IDC_LOGO)).Size();
-    in.column = {ControlRect(Item(IDC_TOOL_FRAME)),        ControlRect(Item(IDC_BTN_POINTER)),
-                 ControlRect(Item(IDC_BTN_HIGHLIGHT)),     ControlRect(Item(IDC_BTN_TEXT)),
-                 ControlRect(Item(IDC_BTN_ARROW)),         ControlRect(Item(IDC_BTN_CROP)),
-                 ControlRect(Item(IDC_BTN_PEN)),           ControlRect(Item(IDC_BTN_REDACT)),
-                 ControlRect(Item(IDC_BTN_UNDO)),          ControlRect(Item(IDC_BTN_REDO)),
-                 ControlRect(Item(IDC_COLORS_FRAME)),      ControlRect(Item(IDC_BTN_ACTUAL_SIZE)),
-                 ControlRect(Item(IDC_BTN_FIT_TO_WINDOW)), ControlRect(Item(IDC_SUBMIT_FRAME))};
+    in.column = {ControlRect(Item(IDC_TOOL_FRAME)),      ControlRect(Item(IDC_BTN_POINTER)),
+                 ControlRect(Item(IDC_BTN_HIGHLIGHT)),   ControlRect(Item(IDC_BTN_TEXT)),
+                 ControlRect(Item(IDC_BTN_ARROW)),       ControlRect(Item(IDC_BTN_CROP)),
+                 ControlRect(Item(IDC_BTN_PEN)),         ControlRect(Item(IDC_BTN_REDACT)),
+                 ControlRect(Item(IDC_BTN_STEP)),        ControlRect(Item(IDC_BTN_UNDO)),
+                 ControlRect(Item(IDC_BTN_REDO)),        ControlRect(Item(IDC_COLORS_FRAME)),
+                 ControlRect(Item(IDC_BTN_ACTUAL_SIZE)), ControlRect(Item(IDC_BTN_FIT_TO_WINDOW)),
+                 ControlRect(Item(IDC_SUBMIT_FRAME))};
     in.colorPanel = ClientSize(m_dlgColors.Hwnd());
     in.submitPanel = ClientSize(m_dlgSubmit.Hwnd());
     in.vScrollWidth = vScroll.Width();
@@ -678,6 +687,7 @@ void CSnapwickDlg::Layout() {
         {layout.column.crop, IDC_BTN_CROP},
         {layout.column.pen, IDC_BTN_PEN},
         {layout.column.redact, IDC_BTN_REDACT},
+        {layout.column.step, IDC_BTN_STEP},
         {layout.column.undo, IDC_BTN_UNDO},
         {layout.column.redo, IDC_BTN_REDO},
         {layout.column.colorFrame, IDC_COLORS_FRAME},

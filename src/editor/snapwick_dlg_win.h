@@ -34,7 +34,7 @@
 #include "win32/handles_win.h"
 
 // The six tools, in the order the tool buttons are reset when one is chosen.
-enum class Tool { Pen, Highlight, Arrow, Text, Crop, Pointer, Redact };
+enum class Tool { Pen, Highlight, Arrow, Text, Crop, Pointer, Redact, Step };
 
 class CSnapwickDlg : public win::Dialog,
                      public CDlgZoomEvents,
@@ -169,6 +169,7 @@ private:
     CButtonRgn m_btnArrow;
     CButtonRgn m_btnPointer;
     CButtonRgn m_btnRedact;
+    CButtonRgn m_btnStep;
     CButtonRgn m_btnUndo;
     CButtonRgn m_btnRedo;
     CButtonRgn m_btnActualSize;

@@ -32,6 +32,7 @@
 #define ID_CTX_ARROW 32787
 #define ID_CTX_CROP 32788
 #define ID_CTX_REDACT 32789
+#define ID_CTX_STEP 32790
 
 // System menu item of the editor window
 #define IDM_ABOUTBOX 0x0010
@@ -68,6 +69,8 @@
 #define IDB_CROP_SEL 210
 #define IDB_REDACT_SEL 211
 #define IDB_REDACT 212
+#define IDB_STEP_SEL 213
+#define IDB_STEP 214
 #define IDB_ZOOM_FIT_ACTIVE 226
 #define IDB_ZOOM_ACTUAL 227
 #define IDB_ZOOM_ACTUAL_ACTIVE 228
@@ -102,6 +105,7 @@
 #define IDC_SUBMIT_FRAME 1021
 #define IDC_BTN_POINTER 1022
 #define IDC_BOTTOM_STRIP 1029
+#define IDC_BTN_STEP 1030
 #define IDC_BTN_REDO 1031
 #define IDC_BTN_UNDO 1032
 #define IDC_SURFACE 1034

@@ -109,12 +109,18 @@ def test_undo_redo_and_delete(desktop, editor, xinput):
     editor.wait_pixels({frame: Not(green)}, what="the frame undone by Ctrl+Z")
     xinput.key("ctrl+y")
     editor.wait_pixels({frame: green}, what="the frame redone by Ctrl+Y")
-    # A redone item comes back unselected; select it, then delete it for good.
+    # A redone item comes back unselected; select it and delete it. Undo brings it back and
+    # redo deletes it again.
     editor.choose_tool("pointer")
     editor.click((105, 150))
     xinput.key("ctrl+d")
     editor.wait_pixels({frame: Not(green)}, what="the frame deleted")
-    # Redo has nothing to bring back: a new frame drawn afterwards shows, the deleted one not.
+    editor.click_control(UNDO)
+    editor.wait_pixels({frame: green}, what="the deleted frame brought back by undo")
+    editor.click_control(REDO)
+    editor.wait_pixels({frame: Not(green)}, what="the frame deleted again by redo")
+    # Redo has nothing more to bring back: a new frame drawn afterwards shows, the deleted one
+    # not.
     editor.click_control(REDO)
     editor.choose_tool("highlight")
     editor.drag((400, 300), (500, 400))
@@ -129,7 +135,8 @@ HINTS = {"pointer": "Pointer: select, move and resize what you drew",
          "text": "Text: write a comment",
          "arrow": "Arrow: point at something",
          "crop": "Crop: keep only a part of the picture",
-         "redact": "Redact: hide a part of the picture under an opaque box"}
+         "redact": "Redact: hide a part of the picture under an opaque box",
+         "step": "Step: number the steps, one click each"}
 
 
 def shown_hint(agent, pid):

@@ -34,7 +34,7 @@ BITMAPS = {
     "pointer": (61, 61), "pointer_sel": (61, 61), "arrow": (61, 61), "arrow_sel": (61, 61),
     "pen": (62, 62), "pen_sel": (62, 62), "highlight": (62, 62), "highlight_sel": (62, 62),
     "text": (62, 62), "text_sel": (62, 62), "crop": (62, 62), "crop_sel": (62, 62),
-    "redact": (62, 62), "redact_sel": (62, 62),
+    "redact": (62, 62), "redact_sel": (62, 62), "step": (62, 62), "step_sel": (62, 62),
     "undo": (62, 31), "redo": (62, 31),
     "zoom_actual": (84, 29), "zoom_actual_active": (84, 29), "zoom_fit": (84, 29),
     "zoom_fit_active": (84, 29),

@@ -157,6 +157,15 @@ def glyph_redact(c, box, style):
     c.paint(c.rounded(s.box(3, 12.2, 29, 19.8), s.n(1.2)), style.ink)
 
 
+def glyph_step(c, box, style):
+    # A round badge with the numeral 1 cut out of it.
+    s = Space(box)
+    one = (c.rect(s.box(15.2, 8.6, 18.6, 23.4)) |
+           c.polygon(s.pts([(18.6, 8.6), (15.2, 8.6), (10.8, 12.4), (12.6, 14.8), (15.2, 12.6)])) |
+           c.rect(s.box(11.6, 21, 22.2, 23.6)))
+    c.paint(c.circle(s.p(16, 16), s.n(13.4)) - one, style.ink)
+
+
 def glyph_undo(c, box, style, mirror=False):
     s = Space(box, mirror=mirror)
     path = [(12, 10)] + arc_points((19, 17.5), 7.5, -90, 90) + [(11, 25)]
@@ -221,6 +230,7 @@ GLYPHS = {
     "arrow": glyph_arrow,
     "crop": glyph_crop,
     "redact": glyph_redact,
+    "step": glyph_step,
     "undo": glyph_undo,
     "redo": glyph_redo,
     "actual": glyph_magnifier,

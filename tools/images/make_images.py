@@ -188,7 +188,7 @@ def logo():
 # Where the program places the tool buttons in the tool frame, two a row below the title band,
 # then undo and redo below a rule: one more tool is one more entry of TOOLS, and the frame grows
 # by a row for every second one.
-TOOLS = ("pointer", "pen", "highlight", "text", "arrow", "crop", "redact")
+TOOLS = ("pointer", "pen", "highlight", "text", "arrow", "crop", "redact", "step")
 TOOL_BUTTON = 62
 TOOL_BUTTON_COLUMNS = (18, 98)
 TOOL_ROW_GAP, UNDO_GAP, UNDO_HEIGHT, FRAME_BOTTOM = 10, 14, 31, 19

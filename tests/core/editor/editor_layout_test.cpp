@@ -22,8 +22,9 @@ EditorLayoutInput WorkedExample() {
     in.screen = {1280, 1024};
     in.logo = {176, 32};
     in.column.toolFrame = At0({178, 382});
-    for (Rect* button : {&in.column.pointer, &in.column.highlight, &in.column.text,
-                         &in.column.arrow, &in.column.crop, &in.column.pen, &in.column.redact}) {
+    for (Rect* button :
+         {&in.column.pointer, &in.column.highlight, &in.column.text, &in.column.arrow,
+          &in.column.crop, &in.column.pen, &in.column.redact, &in.column.step}) {
         *button = At0(kToolButton);
     }
     in.column.undo = At0(kHistoryButton);
@@ -68,7 +69,7 @@ TEST(EditorLayout, WorkedExampleToThePixel) {
     expected.crop = At(1103, 297, kToolButton);
     expected.pen = At(1183, 297, kToolButton);
     expected.redact = At(1103, 369, kToolButton);
-    // The redaction's row holds one button; undo and redo line up below the row.
+    expected.step = At(1183, 369, kToolButton);
     expected.undo = At(1103, 445, kHistoryButton);
     expected.redo = At(1183, 445, kHistoryButton);
     expected.colorFrame = At(1085, 546, {178, 89});  // takes the color panel's size
@@ -84,6 +85,7 @@ TEST(EditorLayout, WorkedExampleToThePixel) {
     EXPECT_EQ(got.crop, expected.crop);
     EXPECT_EQ(got.pen, expected.pen);
     EXPECT_EQ(got.redact, expected.redact);
+    EXPECT_EQ(got.step, expected.step);
     EXPECT_EQ(got.undo, expected.undo);
     EXPECT_EQ(got.redo, expected.redo);
     EXPECT_EQ(got.colorFrame, expected.colorFrame);
@@ -149,11 +151,12 @@ TEST(EditorLayout, ScreenBoundsAreInclusive) {
 
 TEST(EditorLayout, ButtonsLineUpWithWhereTheButtonAboveStands) {
     // A screen so low that crop and pen (ending at 359) do not fit: they keep their old places,
-    // the redaction lines up 10 pixels below crop's old place, and undo and redo 14 pixels
-    // below where the redaction then stands.
+    // the redaction and the step line up 10 pixels below them, and undo and redo 14 pixels
+    // below where those then stand.
     EditorLayoutInput in = WorkedExample();
     in.screen.cy = 350;
     in.column.crop = At(1103, 200, kToolButton);
+    in.column.pen = At(1183, 200, kToolButton);
     in.column.undo = At(1103, 100, kHistoryButton);
     const EditorLayout layout = ComputeEditorLayout(in);
     EXPECT_EQ(layout.column.text, At(1103, 225, kToolButton));
@@ -161,7 +164,8 @@ TEST(EditorLayout, ButtonsLineUpWithWhereTheButtonAboveStands) {
     EXPECT_EQ(layout.column.crop, std::nullopt);
     EXPECT_EQ(layout.column.pen, std::nullopt);
     EXPECT_EQ(layout.column.redact, At(1103, 262 + 10, kToolButton));
-    EXPECT_EQ(layout.column.undo, std::nullopt);  // 348 to 379: off the screen
+    EXPECT_EQ(layout.column.step, At(1183, 262 + 10, kToolButton));
+    EXPECT_EQ(layout.column.undo, std::nullopt);                     // 348 to 379: off the screen
     EXPECT_EQ(layout.column.redo, std::nullopt);
 }
 
@@ -208,8 +212,9 @@ TEST(EditorLayout, ScaledDisplayMultipliesEveryNumberOfTheRules) {
     in.screen = {1920, 1536};
     in.logo = {px(176), px(32)};
     in.column.toolFrame = At0({px(178), px(382)});
-    for (Rect* button : {&in.column.pointer, &in.column.highlight, &in.column.text,
-                         &in.column.arrow, &in.column.crop, &in.column.pen, &in.column.redact}) {
+    for (Rect* button :
+         {&in.column.pointer, &in.column.highlight, &in.column.text, &in.column.arrow,
+          &in.column.crop, &in.column.pen, &in.column.redact, &in.column.step}) {
         *button = At0(tool);
     }
     in.column.undo = At0(history);
@@ -237,6 +242,7 @@ TEST(EditorLayout, ScaledDisplayMultipliesEveryNumberOfTheRules) {
     EXPECT_EQ(layout.column.highlight, At(x0 + 27 + 93 + 27, T + 60, tool));
     EXPECT_EQ(layout.column.text, At(x0 + 27, T + 60 + 93 + 15, tool));
     EXPECT_EQ(layout.column.redact, At(x0 + 27, T + 60 + 3 * 93 + 3 * 15, tool));
+    EXPECT_EQ(layout.column.step, At(x0 + 27 + 93 + 27, T + 60 + 3 * 93 + 3 * 15, tool));
     EXPECT_EQ(layout.column.undo, At(x0 + 27, T + 60 + 4 * 93 + 3 * 15 + 21, history));
     const int C = T + 573 + G;
     EXPECT_EQ(layout.column.colorFrame, At(x0, C, in.colorPanel));

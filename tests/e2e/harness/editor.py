@@ -10,12 +10,13 @@ from .agent import WindowInfo
 SURFACE = 1034
 SCROLL_V, SCROLL_H = 1049, 1050
 TOOL_BUTTONS = {"pointer": 1022, "pen": 1014, "highlight": 1015, "text": 1016, "arrow": 1017,
-                "crop": 1018, "redact": 1019}
+                "crop": 1018, "redact": 1019, "step": 1030}
 UNDO, REDO = 1032, 1031
 # The picture's context menu (menu resource 165): (command, text), 0 for a separator.
 CONTEXT_MENU = [(32778, "&Delete Item"), (32780, "&Copy to Clipboard"), (0, ""),
                 (32782, "Pointer"), (32784, "Pen"), (32785, "Highlight"), (32786, "Text"),
-                (32787, "Arrow"), (32788, "Crop"), (32789, "Redact"), (0, ""),
+                (32787, "Arrow"), (32788, "Crop"), (32789, "Redact"), (32790, "Step"),
+                (0, ""),
                 (32779, "Submit t&o Server")]
 ACTUAL_SIZE, FIT_TO_WINDOW = 1066, 1065
 SWATCHES = {"red": 1035, "burgundy": 1036, "orange": 1037, "amber": 1046, "yellow": 1038,

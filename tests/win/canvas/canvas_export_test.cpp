@@ -16,6 +16,7 @@
 #include "canvas/crop_item.h"
 #include "canvas/highlight_item.h"
 #include "canvas/redact_item.h"
+#include "canvas/step_item.h"
 #include "canvas/render_cache_win.h"
 #include "core/canvas/canvas_fakes.h"
 #include "core/canvas/jpeg_reading.h"
@@ -301,6 +302,57 @@ TEST_F(CanvasExport, RedactionCoversEveryPixelOfItsRectangleWhole) {
         const uint8_t* p = &pixels.Row(pt.y)[pt.x * 4];
         EXPECT_EQ(p[0], (pt.x + pt.y) % 2 == 0 ? 0xFF : 0x00) << pt.x << "," << pt.y;
     }
+}
+
+// Through real GDI+: a disc in the item's color, a white ring at its edge and a white numeral
+// centred on it, over a flat picture.
+TEST_F(CanvasExport, StepBadgeIsADiscWithARingAndItsNumeralInTheMiddle) {
+    panel.SetImage(MakePicture(200, 120, [](int, int) -> uint32_t { return 0x808080; }));
+    for (const Point at : {Point{60, 60}, Point{140, 60}}) {
+        Commit<CStepItemFactory>(at, at, 0x000A00FF);  // red: white ink
+    }
+    CCanvasExport exporter(panel, cache);
+    const canvas_test::Picture pixels = ComposedPixels(exporter);
+    ASSERT_EQ(pixels.width, 200);
+    const auto At = [&](int x, int y) {
+        const uint8_t* p = &pixels.Row(y)[x * 4];
+        return (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+    };
+    for (const int cx : {60, 140}) {
+        SCOPED_TRACE(cx);
+        // The fill between the numeral and the ring, the ring, the picture beyond the badge.
+        for (const Point pt : {Point{cx - 9, 60}, Point{cx + 9, 60}, Point{cx, 51}}) {
+            EXPECT_EQ(At(pt.x, pt.y), 0xFF000Au) << pt.x << "," << pt.y;
+        }
+        for (const Point pt : {Point{cx - 12, 60}, Point{cx + 12, 60}, Point{cx, 48}}) {
+            EXPECT_EQ(At(pt.x, pt.y), 0xFFFFFFu) << pt.x << "," << pt.y;
+        }
+        EXPECT_EQ(At(cx - 16, 60), 0x808080u);
+        // The numeral's white pixels inside the ring, and where their middle lies.
+        int count = 0;
+        long sumX = 0;
+        long sumY = 0;
+        for (int y = 60 - 8; y <= 60 + 8; ++y) {
+            for (int x = cx - 8; x <= cx + 8; ++x) {
+                if (At(x, y) == 0xFFFFFFu) {
+                    ++count;
+                    sumX += x;
+                    sumY += y;
+                }
+            }
+        }
+        ASSERT_GT(count, 15);
+        EXPECT_NEAR(static_cast<double>(sumX) / count, cx, 2.0);
+        EXPECT_NEAR(static_cast<double>(sumY) / count, 60, 2.0);
+    }
+    // 1 and 2 are different numerals.
+    int differing = 0;
+    for (int y = 60 - 8; y <= 60 + 8; ++y) {
+        for (int x = -8; x <= 8; ++x) {
+            differing += At(60 + x, y) != At(140 + x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(differing, 10);
 }
 
 TEST_F(CanvasExport, EmptyCropOrUnwritablePathSavesNothingAndSaysSo) {

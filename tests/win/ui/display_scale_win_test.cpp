@@ -30,6 +30,7 @@ TEST(DisplayScaleWin, EveryPictureExistsForEveryScaleAtItsScaledSize) {
         {IDB_ABOUT, {132, 258}},          {IDB_LOGO, {176, 32}},
         {IDB_TOOL_FRAME, {178, 382}},     {IDB_POINTER, {61, 61}},
         {IDB_REDACT_SEL, {62, 62}},       {IDB_REDACT, {62, 62}},
+        {IDB_STEP_SEL, {62, 62}},         {IDB_STEP, {62, 62}},
         {IDB_PEN_SEL, {62, 62}},          {IDB_UNDO, {62, 31}},
         {IDB_ZOOM_FIT_ACTIVE, {84, 29}},  {IDB_COLOR_PANEL, {178, 93}},
         {IDB_SUBMIT_PANEL, {178, 190}},   {IDB_SUBMIT, {140, 33}},
