@@ -165,7 +165,7 @@ TEST(EditorLayout, ButtonsLineUpWithWhereTheButtonAboveStands) {
     EXPECT_EQ(layout.column.pen, std::nullopt);
     EXPECT_EQ(layout.column.redact, At(1103, 262 + 10, kToolButton));
     EXPECT_EQ(layout.column.step, At(1183, 262 + 10, kToolButton));
-    EXPECT_EQ(layout.column.undo, std::nullopt);                     // 348 to 379: off the screen
+    EXPECT_EQ(layout.column.undo, std::nullopt);  // 348 to 379: off the screen
     EXPECT_EQ(layout.column.redo, std::nullopt);
 }
 
