@@ -130,7 +130,7 @@ void CCanvasPanel::Redo() {
         // A commit comes back unselected.
         PutBack(step);
     }
-    m_pCrop = step.pCropAfter;
+    m_pCrop = CropAfter(step);
     m_done.push_back(std::move(step));
     Renumber();
     InvalidateAll(true);
@@ -151,10 +151,8 @@ void CCanvasPanel::DeleteSelected() {
     step.deletion = true;
     step.pItem = it->get();
     step.pCropBefore = m_pCrop;
-    // An older crop does not take the deleted one's place: the export is the whole picture again.
-    step.pCropAfter = m_pCrop == step.pItem ? nullptr : m_pCrop;
     TakeOut(step);
-    m_pCrop = step.pCropAfter;
+    m_pCrop = CropAfter(step);
     m_done.push_back(std::move(step));
     if (!m_items.empty()) {
         SelectItem(m_items.front().get());
@@ -162,6 +160,13 @@ void CCanvasPanel::DeleteSelected() {
     Renumber();
     InvalidateAll(true);
     UpdateNow();
+}
+
+CCanvasItem* CCanvasPanel::CropAfter(const HistoryStep& step) {
+    if (step.deletion) {
+        return step.pCropBefore == step.pItem ? nullptr : step.pCropBefore;
+    }
+    return step.pItem->IsCrop() ? step.pItem : step.pCropBefore;
 }
 
 void CCanvasPanel::TakeOut(HistoryStep& step) {
@@ -375,10 +380,7 @@ void CCanvasPanel::AddItem(CCanvasItem* pItem) {
     step.pCropBefore = m_pCrop;
     m_items.push_back(std::move(factory->m_pCurrent));
     SelectItem(pItem);
-    if (pItem->IsCrop()) {
-        m_pCrop = pItem;
-    }
-    step.pCropAfter = m_pCrop;
+    m_pCrop = CropAfter(step);
     m_done.push_back(std::move(step));
     DestroyHistory(m_redo);
     Renumber();

@@ -117,9 +117,12 @@ private:
         std::unique_ptr<CCanvasItem> pHeld;
         size_t index = 0;                    // a deletion: where the item stood in the list
         CCanvasItem* pCropBefore = nullptr;  // the current crop before the step was done
-        CCanvasItem* pCropAfter = nullptr;   // and after
     };
     using History = std::vector<HistoryStep>;
+
+    // The current crop once the step is done: a committed crop becomes it, and a deleted one
+    // leaves none (an older crop does not take its place).
+    static CCanvasItem* CropAfter(const HistoryStep& step);
 
     // Takes the item out of the list into the step.
     void TakeOut(HistoryStep& step);

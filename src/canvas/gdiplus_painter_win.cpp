@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "canvas/canvas_picture.h"
 #include "canvas/text_font_win.h"
@@ -244,8 +243,6 @@ void CGdiplusPainter::DrawBadge(const Rect& bounds, uint32_t fillArgb, std::wstr
     if (label.empty()) {
         return;
     }
-    // The label's outline, not its text: its ink is centred on the badge exactly, whatever the
-    // font's ascent and descent, and shrunk as a whole when a long number would reach the ring.
     // The family GDI makes of a bold Arial: where Arial is missing, the face the system puts
     // in its place, as for the text tool's font.
     LOGFONTW logFont{};
@@ -262,6 +259,8 @@ void CGdiplusPainter::DrawBadge(const Rect& bounds, uint32_t fillArgb, std::wstr
     if (font.GetLastStatus() != Gdiplus::Ok || font.GetFamily(&family) != Gdiplus::Ok) {
         return;
     }
+    // The label's outline, not its text: its ink is centred on the badge exactly, whatever the
+    // font's ascent and descent, and shrunk as a whole when a long number would reach the ring.
     Gdiplus::GraphicsPath path;
     path.AddString(label.data(), static_cast<INT>(label.size()), &family, Gdiplus::FontStyleBold,
                    diameter * kBadgeLabelEm, Gdiplus::PointF(0.0f, 0.0f),

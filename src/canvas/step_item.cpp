@@ -104,16 +104,6 @@ void CStepItem::OnMouseMove(const Point& /*ptWnd*/, const Point& pt) {
     m_pPanel->UpdateNow();
 }
 
-void CStepItem::OnLButtonUp(const Point& /*ptWnd*/, const Point& /*pt*/) {
-    if (!m_bTracking) {
-        return;
-    }
-    m_bTracking = false;
-    m_pPanel->AddItem(this);
-    m_pPanel->InvalidateAll(true);
-    m_pPanel->UpdateNow();
-}
-
 std::unique_ptr<CCanvasItem> CStepItemFactory::CreateItem(CCanvasPanel* pPanel) {
     return std::make_unique<CStepItem>(pPanel);
 }

@@ -1,9 +1,10 @@
 // A numbered step: a round badge in the item's color with its number in a contrasting ink.
 //
 // A click places a badge centred on the pointer; while the button is held the badge follows
-// the pointer. The panel numbers the badges 1, 2, 3, ... in the order of its list, so deleting,
-// undoing or redoing one renumbers the others, and moving one keeps its number. The badge's size
-// follows the picture's scale.
+// the pointer. A placed badge always has extent, so the release commits it like any shape. The
+// panel numbers the badges 1, 2, 3, ... in the order of its list, so deleting, undoing or redoing
+// one renumbers the others, and moving one keeps its number. The badge's size follows the picture's
+// scale.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +35,6 @@ public:
     // The press places the badge, with the number the next badge gets.
     void OnLButtonDown(const Point& ptWnd, const Point& pt) override;
     void OnMouseMove(const Point& ptWnd, const Point& pt) override;
-    // A click is enough: the badge is committed wherever the button goes up.
-    void OnLButtonUp(const Point& ptWnd, const Point& pt) override;
 
     Point GetCenter() const;
 

@@ -53,10 +53,10 @@ TEST_F(Steps, BadgesAreNumberedInListOrderThroughDeleteUndoAndRedo) {
     panel.Redo();
     EXPECT_EQ(ExportedBadges(panel), two);
 
-    // Undoing the first commit's successors and redoing them renumbers as they come and go;
-    // the next badge placed follows the ones there are.
+    // Undo the deletion's redo, then the third badge's commit: the next badge placed follows
+    // the two there are.
     panel.Undo();
-    panel.Undo();  // the third badge
+    panel.Undo();
     EXPECT_EQ(ExportedBadges(panel), std::vector<std::string>(three.begin(), three.begin() + 2));
     UseTool<CStepItemFactory>();
     Press({300, 200});
