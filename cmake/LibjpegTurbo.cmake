@@ -117,6 +117,12 @@ else()
     list(APPEND args "-DCMAKE_C_COMPILER=${CMAKE_C_COMPILER}" -DCMAKE_POSITION_INDEPENDENT_CODE=ON)
 endif()
 
+if(SNAPWICK_COMPILER_LAUNCHER)
+    # The list goes to the library's own configure with | between its words.
+    string(REPLACE ";" "|" launcher "${SNAPWICK_COMPILER_LAUNCHER}")
+    list(APPEND args "-DCMAKE_C_COMPILER_LAUNCHER=${launcher}")
+endif()
+
 include(ExternalProject)
 # Only the library is built (not the library's programs or tests), and only its public headers
 # are copied beside it.
@@ -125,6 +131,7 @@ ExternalProject_Add(libjpeg_turbo
     SOURCE_DIR "${SNAPWICK_LIBJPEG_TURBO_SOURCE_DIR}"
     BINARY_DIR "${prefix}/work/build"
     INSTALL_DIR "${prefix}"
+    LIST_SEPARATOR |
     CMAKE_ARGS ${args}
     BUILD_COMMAND "${CMAKE_COMMAND}" --build <BINARY_DIR> --target jpeg-static
     INSTALL_COMMAND

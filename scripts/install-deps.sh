@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
     # native build of the portable core, its tests and fuzzers; the layout check
-    cmake ninja-build clang libclang-rt-14-dev googletest valgrind clang-format-14
+    cmake ninja-build ccache clang libclang-rt-14-dev googletest valgrind clang-format-14
     # Windows programs
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 mingw-w64-tools nsis
     # libjpeg-turbo from Debian's source package (apt-get source) with its SIMD code
