@@ -15,7 +15,7 @@ packages=(
     # running them
     wine64 xvfb xauth xdotool x11-apps imagemagick
     # end-to-end tests, demonstration server, image tools
-    python3 python3-pytest python3-pytest-timeout python3-pil python3-multipart fonts-dejavu-core
+    python3 python3-pytest python3-pytest-timeout python3-pytest-xdist python3-pil python3-multipart fonts-dejavu-core
     curl
     # the release checks look inside the installers
     p7zip-full

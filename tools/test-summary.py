@@ -2,11 +2,16 @@
 """Counts the results of one run of the test command and prints "N passed, N failed" last.
 
 Reads the folder the test command writes to:
-- steps.txt, one line for each thing the command ran: "STEP<tab>name<tab>exit status" for a
-  build or a check, "LAYER<tab>report<tab>exit status" for each call of a test runner;
+- steps.txt, one line for each thing the command ran: "STEP<tab>name<tab>exit status<tab>seconds"
+  for a build or a check, "LAYER<tab>report<tab>exit status<tab>seconds" for each call of a test
+  runner;
+- started, the time the command started (seconds since the epoch), for the whole command's time;
 - each layer's JUnit report (<report>.xml, from CTest or pytest), and for the pytest layers the
-  number of tests collected before any ran (<report>.collected);
+  number of tests collected before any ran (<report>.collected) and the harness's retries
+  (<report>.retries, a line each);
 - the GoogleTest report of each test program CTest ran (<program>-<platform>.xml).
+
+Before the last line it prints the whole command's time, the ten slowest tests and every retry.
 
 Nothing counts as passed that did not run. Every layer whose build succeeded must have run and
 left its report; a runner must end with one of its verdicts (pytest 0 or 1, CTest 0 or 8), any
@@ -17,6 +22,7 @@ only when nothing failed and something passed.
 """
 
 import sys
+import time
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
@@ -29,7 +35,10 @@ LAYERS = {
     "release": ("pytest", "build win32", None),
     "ctest-win64": ("ctest", "build win64", "win-x86_64"),
     "e2e": ("pytest", "build win64", None),
+    "e2e-alone": ("pytest", "build win64", None),
 }
+# How many of the slowest tests the summary names.
+SLOWEST = 10
 # The exit statuses by which a runner gives its verdict on the tests; any other means it broke.
 VERDICTS = {"pytest": {0, 1}, "ctest": {0, 8}}
 
@@ -38,6 +47,8 @@ class Tally:
     def __init__(self):
         self.passed = self.failed = self.skipped = 0
         self.failures = []
+        # (seconds, label) of every test that ran, for the slowest.
+        self.times = []
 
     def fail(self, what, count=1):
         self.failed += count
@@ -48,6 +59,7 @@ class Tally:
         self.failed += other.failed
         self.skipped += other.skipped
         self.failures += other.failures
+        self.times += other.times
 
     def counts(self):
         text = f"{self.passed} passed, {self.failed} failed"
@@ -63,17 +75,41 @@ def describe(status):
 
 
 def read_steps(results):
-    """([(kind, name, status)], problem): the steps the command recorded, in order."""
+    """([(kind, name, status, seconds or None)], problem): the steps the command recorded, in
+    the order they ended."""
     path = results / "steps.txt"
     if not path.exists():
         return [], "steps.txt: the test command recorded no steps"
     steps = []
     for line in path.read_text().splitlines():
         fields = line.split("\t")
-        if len(fields) != 3 or fields[0] not in ("STEP", "LAYER") or not fields[2].isdigit():
+        if (len(fields) not in (3, 4) or fields[0] not in ("STEP", "LAYER")
+                or not fields[2].isdigit() or not all(f.isdigit() for f in fields[3:])):
             return steps, f"steps.txt: unreadable line {line!r}"
-        steps.append((fields[0], fields[1], int(fields[2])))
+        seconds = int(fields[3]) if len(fields) == 4 else None
+        steps.append((fields[0], fields[1], int(fields[2]), seconds))
     return steps, None
+
+
+def duration(seconds):
+    if seconds is None:
+        return ""
+    minutes, rest = divmod(int(seconds), 60)
+    return f"{minutes} min {rest} s" if minutes else f"{rest} s"
+
+
+def with_time(text, seconds):
+    return f"{text} ({duration(seconds)})" if seconds is not None else text
+
+
+def case_seconds(cases):
+    total = 0.0
+    for case in cases:
+        try:
+            total += float(case.get("time", "0") or 0)
+        except ValueError:
+            pass
+    return total
 
 
 def parse(path):
@@ -113,6 +149,9 @@ def tests_of(root):
 def count_tests(tests, tally, label):
     for (classname, name), cases in tests.items():
         result = outcome(cases)
+        if result != "skipped":
+            tally.times.append((case_seconds(cases),
+                                f"{label}: {classname}.{name}".replace(": .", ": ")))
         if result == "failed":
             tally.fail(f"{label}: {classname}.{name}".replace(": .", ": "))
         elif result == "skipped":
@@ -222,14 +261,17 @@ def summarise(results):
     steps, problem = read_steps(results)
     if problem:
         total.fail(problem)
-    step_status = {name: status for kind, name, status in steps if kind == "STEP"}
-    layer_status = {name: status for kind, name, status in steps if kind == "LAYER"}
+    step_status = {name: status for kind, name, status, _ in steps if kind == "STEP"}
+    layer_status = {name: status for kind, name, status, _ in steps if kind == "LAYER"}
+    seconds = {(kind, name): taken for kind, name, _, taken in steps}
     step_tally = Tally()
     for name, status in step_status.items():
         if status == 0:
             step_tally.passed += 1
         else:
             step_tally.fail(f"{name}: {describe(status)}")
+        lines.append(with_time(f"step {name}: {'passed' if status == 0 else 'failed'}",
+                               seconds[("STEP", name)]))
     lines.append(f"steps: {step_tally.counts()}")
     total.add(step_tally)
 
@@ -250,16 +292,40 @@ def summarise(results):
                 count_pytest_layer(results, layer, tally)
             else:
                 count_ctest_layer(results, layer, tag, tally, used)
-        lines.append(f"{layer}: {tally.counts()}")
+        lines.append(with_time(f"{layer}: {tally.counts()}", seconds.get(("LAYER", layer))))
         total.add(tally)
 
     for path in sorted(results.glob("*.xml")):
         if path.name not in used:
             lines.append(f"{path.name}: a report of no layer, not counted")
 
+    retries = []
+    for layer in LAYERS:
+        path = results / f"{layer}.retries"
+        used.add(path.name)
+        if path.exists():
+            retries += [f"{layer}: {line}" for line in path.read_text().splitlines() if line]
+    lines.append(f"harness retries: {len(retries)}")
+    lines += [f"  {retry}" for retry in retries]
+
+    slowest = sorted(total.times, key=lambda entry: -entry[0])[:SLOWEST]
+    if slowest:
+        lines.append(f"the {len(slowest)} slowest tests:")
+        lines += [f"  {taken:7.1f} s  {label}" for taken, label in slowest]
+    started = read_started(results / "started")
+    if started is not None:
+        lines.append(f"the whole command took {duration(max(0, time.time() - started))}")
+
     if total.passed == 0 and total.failed == 0:
         total.fail("nothing ran")
     return total, lines
+
+
+def read_started(path):
+    try:
+        return float(path.read_text().strip())
+    except (OSError, ValueError):
+        return None
 
 
 def main(results):

@@ -3,11 +3,11 @@ import shutil
 
 import pytest
 
-from harness.desktop import Desktop, windows_path
+from harness.desktop import Desktop, state_dir, windows_path
 from harness.fake_browser import FakeBrowser
 from harness.mail import (MailRecord, MailSettings, RecorderAsSystemLibrary, restore_temp_folder,
                           set_temp_folder)
-from harness.snapwick import SETTINGS_ROOT, Programs, Snapwick
+from harness.snapwick import SETTINGS_ROOT, Programs, Snapwick, end_after_test
 from harness.xinput import XInput
 
 
@@ -15,7 +15,7 @@ from harness.xinput import XInput
 def desktop():
     d = Desktop().start()
     # Pages the programs open go to a recording stand-in, never to a real browser.
-    d.browser = FakeBrowser(d.agent, d.build / "e2e-browser").install()
+    d.browser = FakeBrowser(d.agent, state_dir() / "e2e-browser").install()
     yield d
     d.browser.uninstall()
     d.stop()
@@ -71,19 +71,19 @@ def snapwick(desktop, clean_settings):
         return instance
 
     yield make
+    # What the test left of its programs ends as Haltrix would end it; an open box or a program
+    # that does not end is the test's failure (a test that ends with a box open on purpose says
+    # so in leftovers_expected).
+    problems = []
     for instance in instances:
-        if instance.running():
-            instance.kill()
-    # Dismiss anything a failed test left on screen.
-    for window in desktop.agent.windows():
-        if window.class_name == "#32770" and window.visible:
-            desktop.agent.post(window.hwnd, 0x0010)
+        problems += end_after_test(instance, bool(instance.leftovers_expected))
+    assert not problems, "; ".join(problems)
 
 
 @pytest.fixture
 def work(desktop, request):
     """A folder of the test's own, empty at its start and removed afterwards."""
-    folder = (desktop.build / "e2e-work" / request.module.__name__
+    folder = (desktop.work_root / request.module.__name__
               / re.sub(r"\W", "_", request.node.name))
     shutil.rmtree(folder, ignore_errors=True)
     folder.mkdir(parents=True)

@@ -24,6 +24,9 @@ from harness.snapwick import SETTINGS_ROOT, Snapwick, wait_dialog
 from harness.tray import click_icon
 from harness.xinput import XInput
 
+# Memory figures: measured with nothing else running beside.
+pytestmark = pytest.mark.alone
+
 WIDTH, HEIGHT = 7680, 4320
 PICTURE_BYTES = WIDTH * HEIGHT * 4
 # Each committed annotation repaints the whole picture area, about 2 s at this size under Wine:
@@ -57,7 +60,7 @@ def answers(agent, hwnd, timeout=120):
 def test_big_capture_annotated_zoomed_scrolled_saved_undone_and_redone(big, desktop):
     agent = big.agent
     xinput = XInput(big.display)
-    work = desktop.build / "e2e-work" / "big-work"
+    work = desktop.work_root / "big-work"
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
     agent.reg_delete_tree(SETTINGS_ROOT)

@@ -13,7 +13,7 @@ STROKE = (100, 400)  # from x to x, at a row of its own per colour
 
 def test_every_swatch_draws_its_exact_colour_and_the_well_shows_it(desktop, agent, xinput,
                                                                   snapwick):
-    work = desktop.build / "e2e-work" / "colours"
+    work = desktop.work_root / "colours"
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
     app = snapwick().start()

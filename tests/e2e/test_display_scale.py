@@ -11,13 +11,13 @@ import pytest
 
 from harness import annotate
 from harness.account_server import AccountDialog
-from harness.desktop import Desktop, build_dir
+from harness.desktop import Desktop, prefix_for, state_dir
 from harness.editor import (ACTUAL_SIZE, COLORS, FIT_TO_WINDOW, LOGO, REDO, SCROLL_H, SCROLL_V,
                             SURFACE, TOOL_BUTTONS, UNDO, Editor, Not, close_marker, show_marker)
 from harness.faulty_server import FaultyServer, Reply
 from harness.pictures import clipboard_picture
-from harness.snapwick import (COMMON, SERVERS, SETTINGS_ROOT, Snapwick, find_dialog,
-                              wait_dialog)
+from harness.snapwick import (COMMON, SERVERS, SETTINGS_ROOT, Snapwick, end_after_test,
+                              find_dialog, wait_dialog)
 from harness.tray import SCREENSHOT_KEY
 from harness.upload import (IDC_UPLOAD_CANCEL, SubmitPanel, upload_dialog,
                             wait_upload_dialog)
@@ -68,7 +68,7 @@ def scaled(request):
     run at that scale: a 2560 x 2048 screen at 200 % has the room of 1280 x 1024 at 100 %."""
     scale = SCALES[request.param]
     desktop = Desktop(width=px(1280, scale), height=px(1024, scale),
-                      prefix=build_dir() / "wine" / "prefix-scaled",
+                      prefix=prefix_for("prefix-scaled"),
                       log_pixels=request.param).start()
     desktop.scale = scale
     yield desktop
@@ -92,12 +92,9 @@ def app(scaled, server):
     agent.reg_set(COMMON, "ServerIndex", "dword", 1)
     instance = Snapwick(scaled).start()
     yield instance
-    if instance.running():
-        instance.kill()
-    for window in scaled.agent.windows():
-        if window.class_name == "#32770" and window.visible:
-            scaled.agent.post(window.hwnd, WM_CLOSE)
+    problems = end_after_test(instance, bool(instance.leftovers_expected))
     scaled.agent.reg_delete_tree(SETTINGS_ROOT)
+    assert not problems, "; ".join(problems)
 
 
 @pytest.fixture
@@ -166,7 +163,7 @@ def test_editor_is_per_monitor_aware_and_laid_out_for_the_scale(scaled, shown):
 
     # The capture is the whole screen, whatever the scale.
     picture = clipboard_picture(agent, editor.xinput,
-                                build_dir() / "e2e-work" / f"scale-{scale}-capture.bmp")
+                                state_dir() / "e2e-work" / f"scale-{scale}-capture.bmp")
     assert picture.size == (scaled.width, scaled.height)
 
 
@@ -239,7 +236,7 @@ def test_annotations_grow_with_the_scale_of_the_picture(scaled, shown, work_dir)
 
 @pytest.fixture
 def work_dir():
-    folder = build_dir() / "e2e-work" / "display-scale"
+    folder = state_dir() / "e2e-work" / "display-scale"
     folder.mkdir(parents=True, exist_ok=True)
     return folder
 

@@ -4,8 +4,7 @@ scrolling and zoom, driven with real mouse and keyboard input."""
 import pytest
 
 from harness import menus
-from harness.desktop import windows_path
-from harness.editor import (ACTUAL_SIZE, COLORS, CONTEXT_MENU, FIT_TO_WINDOW, MARKER,
+from harness.editor import (ACTUAL_SIZE, COLORS, FIT_TO_WINDOW, MARKER,
                             MARKER_COLOR, REDO, SCROLL_H, SCROLL_V, SURFACE, TOOL_BUTTONS, UNDO,
                             Not, capture)
 from harness.tray import click_icon, point_at
@@ -161,13 +160,11 @@ def test_context_menu_crop_selects_the_crop_tool_like_its_button(desktop, agent,
     editor.choose_tool("pen")
     agent.wait_for(lambda: editor.control_hash(crop) != crop_selected,
                    what="the crop button to let go")
-    title, items = agent.resource_menu(windows_path(editor.app.exe), 165)
-    assert (title, items) == ("Ctx_Draw_Menu", CONTEXT_MENU)
-
     editor.click((500, 500), button=3)
     menus.wait_menu(agent)
     desktop.screenshot("editor-context-menu")
-    menus.choose(agent, editor.xinput, CONTEXT_MENU, "Crop")
+    menus.choose(agent, editor.xinput, menus.items(agent, editor.app.exe, menus.CONTEXT_MENU),
+                 "Crop")
     agent.wait_for(lambda: editor.control_hash(crop) == crop_selected,
                    what="the crop button to show it chosen")
     outside_before = background(editor, (50, 50))

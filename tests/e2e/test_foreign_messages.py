@@ -21,7 +21,7 @@ HWND_BROADCAST = 0xFFFF
 
 @pytest.fixture(scope="module")
 def work_dir(desktop):
-    path = desktop.build / "e2e-work" / "foreign-messages"
+    path = desktop.work_root / "foreign-messages"
     shutil.rmtree(path, ignore_errors=True)
     path.mkdir(parents=True)
     return path

@@ -21,7 +21,7 @@ BOUNDARY_HEADER = re.compile(r"multipart/form-data; boundary=([0-9a-f]{32})")
 
 @pytest.fixture(scope="module")
 def work_dir(desktop):
-    path = desktop.build / "e2e-work" / "https"
+    path = desktop.work_root / "https"
     shutil.rmtree(path, ignore_errors=True)
     path.mkdir(parents=True)
     return path

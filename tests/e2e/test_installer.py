@@ -3,7 +3,7 @@
 import pytest
 
 from harness.desktop import windows_path
-from harness.snapwick import COMMON, EDITOR_TITLE, SERVERS, Snapwick
+from harness.snapwick import COMMON, EDITOR_TITLE, SERVERS, UM_QUIT_REQUEST, Snapwick
 
 RUN_KEY = r"Software\Microsoft\Windows\CurrentVersion\Run"
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Snapwick"
@@ -29,14 +29,16 @@ def installation(desktop, agent, clean_settings):
 
     def run_installer():
         pid = agent.spawn(f'"{windows_path(installer)}" /S')
-        assert agent.wait(pid, 120) == 0
+        assert agent.wait_end(pid, 120, "the installer") == 0
 
     yield {"run": run_installer, "folder": folder, "windows_folder": windows_folder,
            "shortcut": shortcut, "installer": installer}
-    # Whatever the test left: the programs, the uninstaller's entries.
-    for window in agent.windows():
-        if window.title == EDITOR_TITLE:
-            agent.terminate(window.pid)
+    # A program the test left running is asked to quit as the uninstaller would, and must end.
+    left = running_editors(agent)
+    for window in left:
+        agent.post(window.hwnd, UM_QUIT_REQUEST)
+    codes = [agent.wait_end(window.pid, 20, "a Snapwick left running") for window in left]
+    # Whatever the test left: the files, the uninstaller's entries.
     if folder.exists():
         for name in INSTALLED_FILES:
             (folder / name).unlink(missing_ok=True)
@@ -44,6 +46,7 @@ def installation(desktop, agent, clean_settings):
     shortcut.unlink(missing_ok=True)
     agent.reg_delete_value(RUN_KEY, "Snapwick")
     agent.reg_delete_tree(UNINSTALL_KEY)
+    assert not left, f"the test left Snapwick running (ended with {codes} on the quit request)"
 
 
 def run_uninstaller(agent, command, timeout=120):
@@ -54,11 +57,10 @@ def run_uninstaller(agent, command, timeout=120):
     # id as its long-gone parent, so the copy is the child that was not there before.
     before = {entry[0] for entry in agent.processes()}
     pid = agent.spawn(command)
-    assert agent.wait(pid, timeout) == 0, "the uninstaller did not start its copy"
+    assert agent.wait_end(pid, timeout, "the uninstaller") == 0, \
+        "the uninstaller did not start its copy"
     (copy,) = [entry for entry in agent.processes() if entry[1] == pid and entry[0] not in before]
-    code = agent.wait(copy[0], timeout)
-    assert code is not None, f"the uninstaller's copy {copy[2]} did not end within {timeout} s"
-    return code
+    return agent.wait_end(copy[0], timeout, f"the uninstaller's copy {copy[2]}")
 
 
 def running_editors(agent):
@@ -122,7 +124,7 @@ def test_a_chosen_empty_folder_takes_the_installation(desktop, agent, installati
     folder = work / "Chosen Folder"
     windows_folder = windows_path(folder)
     pid = agent.spawn(f'"{windows_path(installation["installer"])}" /S /D={windows_folder}')
-    assert agent.wait(pid, 120) == 0
+    assert agent.wait_end(pid, 120, "the installer") == 0
     assert sorted(p.name for p in folder.iterdir()) == sorted(INSTALLED_FILES)
     assert agent.reg_get(RUN_KEY, "Snapwick") == ("sz", f'"{windows_folder}\\Snapwick.exe"')
     assert run_uninstaller(agent, f'"{windows_folder}\\Uninstall.exe" /S') == 0
@@ -134,6 +136,6 @@ def test_a_folder_holding_other_files_is_refused(desktop, agent, installation, w
     folder.mkdir()
     (folder / "tool.txt").write_bytes(b"someone's")
     pid = agent.spawn(f'"{windows_path(installation["installer"])}" /S /D={windows_path(folder)}')
-    assert agent.wait(pid, 120) != 0
+    assert agent.wait_end(pid, 120, "the installer") != 0
     assert sorted(p.name for p in folder.iterdir()) == ["tool.txt"]
     assert agent.reg_get(RUN_KEY, "Snapwick") is None

@@ -9,10 +9,14 @@ real input. The counts are read from outside the process by the agent in the sam
 import os
 import shutil
 
+import pytest
 from PIL import Image
 
 from harness.desktop import windows_path
 from harness.posted_editor import PostedEditor, resources, session
+
+# Memory figures: measured with nothing else running beside.
+pytestmark = pytest.mark.alone
 
 SESSIONS = int(os.environ.get("SNAPWICK_LEAK_SESSIONS", "50"))
 # What may come and go between two samples without being a leak: a cached object here and
@@ -25,7 +29,7 @@ def test_editing_sessions_leave_nothing_behind(desktop, agent, snapwick):
     app = snapwick().start()
     desktop.wait_tray_icon()
     editor = PostedEditor(app)
-    folder = desktop.build / "e2e-work" / "leaks"
+    folder = desktop.work_root / "leaks"
     shutil.rmtree(folder, ignore_errors=True)
     folder.mkdir(parents=True)
 

@@ -27,7 +27,7 @@ LOCKED_KEY = bytes([0x01, 0x00, 0x00, 0x00, 0xD0, 0x8C, 0x9D, 0xDF, 0x01, 0x15, 
 
 @pytest.fixture(scope="module")
 def server(desktop):
-    path = desktop.build / "e2e-work" / "locked-key"
+    path = desktop.work_root / "locked-key"
     shutil.rmtree(path, ignore_errors=True)
     path.mkdir(parents=True)
     # A server that knows the built-in key (the build's default, which the server's own default

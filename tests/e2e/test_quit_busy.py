@@ -40,7 +40,7 @@ class Busy:
 
 @pytest.fixture(scope="module")
 def server(desktop):
-    work = desktop.build / "e2e-work" / "quit-busy-server"
+    work = desktop.work_root / "quit-busy-server"
     shutil.rmtree(work, ignore_errors=True)
     server = DemoServer(work)
     yield server

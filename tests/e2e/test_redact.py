@@ -8,10 +8,9 @@ import io
 import pytest
 from PIL import Image
 
-from harness import menus
 from harness.demo_server import DemoServer
 from harness.desktop import windows_path
-from harness.editor import COLORS, CONTEXT_MENU, MARKER_COLOR, Not, capture
+from harness.editor import COLORS, MARKER_COLOR, Not, capture
 from harness.mail import click_email_button, mail_files, one_mail, wait_new_files
 from harness.pictures import clipboard_picture
 from harness.saving import save_as, wait_whole_jpeg
@@ -162,9 +161,7 @@ def test_redaction_lies_under_other_items_and_is_selected_moved_resized_undone_a
 
     # The tool from the picture's context menu, like its button.
     editor.choose_color("indigo")
-    editor.click((200, 700), button=3)
-    menus.wait_menu(agent)
-    menus.choose(agent, xinput, CONTEXT_MENU, "Redact")
+    editor.choose_from_context_menu("Redact", point=(200, 700))
     editor.drag((560, 280), (740, 400))
     editor.wait_pixels({hidden: INDIGO, frame: red, (735, 395): INDIGO, (745, 405): Not(INDIGO)},
                        what="the box over the capture and under the frame drawn before it")

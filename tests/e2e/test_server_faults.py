@@ -10,7 +10,8 @@ run the same faults, and stalls the user cancels, with short timeouts."""
 import pytest
 
 from harness.faulty_server import FaultyServer, Reply
-from harness.snapwick import COMMON, SERVERS, SETTINGS_ROOT, Snapwick, show_editor
+from harness.snapwick import (COMMON, SERVERS, SETTINGS_ROOT, Snapwick, end_after_test,
+                              show_editor)
 from harness.upload import SubmitPanel, dismiss, failure_box, upload_dialog
 
 LONG_PATH = "/cr/long?" + "q" * (100 * 1024)
@@ -81,11 +82,9 @@ def app(desktop, server, browser):
     app = Snapwick(desktop).start()
     desktop.wait_tray_icon()
     yield app
-    if app.running():
-        app.post_quit_request()
-        if agent.wait(app.pid, 10) is None:
-            app.kill()
+    problems = end_after_test(app, bool(app.leftovers_expected))
     agent.reg_delete_tree(SETTINGS_ROOT)
+    assert not problems, "; ".join(problems)
 
 
 def submit(desktop, xinput, app):

@@ -3,7 +3,6 @@
 import pytest
 
 from harness import menus
-from harness.desktop import windows_path
 from harness.editor import Editor
 from harness.snapwick import (COMMON, EDITOR_TITLE, SERVERS, SETTINGS_KEY, WM_ENDSESSION,
                               WM_QUERYENDSESSION, copy_program, dialog_texts, find_dialog,
@@ -36,9 +35,6 @@ def test_start_shows_nothing_but_the_tray_icon(desktop, agent, xinput, snapwick)
     assert not editor.visible
     assert app.visible_windows() == []
 
-    # What the icon's menu holds, from the program's own resources.
-    title, items = agent.resource_menu(windows_path(app.exe), 128)
-    assert (title, items) == ("Root", menus.TRAY_MENU_ITEMS)
     # A right click on the icon opens it at the mouse.
     menu = open_tray_menu(desktop, xinput)
     icon_x, icon_y = desktop.tray_icon_position()
@@ -116,10 +112,11 @@ def test_haltrix_ends_a_hidden_snapwick(desktop, agent, snapwick):
 
 
 # What Haltrix finds (a hidden window of the agent with this title, the request on which it
-# ends itself as Snapwick would, 0 for never; None: no window at all) and how many quit requests
-# it receives before Haltrix ends.
+# ends itself as Snapwick would, 0 for never) and how many quit requests it receives before
+# Haltrix ends. With no Snapwick running, another program's window is there, as on any desktop:
+# it must receive nothing (a request sent to every window would reach it).
 HALTRIX_CASES = {
-    "nothing running": (None, 0, 0),
+    "nothing running, another program's window": ("Notepad", 0, 0),
     "a window that ends on the first request": (EDITOR_TITLE, 1, 1),
     "a window that ends on the third request": (EDITOR_TITLE, 3, 3),
     "a window that never ends": (EDITOR_TITLE, 0, 5),
@@ -131,12 +128,12 @@ HALTRIX_CASES = {
 def test_haltrix_posts_until_the_window_is_gone_at_most_five_times(desktop, agent, case):
     title, ends_after, expected = HALTRIX_CASES[case]
     assert agent.find(EDITOR_TITLE) == 0
-    window = agent.quit_counter(title, ends_after) if title is not None else None
+    window = agent.quit_counter(title, ends_after)
     try:
         assert run_haltrix(desktop) == 0
-        posted = agent.quit_requests(window) if window else []
+        posted = agent.quit_requests(window)
     finally:
-        if window and agent.describe(window) is not None:
+        if agent.describe(window) is not None:
             agent.close_window(window)
     assert len(posted) == expected, posted
     # One second apart: Haltrix pauses that long after each post (the times are when each
@@ -221,7 +218,7 @@ def test_settings_are_read_at_start_and_written_back_at_the_end(agent, snapwick)
 
 
 def test_renamed_copy_shares_the_instance_and_the_settings(desktop, agent, programs, snapwick):
-    renamed = copy_program(programs.snapwick, desktop.build / "e2e-work" / "renamed",
+    renamed = copy_program(programs.snapwick, desktop.work_root / "renamed",
                            "ScreenTool.exe")
     original = snapwick().start()
     copy = snapwick(renamed)

@@ -22,7 +22,7 @@ IDB_SUBMIT = 242  # also its hover and disabled picture
 
 @pytest.fixture(scope="module")
 def work_dir(desktop):
-    path = desktop.build / "e2e-work" / "submit-button"
+    path = desktop.work_root / "submit-button"
     shutil.rmtree(path, ignore_errors=True)
     path.mkdir(parents=True)
     return path

@@ -33,7 +33,7 @@ def app(desktop, agent, snapwick):
 @pytest.mark.parametrize("way", ["menu", "key"])
 def test_each_way_takes_a_new_capture_while_the_editor_is_hidden(desktop, agent, xinput, app,
                                                                  way):
-    work = desktop.build / "e2e-work" / "take-screenshot"
+    work = desktop.work_root / "take-screenshot"
     work.mkdir(parents=True, exist_ok=True)
     with with_marker(agent, FIRST, FIRST_COLOUR):
         take_screenshot(desktop, xinput, way)

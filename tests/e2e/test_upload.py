@@ -37,7 +37,7 @@ STALL_SECONDS = 10
 
 @pytest.fixture(scope="module")
 def work_dir(desktop):
-    path = desktop.build / "e2e-work" / "upload"
+    path = desktop.work_root / "upload"
     shutil.rmtree(path, ignore_errors=True)
     path.mkdir(parents=True)
     return path

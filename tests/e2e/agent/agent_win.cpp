@@ -681,6 +681,21 @@ std::string ListWindows(const Words& w) {
     return reply;
 }
 
+// The descendants of a window that have one control id. Only those are described: asking every
+// window for its text is a message to the thread that owns it, and the editor has about a hundred.
+std::string ChildrenWithId(const Words& w) {
+    std::vector<HWND> windows;
+    EnumChildWindows(ToHwnd(w[1]), CollectWindow, reinterpret_cast<LPARAM>(&windows));
+    const auto id = ToNum(w[2]);
+    std::string reply = "ok";
+    for (HWND hwnd : windows) {
+        if (GetDlgCtrlID(hwnd) == id) {
+            reply += " " + Describe(hwnd);
+        }
+    }
+    return reply;
+}
+
 std::string Message(const Words& w, bool send) {
     HWND hwnd = ToHwnd(w[1]);
     const UINT message = static_cast<UINT>(ToNum(w[2]));
@@ -1359,6 +1374,9 @@ std::string Handle(const Words& w) {
     }
     if (command == "windows") {
         return ListWindows(w);
+    }
+    if (command == "children_with_id" && need(3)) {
+        return ChildrenWithId(w);
     }
     if (command == "find" && need(2)) {
         const std::wstring title = Wide(w[1]);

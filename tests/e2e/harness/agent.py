@@ -151,8 +151,9 @@ class Agent:
     def child(self, parent, control_id, accept=lambda window: True):
         """The first window below `parent` (at any depth) with this control id that `accept`
         takes (ids repeat across the editor's panels)."""
-        for window in self.windows(parent):
-            if window.control_id == control_id and accept(window):
+        for word in self.call("children_with_id", parent, control_id):
+            window = WindowInfo.parse(word)
+            if accept(window):
                 return window
         raise LookupError(f"no control {control_id} below window {parent}")
 
@@ -203,6 +204,15 @@ class Agent:
                 return int(words[1])
             if time.monotonic() >= deadline:
                 return None
+
+    def wait_end(self, pid, timeout, what="the process"):
+        """The exit code of a process that must end within `timeout` seconds; one that does not
+        is terminated, and the test fails."""
+        code = self.wait(pid, timeout)
+        if code is None:
+            self.terminate(pid)
+            raise AssertionError(f"{what} (pid {pid}) did not end within {timeout} s; terminated")
+        return code
 
     def processes(self):
         """(pid, parent pid, program file name) of every process in the prefix."""

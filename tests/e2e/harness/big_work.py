@@ -2,8 +2,6 @@
 drawn by posting the drawing surface the mouse messages a drag would bring, a thousand in
 seconds instead of minutes of real input."""
 
-from pathlib import Path
-
 from .fakes import FakePathDesktop
 from .posted_editor import TOOLS, WM_COMMAND, drag_messages
 
@@ -21,7 +19,7 @@ class SizedDesktop(FakePathDesktop):
     wineserver (see FakePathDesktop); nothing extra on its PATH."""
 
     def __init__(self, session, width, height, name="SnapwickBig"):
-        super().__init__(session, Path(session.build) / "e2e-work" / "sized-desktop-bin", name)
+        super().__init__(session, session.work_root / "sized-desktop-bin", name)
         self.width = width
         self.height = height
 

@@ -21,6 +21,37 @@ def build_dir() -> Path:
     return Path(os.environ.get("SNAPWICK_BUILD", ROOT / "build")).resolve()
 
 
+def worker() -> str:
+    """The name of this test process among parallel ones ("gw0", "gw1"...), empty when the
+    tests run in one process."""
+    return os.environ.get("PYTEST_XDIST_WORKER", "")
+
+
+def template_prefix() -> Path:
+    """The project's Wine prefix, made once; parallel test processes each run in a copy."""
+    return build_dir() / "wine" / "prefix"
+
+
+def state_dir() -> Path:
+    """Where this test process keeps what its tests change (Wine prefixes, work folders, the
+    records of the stand-ins): a folder of its own when the tests run in parallel, so that no
+    two of them can see each other's."""
+    name = worker()
+    return build_dir() / "e2e-workers" / name if name else build_dir()
+
+
+def prefix_for(name: str) -> Path:
+    """The Wine prefix called `name` of this test process ("prefix" is the session's)."""
+    if worker():
+        return state_dir() / "wine" / name
+    return build_dir() / "wine" / name
+
+
+# Prefixes this process has made fresh; each is copied from the project's prefix the first time a
+# desktop of this process starts in it.
+_made_prefixes = set()
+
+
 def windows_path(path) -> str:
     """The path of a Linux file as Windows programs in the prefix see it (drive Z: is /)."""
     return "Z:" + str(Path(path).resolve()).replace("/", "\\")
@@ -57,7 +88,9 @@ class Desktop:
         self.height = height
         self.log_pixels = log_pixels
         self.build = build_dir()
-        self.prefix = Path(prefix) if prefix else self.build / "wine" / "prefix"
+        self.prefix = Path(prefix) if prefix else prefix_for("prefix")
+        # Folders of the tests' own work, and of the stand-ins' records.
+        self.work_root = state_dir() / "e2e-work"
         # Folders searched before the PATH by every Unix program the desktop's processes start.
         self.extra_path = [str(p) for p in extra_path]
         self.artifacts = Path(artifacts) if artifacts else self.build / "e2e-artifacts"
@@ -90,9 +123,7 @@ class Desktop:
         })
         if self.extra_path:
             self.env["PATH"] = os.pathsep.join(self.extra_path + [self.env.get("PATH", "")])
-        # A new prefix takes a few seconds, much longer on a loaded machine.
-        commands.run([ROOT / "tools/wine/prepare-prefix"], env=self.env, timeout=600,
-                     capture_output=False)
+        self._make_prefix()
         # The desktop's size is a setting of the prefix; every program joins that desktop.
         commands.run([WINE, "reg", "add", r"HKCU\Software\Wine\Explorer\Desktops", "/v",
                       "Default", "/d", f"{self.width}x{self.height}", "/f"], env=self.env,
@@ -112,6 +143,18 @@ class Desktop:
         self._wait_for_taskbar()
         self.tray_baseline = self.tray_hash()
         return self
+
+    def _make_prefix(self):
+        """The project's prefix is made once (a few seconds, much longer on a loaded machine);
+        any other is a fresh copy of it, made the first time this process uses it."""
+        if self.prefix.resolve() == template_prefix().resolve():
+            commands.run([ROOT / "tools/wine/prepare-prefix"], env=self.env, timeout=600,
+                         capture_output=False)
+        elif self.prefix not in _made_prefixes:
+            env = dict(self.env, WINEPREFIX=str(template_prefix()))
+            commands.run([ROOT / "tools/wine/copy-prefix", self.prefix], env=env, timeout=600,
+                         capture_output=False)
+            _made_prefixes.add(self.prefix)
 
     def stop(self):
         if self.agent:

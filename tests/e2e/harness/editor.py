@@ -12,12 +12,6 @@ SCROLL_V, SCROLL_H = 1049, 1050
 TOOL_BUTTONS = {"pointer": 1022, "pen": 1014, "highlight": 1015, "text": 1016, "arrow": 1017,
                 "crop": 1018, "redact": 1019, "step": 1030}
 UNDO, REDO = 1032, 1031
-# The picture's context menu (menu resource 165): (command, text), 0 for a separator.
-CONTEXT_MENU = [(32778, "&Delete Item"), (32780, "&Copy to Clipboard"), (0, ""),
-                (32782, "Pointer"), (32784, "Pen"), (32785, "Highlight"), (32786, "Text"),
-                (32787, "Arrow"), (32788, "Crop"), (32789, "Redact"), (32790, "Step"),
-                (0, ""),
-                (32779, "Submit t&o Server")]
 ACTUAL_SIZE, FIT_TO_WINDOW = 1066, 1065
 SWATCHES = {"red": 1035, "burgundy": 1036, "orange": 1037, "amber": 1046, "yellow": 1038,
             "black": 1039, "lime": 1040, "green": 1041, "sky blue": 1042, "blue": 1043,
@@ -84,7 +78,9 @@ class Editor:
         return x0 + point[0], y0 + point[1]
 
     def pixels(self, surface_points):
-        return self.agent.pixels([self.to_screen(p) for p in surface_points])
+        """The colours of surface points, read at once (the surface's place looked up once)."""
+        x0, y0 = self.surface_origin()
+        return self.agent.pixels([(x0 + x, y0 + y) for x, y in surface_points])
 
     def wait_pixels(self, expected, timeout=10, what=None):
         """Waits until each surface point of {point: colour} shows its colour (0xRRGGBB, or
@@ -133,6 +129,14 @@ class Editor:
         self.choose_tool(tool)
         self.agent.wait_for(lambda: self.control_hash(TOOL_BUTTONS[tool]) != before,
                             what=f"the {tool} tool's button to change")
+
+    def choose_from_context_menu(self, text, point=(500, 500)):
+        """A right click on the picture, then a click on the item with this text."""
+        from . import menus  # the menus' helpers name this module's neighbours
+
+        self.click(point, button=3)
+        menus.choose(self.agent, self.xinput,
+                     menus.items(self.agent, self.app.exe, menus.CONTEXT_MENU), text)
 
     def scroll_position(self, bar_id):
         return self.agent.send(self.control(bar_id).hwnd, SBM_GETPOS)

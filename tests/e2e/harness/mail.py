@@ -147,7 +147,7 @@ class RecorderAsSystemLibrary:
         self.desktop = desktop
         self.agent = agent
         self.system_file = desktop.prefix / "drive_c" / "windows" / "system32" / "mapi32.dll"
-        self.kept = desktop.build / "e2e-work" / "mapi32.dll.wine"
+        self.kept = desktop.work_root / "mapi32.dll.wine"
         self._overrides_existed = desktop.key_exists("HKCU\\" + SNAPWICK_DEFAULTS)
 
     def install(self):

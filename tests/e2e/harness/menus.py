@@ -1,15 +1,28 @@
 """Pop-up menus of the programs under test, operated with the mouse.
 
 Wine keeps menus inside the owning process, so another process cannot ask a menu window for
-its items. The items are known from the program's menu resource, and their places follow from
+its items. The items are read from the program's own menu resource, and their places follow from
 the menu window's height: Wine's default metrics give every text item 17 pixels and every
-separator 8, and the rest is the border, equal above and below (measured here)."""
+separator 8, and the rest is the border, equal above and below (measured here). A test clicks an
+item by the text the user sees; what the click does is the check."""
 
-# The notification icon's menu of Snapwick, as its menu resource 128 holds it.
-TRAY_MENU_ITEMS = [(32771, "About"), (0, ""), (32772, "Take a screenshot\tCtrl+PrtScn"), (0, ""),
-                   (32774, "Exit")]
+from .desktop import windows_path
+
+# Snapwick's menu resources: the notification icon's menu and the picture's context menu.
+TRAY_MENU, CONTEXT_MENU = 128, 165
 ITEM_HEIGHT = 17
 SEPARATOR_HEIGHT = 8
+
+
+_items = {}
+
+
+def items(agent, program, menu_id):
+    """[(command, text)] of a program's menu resource, separators with command 0 (read once)."""
+    key = (str(program), menu_id)
+    if key not in _items:
+        _items[key] = agent.resource_menu(windows_path(program), menu_id)[1]
+    return _items[key]
 
 
 def visible_menu(agent):

@@ -34,6 +34,8 @@ class Snapwick:
         self.agent = desktop.agent
         self.exe = Path(exe) if exe else Programs(desktop).snapwick
         self.pid = None
+        # Set by a test that ends with a window of the program open on purpose, and says why.
+        self.leftovers_expected = None
 
     # -- starting and ending -------------------------------------------------------------------
 
@@ -100,6 +102,45 @@ class Snapwick:
     def wait_hidden(self, timeout=10):
         self.agent.wait_for(lambda: not self.editor.visible, timeout=timeout,
                             what="the editor to be hidden")
+
+
+# Windows a test may leave open by mistake: dialogs, message boxes and pop-up menus.
+DIALOG_CLASS, MENU_CLASS = "#32770", "#32768"
+
+
+def left_on_screen(agent, pid):
+    """The visible dialogs, boxes and menus of a process other than its editor: what a test
+    left open."""
+    return [w for w in agent.windows()
+            if w.pid == pid and w.visible and w.class_name in (DIALOG_CLASS, MENU_CLASS)
+            and w.title != EDITOR_TITLE]
+
+
+def end_after_test(instance, leftovers_expected=False, timeout=20):
+    """Ends what a test left of a Snapwick the way Haltrix does, and says what was wrong: a
+    dialog or box still open (unless the test said it expects one), a program that does not end
+    on the quit request (it is then killed), an end with another exit code. Returns the problems
+    found, empty when all was well."""
+    if not instance.running():
+        return []
+    problems = []
+    left = [] if leftovers_expected else left_on_screen(instance.agent, instance.pid)
+    if left:
+        problems.append("the test left windows open: "
+                        + ", ".join(f'{w.class_name} "{w.title}"' for w in left))
+    try:
+        instance.post_quit_request()
+    except AssertionError:
+        pass  # the editor window is gone; the wait below tells whether the process ended
+    code = instance.agent.wait(instance.pid, timeout)
+    if code is None:
+        problems.append(f"Snapwick (pid {instance.pid}) did not end within {timeout} s of the "
+                        "quit request; killed")
+        instance.kill()
+    elif code != 0:
+        problems.append(f"Snapwick (pid {instance.pid}) ended with exit code {code} on the quit "
+                        "request")
+    return problems
 
 
 def find_dialog(agent, title, pid=None):

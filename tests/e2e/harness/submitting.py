@@ -1,6 +1,6 @@
 """A Snapwick whose current server is a given one, for tests that submit."""
 
-from .snapwick import COMMON, SERVERS, SETTINGS_ROOT, Snapwick
+from .snapwick import COMMON, SERVERS, SETTINGS_ROOT, Snapwick, end_after_test
 
 
 def start_with_server(desktop, server_text, key):
@@ -17,13 +17,11 @@ def start_with_server(desktop, server_text, key):
 
 
 def end(desktop, app):
-    """Ends the program (by its quit request, or killed when it does not end) and drops its
-    settings."""
-    if app.running():
-        app.post_quit_request()
-        if desktop.agent.wait(app.pid, 10) is None:
-            app.kill()
+    """Ends the program by its quit request and drops its settings; a box left open or a
+    program that does not end (killed then) fails the test."""
+    problems = end_after_test(app, bool(app.leftovers_expected))
     desktop.agent.reg_delete_tree(SETTINGS_ROOT)
+    assert not problems, "; ".join(problems)
 
 
 def posting_done(entry):

@@ -15,7 +15,8 @@ VK_SNAPSHOT = 0x2C
 SCREENSHOT_HOT_KEY = (MOD_CONTROL, VK_SNAPSHOT)
 
 TRAY_ICON_ID = 224
-TAKE_A_SCREENSHOT = menus.TRAY_MENU_ITEMS[2][1]
+# The tray menu's entry as the user reads it.
+TAKE_A_SCREENSHOT = "Take a screenshot\tCtrl+PrtScn"
 
 WS_MINIMIZE = 0x20000000
 WM_SYSCOMMAND = 0x0112
@@ -44,10 +45,13 @@ def click_icon(desktop, xinput, button=1):
     xinput.click(*position, button=button)
 
 
-def choose_from_tray_menu(desktop, xinput, text):
-    """A right click on the icon, then a click on the item."""
+def choose_from_tray_menu(desktop, xinput, text, program=None):
+    """A right click on the icon, then a click on the item (`program`: the running program's
+    file, Snapwick.exe of the build unless told)."""
     click_icon(desktop, xinput, button=3)
-    menus.choose(desktop.agent, xinput, menus.TRAY_MENU_ITEMS, text)
+    program = program or desktop.build / "win64" / "src" / "Snapwick.exe"
+    menus.choose(desktop.agent, xinput, menus.items(desktop.agent, program, menus.TRAY_MENU),
+                 text)
 
 
 def take_screenshot(desktop, xinput, way):

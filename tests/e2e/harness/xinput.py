@@ -1,23 +1,67 @@
 """Real pointer and keyboard input through the X server, as a person would give it.
 
 Each call hands xdotool the whole gesture at once; it returns when X has the input, not when the
-program has handled it: a test waits for the effect it checks."""
+program has handled it: a test waits for the effect it checks.
+
+The pointer is moved only where it is not already, and without xdotool's --sync: that option
+waits for the pointer to leave where it was, and when it is already at the target it polls for
+15 seconds and then ends as if all went well. The X server takes one client's requests in order,
+so a press sent after a move lands where the move put the pointer; after each gesture the harness
+itself checks, bounded, that the pointer is where the gesture left it."""
+
+import time
 
 from . import commands
+
+# How long X may take to show the pointer where a gesture put it; past that the test fails.
+POINTER_SECONDS = 10
+
+
+class InputError(RuntimeError):
+    """The X server did not take input the way the harness gave it."""
 
 
 class XInput:
     def __init__(self, display):
         self.display = display
+        self._env = {"DISPLAY": display}
 
     def _run(self, *args):
-        commands.run(["xdotool", *args], env={"DISPLAY": self.display})
+        commands.run(["xdotool", *args], env=self._env)
+
+    def position(self):
+        """Where the X server has the pointer."""
+        out = commands.run(["xdotool", "getmouselocation", "--shell"], env=self._env).stdout
+        fields = dict(line.split("=", 1) for line in out.decode().split() if "=" in line)
+        return int(fields["X"]), int(fields["Y"])
+
+    def _gesture(self, words, end):
+        """Runs one xdotool gesture and waits, bounded, until X has the pointer at `end` (None
+        when the gesture does not move it)."""
+        self._run(*words)
+        if end is None:
+            return
+        end = (int(end[0]), int(end[1]))
+        deadline = time.monotonic() + POINTER_SECONDS
+        while (where := self.position()) != end:
+            if time.monotonic() > deadline:
+                raise InputError(f"the pointer is at {where} after a gesture that ended at {end}")
+            time.sleep(0.01)
+
+    def _moves_to(self, point, start=None):
+        """The words that move the pointer to `point`; none when it is there already (`start`:
+        where it is, when known)."""
+        point = (int(point[0]), int(point[1]))
+        if (start if start is not None else self.position()) == point:
+            return []
+        return ["mousemove", *point]
 
     def move(self, x, y):
-        self._run("mousemove", "--sync", x, y)
+        self._gesture(self._moves_to((x, y)), (x, y))
 
     def click(self, x, y, button=1, repeat=1):
-        self._run("mousemove", "--sync", x, y, "click", "--repeat", repeat, "--delay", 80, button)
+        self._gesture([*self._moves_to((x, y)), "click", "--repeat", repeat, "--delay", 80,
+                       button], (x, y))
 
     def double_click(self, x, y):
         self.click(x, y, repeat=2)
@@ -25,18 +69,21 @@ class XInput:
     def drag(self, start, end, steps=8, button=1):
         """Press at start, move in steps, release at end."""
         (x0, y0), (x1, y1) = start, end
-        words = ["mousemove", "--sync", x0, y0, "mousedown", button]
+        words = [*self._moves_to(start), "mousedown", button]
+        at = (int(x0), int(y0))
         for i in range(1, steps + 1):
-            words += ["mousemove", "--sync", x0 + (x1 - x0) * i // steps,
-                      y0 + (y1 - y0) * i // steps, "sleep", 0.02]
-        self._run(*words, "mouseup", button)
+            point = (x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+            words += [*self._moves_to(point, at), "sleep", 0.02]
+            at = (int(point[0]), int(point[1]))
+        self._gesture([*words, "mouseup", button], end)
 
     def double_click_drag(self, point, offset):
         """A double click whose second press is held and dragged by offset before its release."""
         x, y = point
-        self._run("mousemove", "--sync", x, y, "click", 1, "sleep", 0.08, "mousedown", 1,
-                  "sleep", 0.1, "mousemove", "--sync", x + offset[0], y + offset[1], "sleep",
-                  0.1, "mouseup", 1)
+        end = (x + offset[0], y + offset[1])
+        self._gesture([*self._moves_to(point), "click", 1, "sleep", 0.08, "mousedown", 1,
+                       "sleep", 0.1, *self._moves_to(end, (x, y)), "sleep", 0.1, "mouseup", 1],
+                      end)
 
     def press(self, button=1):
         """Presses a button where the pointer is and holds it."""
