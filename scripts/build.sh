@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Configures and builds the given targets (native, win64, win32; all three by default).
+# Configures and builds the given presets (native, win64, win32, memcheck, bench; the first three
+# by default). PRESET:TARGET builds only that target of the preset (and what it needs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(native win64 win32)
 for preset in "${presets[@]}"; do
-    echo "== build: $preset"
+    target=
+    if [[ "$preset" == *:* ]]; then
+        target=${preset#*:}
+        preset=${preset%%:*}
+    fi
+    echo "== build: $preset${target:+ (target $target)}"
     cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset"
+    cmake --build --preset "$preset" ${target:+--target "$target"}
 done

@@ -70,9 +70,10 @@ mkdir -p "$results"
 : >"$results/steps.txt"
 echo "$started" >"$results/started"
 
-# The Wine layers need the win64 build, so it comes first; then three lanes run side by side
-# (below), and the end-to-end tests that need the machine to themselves run last, alone.
-step "build win64" 2400 scripts/build.sh win64 && win64_built=1 || win64_built=0
+# The end-to-end tests need the win64 programs, so they are built first; then three lanes run
+# side by side (below), and the end-to-end tests that need the machine to themselves run last,
+# alone.
+step "build win64" 2400 scripts/build.sh win64:e2e_programs && win64_built=1 || win64_built=0
 
 # The pytest layers report how many tests they collected (tools/testing/pytest_collected.py), so
 # that the summary can count the tests a collection error kept from running.
@@ -115,10 +116,12 @@ cpu_lane() {
     fi
 }
 
-# The Win32 layer's tests run under Wine on a virtual display of their own, in a Wine prefix of
-# their own (a copy of the project's), beside the end-to-end tests.
+# The rest of the win64 build (the test programs); then the core's and the Win32 layer's tests
+# under Wine on a virtual display of their own, in a Wine prefix of their own (a copy of the
+# project's), beside the end-to-end tests.
 win_tests_lane() {
     local xvfb_pid status
+    step "build win64 tests" 2400 scripts/build.sh win64 || return 0
     echo "== start the virtual display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$results/xvfb.display" \
         >/dev/null 2>&1 &
@@ -172,7 +175,7 @@ if [ "$win64_built" = 1 ]; then
     # not interleave; the steps' beginnings and ends are shown as they come.
     (renice -n 10 "$BASHPID" >/dev/null && cpu_lane >"$results/cpu-lane.log" 2>&1) &
     cpu_pid=$!
-    (win_tests_lane >"$results/win-tests-lane.log" 2>&1) &
+    (renice -n 5 "$BASHPID" >/dev/null && win_tests_lane >"$results/win-tests-lane.log" 2>&1) &
     win_pid=$!
     e2e_lane
     wait "$win_pid"

@@ -33,7 +33,7 @@ LAYERS = {
     "ctest-fuzz": ("ctest", "build native", None),
     "tools": ("pytest", None, None),
     "release": ("pytest", "build win32", None),
-    "ctest-win64": ("ctest", "build win64", "win-x86_64"),
+    "ctest-win64": ("ctest", "build win64 tests", "win-x86_64"),
     "e2e": ("pytest", "build win64", None),
     "e2e-alone": ("pytest", "build win64", None),
 }

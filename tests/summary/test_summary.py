@@ -61,14 +61,15 @@ def pytest_report(module, passed=0, failed=0, skipped=0, setup_errors=0, broken=
             f'{"".join(cases)}</testsuite></testsuites>')
 
 
-STEPS = ["build native", "build win64", "build win32", "generated images match their generator",
+STEPS = ["build native", "build win64", "build win64 tests", "build win32",
+         "generated images match their generator",
          "clang-format", "build memcheck", "core tests under valgrind memcheck",
          "start the virtual display", "prepare the Wine prefix"]
 LAYERS = ["ctest-native", "ctest-fuzz", "tools", "release", "ctest-win64", "e2e", "e2e-alone"]
 
 
 def passing_run():
-    """The folder of a run where everything passed: 28 passed (9 steps, 19 tests)."""
+    """The folder of a run where everything passed: 29 passed (10 steps, 19 tests)."""
     files = {
         "ctest-native.xml": ctest(core_tests="run"),
         "core_tests-native.xml": gtest("Canvas", passed=3),
@@ -98,42 +99,43 @@ WIN64_FAILED = {name: None for name in ("ctest-win64.xml", "core_tests-win-x86_6
 # name, files changed (None: removed), step statuses changed (None: not recorded),
 # the last line, the exit status, a line the summary must print.
 CASES = [
-    ("everything passed", {}, {}, "28 passed, 0 failed", 0, None),
+    ("everything passed", {}, {}, "29 passed, 0 failed", 0, None),
     ("a test failed: the runner's verdict 1, the failure counted",
      {"e2e.xml": pytest_report("test_upload", passed=3, failed=1)}, {("LAYER", "e2e"): 1},
-     "27 passed, 1 failed", 1, "FAILED: e2e: test_upload.test_bad0"),
+     "28 passed, 1 failed", 1, "FAILED: e2e: test_upload.test_bad0"),
     ("a fixture broke: the test's setup error is a failure",
      {"e2e.xml": pytest_report("test_upload", passed=3, setup_errors=1)}, {("LAYER", "e2e"): 1},
-     "27 passed, 1 failed", 1, "FAILED: e2e: test_upload.test_setup0"),
+     "28 passed, 1 failed", 1, "FAILED: e2e: test_upload.test_setup0"),
     ("pytest's internal error after collecting, no report: every collected test without result",
      {"e2e.xml": None}, {("LAYER", "e2e"): 3},
-     "24 passed, 5 failed", 1, "FAILED: e2e: no report; its 4 collected tests have no result"),
+     "25 passed, 5 failed", 1, "FAILED: e2e: no report; its 4 collected tests have no result"),
     ("pytest killed (out of memory) before its report",
      {"e2e.xml": None}, {("LAYER", "e2e"): 137},
-     "24 passed, 5 failed", 1, "FAILED: e2e: pytest was killed by signal 9 (exit status 137)"),
+     "25 passed, 5 failed", 1, "FAILED: e2e: pytest was killed by signal 9 (exit status 137)"),
     ("an import error in conftest.py: no collection, no report",
      {"e2e.xml": None, "e2e.collected": None}, {("LAYER", "e2e"): 4},
-     "24 passed, 2 failed", 1, "FAILED: e2e: pytest ended with exit status 4"),
+     "25 passed, 2 failed", 1, "FAILED: e2e: pytest ended with exit status 4"),
     ("pytest at the layer's time limit: no report",
      {"e2e.xml": None}, {("LAYER", "e2e"): 124},
-     "24 passed, 5 failed", 1, "FAILED: e2e: pytest ended at its time limit (exit status 124)"),
+     "25 passed, 5 failed", 1, "FAILED: e2e: pytest ended at its time limit (exit status 124)"),
     ("a collection error fails the layer and the tests it kept from running",
      {"e2e.xml": pytest_report("", broken=["test_upload"]), "e2e.collected": "3\n"},
-     {("LAYER", "e2e"): 2}, "24 passed, 5 failed", 1,
+     {("LAYER", "e2e"): 2}, "25 passed, 5 failed", 1,
      "FAILED: e2e: collection error in test_upload; it kept 3 of its 3 collected tests from "
      "running"),
     ("a collection error without the count of collected tests",
      {"e2e.xml": pytest_report("", broken=["test_upload"]), "e2e.collected": None},
-     {("LAYER", "e2e"): 2}, "24 passed, 2 failed", 1, "an unknown number of tests"),
+     {("LAYER", "e2e"): 2}, "25 passed, 2 failed", 1, "an unknown number of tests"),
     ("the end-to-end layer did not run although win64 was built",
      {"e2e.xml": None, "e2e.collected": None}, {("LAYER", "e2e"): None},
-     "24 passed, 1 failed", 1, "FAILED: e2e: did not run"),
+     "25 passed, 1 failed", 1, "FAILED: e2e: did not run"),
     ("the release layer did not run although win32 was built",
      {"release.xml": None, "release.collected": None}, {("LAYER", "release"): None},
-     "26 passed, 1 failed", 1, "FAILED: release: did not run"),
+     "27 passed, 1 failed", 1, "FAILED: release: did not run"),
     ("win64 failed to build: its layers are not asked for, the build is the failure",
      WIN64_FAILED,
-     {("STEP", "build win64"): 1, ("STEP", "start the virtual display"): None,
+     {("STEP", "build win64"): 1, ("STEP", "build win64 tests"): None,
+      ("STEP", "start the virtual display"): None,
       ("STEP", "prepare the Wine prefix"): None, ("LAYER", "ctest-win64"): None,
       ("LAYER", "e2e"): None, ("LAYER", "e2e-alone"): None},
      "15 passed, 1 failed", 1, "FAILED: build win64: ended with exit status 1"),
@@ -142,50 +144,50 @@ CASES = [
                               "win_tests-win-x86_64.xml")},
      {("STEP", "start the virtual display"): 1, ("STEP", "prepare the Wine prefix"): None,
       ("LAYER", "ctest-win64"): None},
-     "21 passed, 2 failed", 1, "FAILED: ctest-win64: did not run"),
+     "22 passed, 2 failed", 1, "FAILED: ctest-win64: did not run"),
     ("a fuzz target CTest could not find is a failure, not a skip",
      {"ctest-fuzz.xml": ctest(fuzz_cmdline="run", fuzz_settings_load="notrun")},
-     {("LAYER", "ctest-fuzz"): 8}, "27 passed, 1 failed", 1,
+     {("LAYER", "ctest-fuzz"): 8}, "28 passed, 1 failed", 1,
      "FAILED: ctest-fuzz: fuzz_settings_load did not run (Unable to find executable)"),
     ("a test program CTest could not find",
      {"ctest-native.xml": ctest(core_tests="notrun"), "core_tests-native.xml": None},
-     {("LAYER", "ctest-native"): 8}, "25 passed, 1 failed", 1,
+     {("LAYER", "ctest-native"): 8}, "26 passed, 1 failed", 1,
      "FAILED: ctest-native: core_tests did not run"),
     ("a test program that crashed without its own report (or hit CTest's time limit)",
      {"ctest-win64.xml": ctest(core_tests="run", win_tests="fail"),
       "win_tests-win-x86_64.xml": None},
-     {("LAYER", "ctest-win64"): 8}, "26 passed, 1 failed", 1,
+     {("LAYER", "ctest-win64"): 8}, "27 passed, 1 failed", 1,
      "FAILED: win_tests (win-x86_64): no report of its own, it did not run to its end"),
     ("a test program that ran and left no report of its own",
-     {"core_tests-native.xml": None}, {}, "25 passed, 1 failed", 1,
+     {"core_tests-native.xml": None}, {}, "26 passed, 1 failed", 1,
      "FAILED: core_tests (native): no report of its own"),
     ("a program whose tests passed but that failed at exit (a sanitizer's report)",
      {"ctest-native.xml": ctest(core_tests="fail")}, {("LAYER", "ctest-native"): 8},
-     "28 passed, 1 failed", 1, "FAILED: core_tests (native): the program failed outside its tests"),
+     "29 passed, 1 failed", 1, "FAILED: core_tests (native): the program failed outside its tests"),
     ("a failed GoogleTest test is counted once, not again for its program",
      {"ctest-native.xml": ctest(core_tests="fail"),
       "core_tests-native.xml": gtest("Canvas", passed=2, failed=1)},
-     {("LAYER", "ctest-native"): 8}, "27 passed, 1 failed", 1, "FAILED: core_tests (native): "),
+     {("LAYER", "ctest-native"): 8}, "28 passed, 1 failed", 1, "FAILED: core_tests (native): "),
     ("DISABLED_ and skipped GoogleTest tests are skipped, not passed",
      {"core_tests-native.xml": gtest("Canvas", passed=3, disabled=2, skipped=1)}, {},
-     "28 passed, 0 failed, 3 skipped", 0, "ctest-native: 3 passed, 0 failed, 3 skipped"),
+     "29 passed, 0 failed, 3 skipped", 0, "ctest-native: 3 passed, 0 failed, 3 skipped"),
     ("CTest found no test",
      {"ctest-native.xml": ctest(), "core_tests-native.xml": None},
-     {("LAYER", "ctest-native"): 8}, "25 passed, 1 failed", 1,
+     {("LAYER", "ctest-native"): 8}, "26 passed, 1 failed", 1,
      "FAILED: ctest-native: ran no test"),
     ("pytest collected no test (exit status 5)",
      {"tools.xml": pytest_report("x"), "tools.collected": "0\n"}, {("LAYER", "tools"): 5},
-     "26 passed, 2 failed", 1, "FAILED: tools: ran no test"),
+     "27 passed, 2 failed", 1, "FAILED: tools: ran no test"),
     ("a step failed", {}, {("STEP", "clang-format"): 1},
-     "27 passed, 1 failed", 1, "FAILED: clang-format: ended with exit status 1"),
+     "28 passed, 1 failed", 1, "FAILED: clang-format: ended with exit status 1"),
     ("a step at its time limit", {}, {("STEP", "core tests under valgrind memcheck"): 124},
-     "27 passed, 1 failed", 1, "ended at its time limit"),
+     "28 passed, 1 failed", 1, "ended at its time limit"),
     ("a cut-off report",
      {"e2e.xml": pytest_report("test_upload", passed=4)[:120]}, {},
-     "24 passed, 1 failed", 1, "FAILED: e2e: e2e.xml: unreadable report"),
+     "25 passed, 1 failed", 1, "FAILED: e2e: e2e.xml: unreadable report"),
     ("a report no layer claims is shown and not counted",
      {"stray.xml": gtest("Stray", passed=5)}, {},
-     "28 passed, 0 failed", 0, "stray.xml: a report of no layer, not counted"),
+     "29 passed, 0 failed", 0, "stray.xml: a report of no layer, not counted"),
 ]
 
 
@@ -253,7 +255,7 @@ def test_times_and_retries_are_shown_before_the_last_line(tmp_path):
     write_results(tmp_path, files, statuses, seconds)
     lines, status = summarise(tmp_path)
     text = "\n".join(lines)
-    assert (lines[-1], status) == ("36 passed, 0 failed", 0), text
+    assert (lines[-1], status) == ("37 passed, 0 failed", 0), text
     assert "e2e: 12 passed, 0 failed (2 min 5 s)" in lines, text
     assert "step build win64: passed (3 s)" in lines, text
     slowest = lines[lines.index("the 10 slowest tests:") + 1:][:10]
@@ -329,7 +331,7 @@ def test_real_pytest_reports(tmp_path):
     lines, status = run_tools_layer()
     # Passed: the test and one parametrised case; skipped: the skip and the expected failure.
     assert "tools: 2 passed, 2 failed, 2 skipped" in lines, "\n".join(lines)
-    assert (lines[-1], status) == ("28 passed, 2 failed, 2 skipped", 1), "\n".join(lines)
+    assert (lines[-1], status) == ("29 passed, 2 failed, 2 skipped", 1), "\n".join(lines)
 
     (layer / "test_broken.py").write_text("import a_module_that_does_not_exist\n")
     lines, status = run_tools_layer()
@@ -337,7 +339,7 @@ def test_real_pytest_reports(tmp_path):
     assert ("FAILED: tools: collection error in layer.test_broken; it kept 6 of its 6 collected tests "
             "from running") in lines, "\n".join(lines)
     # The runner's exit status, the collection error and the six tests it kept from running.
-    assert (lines[-1], status) == ("26 passed, 8 failed", 1), "\n".join(lines)
+    assert (lines[-1], status) == ("27 passed, 8 failed", 1), "\n".join(lines)
 
 
 def test_real_ctest_report_of_a_missing_program(tmp_path):
@@ -365,7 +367,7 @@ def test_real_ctest_report_of_a_missing_program(tmp_path):
     lines, status = summarise(results)
     assert "FAILED: ctest-fuzz: fuzz_missing did not run (Unable to find executable)" in lines
     # The run of the passing folder has two fuzz targets, this one one that passes.
-    assert (lines[-1], status) == ("27 passed, 1 failed", 1), "\n".join(lines)
+    assert (lines[-1], status) == ("28 passed, 1 failed", 1), "\n".join(lines)
 
 
 def test_real_pytest_in_parallel_counts_and_retries(tmp_path):
@@ -375,8 +377,6 @@ def test_real_pytest_in_parallel_counts_and_retries(tmp_path):
     layer = tmp_path / "layer"
     layer.mkdir()
     (layer / "retrying.py").write_text(textwrap.dedent("""\
-        import warnings
-
         class HarnessRetryWarning(UserWarning):
             pass
         """))
@@ -413,4 +413,4 @@ def test_real_pytest_in_parallel_counts_and_retries(tmp_path):
     assert "e2e: 6 passed, 0 failed" in lines, "\n".join(lines)
     assert "harness retries: 1" in lines, "\n".join(lines)
     assert any("test_parallel.py::test_each[4]" in line and "1359" in line for line in lines)
-    assert (lines[-1], status) == ("30 passed, 0 failed", 0), "\n".join(lines)
+    assert (lines[-1], status) == ("31 passed, 0 failed", 0), "\n".join(lines)
