@@ -38,7 +38,8 @@ class XInput:
     def _gesture(self, words, end):
         """Runs one xdotool gesture and waits, bounded, until X has the pointer at `end` (None
         when the gesture does not move it)."""
-        self._run(*words)
+        if words:
+            self._run(*words)
         if end is None:
             return
         end = (int(end[0]), int(end[1]))
