@@ -281,6 +281,11 @@ def test_dialogs_show_their_pictures_whole_at_the_scale(scaled, server, shown):
     assert_children_inside(agent, upload.hwnd)
     scaled.screenshot(f"scale-{scale}-upload")
     assert upload_dialog(agent, shown.app.pid) is not None
+    # Cancelled, the upload ends once the connection lets go (under Wine only then).
+    editor.xinput.click(*agent.child(upload.hwnd, IDC_UPLOAD_CANCEL).center)
+    server.release()
+    agent.wait_for(lambda: agent.describe(upload.hwnd) is None, timeout=30,
+                   what="the upload dialog to close")
 
 
 @pytest.fixture

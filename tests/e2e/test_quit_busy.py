@@ -17,8 +17,9 @@ from harness.snapwick import COMMON, SERVERS, SETTINGS_KEY, SETTINGS_ROOT, Snapw
 from harness.xinput import XInput
 
 IDC_BTN_EMAIL = 1059
-# How long the silent server keeps the upload waiting for its answer.
-STALL_SECONDS = 4
+# The longest the silent server keeps the upload waiting for its answer: it lets go as soon as
+# the quit has been taken.
+STALL_SECONDS = 120
 
 
 @dataclass
@@ -33,6 +34,8 @@ class Busy:
     stack: ExitStack
     stall_seconds: float = STALL_SECONDS
     opened: list = field(default_factory=list)
+    # What must happen once the quit has been taken, for the program to be able to end.
+    after_quit: list = field(default_factory=list)
 
     def enter(self, context):
         return self.stack.enter_context(context)
@@ -95,9 +98,9 @@ def test_quit_while_a_modal_window_is_open_ends_the_program_normally(
         agent.reg_delete_tree(SETTINGS_KEY)
 
         QUIT_WAYS[quit_way](busy)
-        # A silent server holds the upload until the platform lets go of the connection (under
-        # Wine only when the server closes it; on Windows closing the handle ends it at once).
-        assert app.wait_exit(STALL_SECONDS + 15) == 0
+        for step in busy.after_quit:
+            step()
+        assert app.wait_exit(30) == 0
 
         assert agent.reg_get(COMMON, "ServerIndex") == ("dword", 1)
         assert agent.reg_get(SERVERS, "ServerURL_1") == ("sz", server.server_text())

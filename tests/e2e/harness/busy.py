@@ -36,12 +36,23 @@ def open_save_error_box(ctx):
 
 
 def open_upload_dialog(ctx):
-    """An upload to a server that takes the whole picture and then keeps silent for a while."""
+    """An upload to a server that takes the whole picture and then keeps silent until the quit
+    has been taken (the dialog gone), however slow the machine; then it lets go of the
+    connection, which under Wine is what ends the blocked upload (on Windows closing the handle
+    ends it at once)."""
     ctx.server.control(mode="hang", seconds=ctx.stall_seconds, once=True)
+    ctx.stack.callback(ctx.server.release)
     before = len(ctx.server.postings())
     SubmitPanel(ctx.agent, ctx.xinput, ctx.app.editor.hwnd).submit()
     dialog = wait_upload_dialog(ctx.agent, ctx.app.pid)
     ctx.server.wait_for_posting(before, lambda e: e.get("outcome") == "no answer")
+
+    def let_go():
+        ctx.agent.wait_for(lambda: ctx.agent.describe(dialog.hwnd) is None, timeout=30,
+                           what="the upload dialog to close")
+        ctx.server.release()
+
+    ctx.after_quit.append(let_go)
     return dialog
 
 

@@ -57,6 +57,8 @@ class FaultyServer:
         self._replies = []
         self._requests = []
         self._pages = 0
+        # Counts the releases: a connection held since an earlier count closes.
+        self._released = 0
         self._stopping = threading.Event()
         self._threads = []
         self._clients = []
@@ -108,6 +110,11 @@ class FaultyServer:
         listener.settimeout(0.1)
         with self._lock:
             self._listener = listener
+
+    def release(self):
+        """Closes the connections held so far (the server reads nothing more on them)."""
+        with self._lock:
+            self._released += 1
 
     def stop(self):
         self._stopping.set()
@@ -170,7 +177,8 @@ class FaultyServer:
             return False
 
         def hold():
-            while not self._stopping.wait(0.05):
+            released = self._released
+            while not self._stopping.wait(0.05) and self._released == released:
                 pass
 
         try:

@@ -9,9 +9,25 @@ waits for the pointer to leave where it was, and when it is already at the targe
 so a press sent after a move lands where the move put the pointer; after each gesture the harness
 itself checks, bounded, that the pointer is where the gesture left it."""
 
+import ctypes
 import time
 
 from . import commands
+
+# Xlib, for where the pointer is: asked directly of the X server on a connection of our own, as
+# xdotool's getmouselocation would, but without looking up the window under the pointer (which
+# fails when that window goes away meanwhile).
+_xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
+_xlib.XOpenDisplay.restype = ctypes.c_void_p
+_xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+_xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+_xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+_xlib.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
+                                ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+                                ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+                                ctypes.POINTER(ctypes.c_uint)]
+_xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
 
 # How long X may take to show the pointer where a gesture put it; past that the test fails.
 POINTER_SECONDS = 10
@@ -30,10 +46,21 @@ class XInput:
         commands.run(["xdotool", *args], env=self._env)
 
     def position(self):
-        """Where the X server has the pointer."""
-        out = commands.run(["xdotool", "getmouselocation", "--shell"], env=self._env).stdout
-        fields = dict(line.split("=", 1) for line in out.decode().split() if "=" in line)
-        return int(fields["X"]), int(fields["Y"])
+        """Where the X server has the pointer (a connection for each question, so that a
+        display that has ended leaves nothing open)."""
+        display = _xlib.XOpenDisplay(self.display.encode())
+        if not display:
+            raise InputError(f"cannot connect to the X display {self.display}")
+        try:
+            root, child = ctypes.c_ulong(), ctypes.c_ulong()
+            x, y, win_x, win_y = (ctypes.c_int() for _ in range(4))
+            mask = ctypes.c_uint()
+            _xlib.XQueryPointer(display, _xlib.XDefaultRootWindow(display), ctypes.byref(root),
+                                ctypes.byref(child), ctypes.byref(x), ctypes.byref(y),
+                                ctypes.byref(win_x), ctypes.byref(win_y), ctypes.byref(mask))
+            return x.value, y.value
+        finally:
+            _xlib.XCloseDisplay(display)
 
     def _gesture(self, words, end):
         """Runs one xdotool gesture and waits, bounded, until X has the pointer at `end` (None
