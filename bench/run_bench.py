@@ -42,6 +42,8 @@ from harness.upload import SubmitPanel, failure_box  # noqa: E402
 from harness.xinput import XInput  # noqa: E402
 
 SIZES = [(1280, 1024), (1920, 1080), (3840, 2160)]
+# The stages at each of those sizes.
+STAGES_AT = [("capture", "drag", "idle"), ("capture",), ("capture", "drag", "export", "memory")]
 # The picture whose saving the peak memory is measured at.
 BIG_SIZE = (7680, 4320)
 WM_NULL = 0x0000
@@ -690,6 +692,8 @@ class Run:
                 self.attempt("core", self.core_benchmarks)
             for size in SIZES:
                 if self.args.only and f"{size[0]}x{size[1]}" not in self.args.only:
+                    continue
+                if not any(self.stage(name) for name in STAGES_AT[SIZES.index(size)]):
                     continue
                 self.attempt(f"desktop {size[0]}x{size[1]}", self.at_size, size, drags, server)
             if self.stage("bigsave") and (not self.args.only or "7680x4320" in self.args.only):
