@@ -625,16 +625,19 @@ class Run:
     def stage(self, name):
         return not self.args.stages or name in self.args.stages
 
-    def attempt(self, name, measure, *args):
+    def attempt(self, name, measure, *args, whole_stage=True):
         """Runs one stage. A stage that cannot run is noted with its reason and the others go
         on, so one run shows every fault; the command then fails (see main) instead of printing
-        a table with a quiet gap. Returns what the stage returned, or None when it failed."""
+        a table with a quiet gap. Returns what the stage returned, or None when it failed.
+        `whole_stage` False: `measure` runs stages of their own (a desktop's), whose figures
+        stand when it fails after them."""
         figures = len(self.results["figures"])
         try:
             return measure(*args)
         except Exception as error:  # noqa: BLE001 - every fault of a stage is reported the same way
             # Figures of a stage that stopped half-way are not a measurement of it.
-            del self.results["figures"][figures:]
+            if whole_stage:
+                del self.results["figures"][figures:]
             self.failures.append({"stage": name, "error": f"{type(error).__name__}: {error}"})
             self.log(f"STAGE FAILED: {name}: {type(error).__name__}: {error}")
             traceback.print_exc(file=sys.stdout)
@@ -695,9 +698,10 @@ class Run:
                     continue
                 if not any(self.stage(name) for name in STAGES_AT[SIZES.index(size)]):
                     continue
-                self.attempt(f"desktop {size[0]}x{size[1]}", self.at_size, size, drags, server)
+                self.attempt(f"desktop {size[0]}x{size[1]}", self.at_size, size, drags, server,
+                             whole_stage=False)
             if self.stage("bigsave") and (not self.args.only or "7680x4320" in self.args.only):
-                self.attempt("desktop 7680x4320", self.at_size_big)
+                self.attempt("desktop 7680x4320", self.at_size_big, whole_stage=False)
             small, large = drags.get(SIZES[0]), drags.get(SIZES[-1])
             if small and large:
                 self.attempt("drag, 3840x2160 vs 1280x1024", self.compare_drags, small, large)
