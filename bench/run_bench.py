@@ -6,7 +6,9 @@ baselines are the small programs of bench/baselines, curl, and Snapwick itself a
 screen. Snapwick and the baselines note their times in a trace file named by SNAPWICK_TRACE
 (src/app/trace_win.h); memory and CPU time are read from /proc.
 
-Usage: run_bench.py [--quick] [--out FILE]. scripts/bench.sh builds what this needs first.
+Usage: run_bench.py [--quick] [--stages ...] [--only SIZE ...] [--out FILE]. scripts/bench.sh
+builds what this needs first. A stage that cannot run is shown as such in the table and makes
+the command end with status 1.
 """
 
 import argparse
@@ -19,6 +21,7 @@ import statistics
 import subprocess
 import sys
 import time
+import traceback
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[1]
@@ -30,16 +33,20 @@ from harness.demo_server import DemoServer  # noqa: E402
 from harness.desktop import Desktop, windows_path  # noqa: E402
 from harness.fake_browser import FakeBrowser  # noqa: E402
 from harness.pictures import clipboard_picture  # noqa: E402
-from harness.posted_editor import (FILE_NAME_FIELD, MK_LBUTTON, UM_SAVE_TO_DISK, UNDO,  # noqa: E402
-                                   WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE, lparam)
-from harness.saving import wait_whole_jpeg  # noqa: E402
+from harness.agent import AgentError  # noqa: E402
+from harness.posted_editor import (MK_LBUTTON, UNDO, WM_LBUTTONDOWN, WM_LBUTTONUP,  # noqa: E402
+                                   WM_MOUSEMOVE, lparam)
+from harness.saving import file_name_field, wait_whole_jpeg  # noqa: E402
 from harness.snapwick import COMMON, SERVERS, SETTINGS_ROOT, Snapwick, wait_dialog  # noqa: E402
 from harness.upload import SubmitPanel, failure_box  # noqa: E402
 from harness.xinput import XInput  # noqa: E402
 
 SIZES = [(1280, 1024), (1920, 1080), (3840, 2160)]
+# The stages at each of those sizes.
+STAGES_AT = [("capture", "drag", "idle"), ("capture",), ("capture", "drag", "export", "memory")]
 # The picture whose saving the peak memory is measured at.
 BIG_SIZE = (7680, 4320)
+WM_NULL = 0x0000
 WM_CLOSE = 0x0010
 WM_COMMAND = 0x0111
 WM_APP = 0x8000
@@ -135,6 +142,7 @@ class Run:
         self.prefix = self.build / "bench" / "wine"
         self.baselines = self.build / "win64" / "bench" / "baselines"
         self.results = {"figures": [], "measurements": {}}
+        self.failures = []
         self.traces = 0
 
     def log(self, text):
@@ -540,33 +548,57 @@ class Run:
                     after[0] / 1e6, "MB", ("ratio", 1.05),
                     "resident size after the last cycle vs after the first")
 
+    def answers(self, hwnd, timeout=120):
+        """Waits until the program answers a message: a paint of a big picture keeps it busy
+        for a while, and keys typed meanwhile can reach another window."""
+        def answered():
+            try:
+                self.agent.send(hwnd, WM_NULL)
+                return True
+            except AgentError:
+                return False
+
+        self.agent.wait_for(answered, timeout=timeout, interval=0.2, what="the program to answer")
+
     def measure_big_save(self):
         """The peak resident size while a 7680 x 4320 capture with a few annotations is saved
-        through the save dialog, above the size at the program's start."""
+        through the save dialog, above the size at the program's start. The save is asked for
+        and confirmed with real keys, as a person does: Ctrl+S in the editor, then Return in the
+        dialog once the file name is in."""
         app = self.start_snapwick()
         time.sleep(1)
         before = linux_process.memory_bytes(app.unix_pid)
         picture_bytes = BIG_SIZE[0] * BIG_SIZE[1] * 4
         self.capture(app)
         self.draw_annotations(app, 6, kinds=("highlight", "arrow", "pen"))
+        editor = app.wait_visible(timeout=60)
+        self.answers(editor.hwnd)
         # The peak from here on: the capture's own peak is not the save's.
         Path(f"/proc/{app.unix_pid}/clear_refs").write_text("5")
         target = self.work / "big.jpg"
-        self.agent.post(app.editor.hwnd, UM_SAVE_TO_DISK)
+        self.xinput.key("ctrl+s")
         dialog = wait_dialog(self.agent, "Save As", pid=app.pid, timeout=120)
-        field = next(w for w in self.agent.windows(dialog.hwnd)
-                     if w.control_id == FILE_NAME_FIELD)
-        self.agent.set_text(field.hwnd, windows_path(target))
+        self.agent.set_text(file_name_field(self.agent, dialog).hwnd, windows_path(target))
+        self.desktop.wait_keyboard_focus(dialog.hwnd, timeout=30)
+        # Timed from the key that confirms the dialog to the file whole on disk: the dialog
+        # closing, the picture composed and encoded, the file written and put in its place.
+        since = app.trace.count()
         started = time.monotonic()
-        self.agent.post(dialog.hwnd, WM_COMMAND, IDOK)
+        self.xinput.key("Return")
         wait_whole_jpeg(self.agent, target, timeout=300)
         seconds = time.monotonic() - started
+        # The encoding alone, from the program's own trace.
+        encoded_ms = interval(app.trace.wait(since, "exported", timeout=60), "export", "exported")
+        self.answers(editor.hwnd)
         peak = linux_process.memory_bytes(app.unix_pid, "VmHWM")
         self.hide(app)
         self.end_snapwick(app)
         self.results["measurements"]["big_save"] = {
             "before_bytes": before, "peak_bytes": peak, "picture_bytes": picture_bytes,
-            "seconds": seconds, "jpeg_bytes": target.stat().st_size}
+            "confirmed_to_whole_file_seconds": seconds, "encoding_ms": encoded_ms,
+            "jpeg_bytes": target.stat().st_size}
+        self.log(f"saving {BIG_SIZE[0]}x{BIG_SIZE[1]}: {seconds:.1f} s from Return in the dialog "
+                 f"to the whole file, of which {encoded_ms / 1000:.1f} s encoding")
         self.figure(f"peak memory while saving {BIG_SIZE[0]}x{BIG_SIZE[1]}",
                     (peak - before) / 1e6, picture_bytes / 1e6, "MB", ("ratio", 2.5),
                     "peak resident size while saving, above the start, vs the picture's bytes")
@@ -574,17 +606,18 @@ class Run:
     def core_benchmarks(self):
         exe = self.build / "bench" / "bench" / "core" / "core_bench"
         if not exe.exists():
-            self.log("no core benchmark build; skipped")
-            return
+            raise FileNotFoundError(f"{exe} is not built (cmake --build --preset bench)")
         out = subprocess.run([str(exe), "--benchmark_format=json",
                               "--benchmark_repetitions=5",
                               "--benchmark_report_aggregates_only=true"],
-                             capture_output=True, text=True, check=True).stdout
+                             capture_output=True, text=True, check=True, timeout=1200).stdout
         found = {}
         for b in json.loads(out)["benchmarks"]:
             if b.get("aggregate_name") == "median":
                 found[b["run_name"]] = {"time": round(b["real_time"], 2),
                                         "unit": b["time_unit"]}
+        if not found:
+            raise RuntimeError("the core benchmarks reported no medians")
         self.results["core"] = found
         for name, value in found.items():
             self.log(f"core {name}: {value['time']} {value['unit']}")
@@ -592,48 +625,89 @@ class Run:
     def stage(self, name):
         return not self.args.stages or name in self.args.stages
 
+    def attempt(self, name, measure, *args, whole_stage=True):
+        """Runs one stage. A stage that cannot run is noted with its reason and the others go
+        on, so one run shows every fault; the command then fails (see main) instead of printing
+        a table with a quiet gap. Returns what the stage returned, or None when it failed.
+        `whole_stage` False: `measure` runs stages of their own (a desktop's), whose figures
+        stand when it fails after them."""
+        figures = len(self.results["figures"])
+        try:
+            return measure(*args)
+        except Exception as error:  # noqa: BLE001 - every fault of a stage is reported the same way
+            # Figures of a stage that stopped half-way are not a measurement of it.
+            if whole_stage:
+                del self.results["figures"][figures:]
+            self.failures.append({"stage": name, "error": f"{type(error).__name__}: {error}"})
+            self.log(f"STAGE FAILED: {name}: {type(error).__name__}: {error}")
+            traceback.print_exc(file=sys.stdout)
+            return None
+
     # -- all of it -----------------------------------------------------------------------------
+
+    def at_size(self, size, drags, server):
+        """The stages at one screen size, on one desktop."""
+        label = f"{size[0]}x{size[1]}"
+        self.open_desktop(*size)
+        try:
+            app = None
+
+            def on_snapwick(name, measure, *args):
+                """A stage on the Snapwick this desktop's stages share; after a failed stage,
+                which may have left it in any state, the next one starts a fresh one."""
+                nonlocal app
+                stage = f"{name} {label}"
+                failed = len(self.failures)
+                if app is None:
+                    app = self.attempt(stage, self.start_snapwick)
+                    if app is None:
+                        return None
+                result = self.attempt(stage, measure, app, *args)
+                if len(self.failures) > failed:
+                    self.attempt(f"Snapwick's end after {stage}", app.kill)
+                    app = None
+                return result
+
+            if self.stage("capture"):
+                on_snapwick("capture", self.measure_capture, size)
+            if size in (SIZES[0], SIZES[-1]) and self.stage("drag"):
+                drags[size] = on_snapwick("drag", self.measure_drags, size)
+            if size == SIZES[-1] and self.stage("drag"):
+                on_snapwick("held drag", self.measure_held_drags, size)
+            if app is not None:
+                self.attempt(f"Snapwick's end {label}", self.end_snapwick, app)
+            if size == SIZES[0] and self.stage("idle"):
+                self.attempt(f"idle {label}", self.measure_idle)
+            if size == SIZES[-1] and self.stage("export"):
+                self.attempt(f"export and upload {label}", self.measure_export_and_upload,
+                             server)
+            if size == SIZES[-1] and self.stage("memory"):
+                self.attempt(f"memory {label}", self.measure_memory, server)
+        finally:
+            self.close_desktop()
 
     def run(self):
         started = time.monotonic()
         server = DemoServer(self.work / "server")
         drags = {}
         try:
-            self.core_benchmarks()
+            if self.stage("core"):
+                self.attempt("core", self.core_benchmarks)
             for size in SIZES:
                 if self.args.only and f"{size[0]}x{size[1]}" not in self.args.only:
                     continue
-                self.open_desktop(*size)
-                try:
-                    app = self.start_snapwick()
-                    if self.stage("capture"):
-                        self.measure_capture(app, size)
-                    if size in (SIZES[0], SIZES[-1]) and self.stage("drag"):
-                        drags[size] = self.measure_drags(app, size)
-                    if size == SIZES[-1] and self.stage("drag"):
-                        self.measure_held_drags(app, size)
-                    self.end_snapwick(app)
-                    if size == SIZES[0] and self.stage("idle"):
-                        self.measure_idle()
-                    if size == SIZES[-1] and self.stage("export"):
-                        self.measure_export_and_upload(server)
-                    if size == SIZES[-1] and self.stage("memory"):
-                        self.measure_memory(server)
-                finally:
-                    self.close_desktop()
+                if not any(self.stage(name) for name in STAGES_AT[SIZES.index(size)]):
+                    continue
+                self.attempt(f"desktop {size[0]}x{size[1]}", self.at_size, size, drags, server,
+                             whole_stage=False)
             if self.stage("bigsave") and (not self.args.only or "7680x4320" in self.args.only):
-                self.open_desktop(*BIG_SIZE)
-                try:
-                    self.measure_big_save()
-                finally:
-                    self.close_desktop()
+                self.attempt("desktop 7680x4320", self.at_size_big, whole_stage=False)
             small, large = drags.get(SIZES[0]), drags.get(SIZES[-1])
-            for tool in ("pen", "arrow") if small and large else ():
-                self.figure(f"one drag step of the {tool}, 3840x2160 vs 1280x1024",
-                            large[tool], small[tool], "ms", ("ratio", 1.2),
-                            "mouse move handled and its update painted")
+            if small and large:
+                self.attempt("drag, 3840x2160 vs 1280x1024", self.compare_drags, small, large)
         finally:
             server.stop()
+        self.results["failures"] = self.failures
         self.results["run"] = {
             "date": datetime.datetime.now(datetime.timezone.utc).isoformat(timespec="seconds"),
             "machine": f"{platform.machine()}, {os.cpu_count()} CPUs, {platform.platform()}",
@@ -641,6 +715,19 @@ class Run:
                                    text=True).stdout.strip(),
             "repetitions": self.reps, "seconds": round(time.monotonic() - started)}
         return self.results
+
+    def compare_drags(self, small, large):
+        for tool in ("pen", "arrow"):
+            self.figure(f"one drag step of the {tool}, 3840x2160 vs 1280x1024",
+                        large[tool], small[tool], "ms", ("ratio", 1.2),
+                        "mouse move handled and its update painted")
+
+    def at_size_big(self):
+        self.open_desktop(*BIG_SIZE)
+        try:
+            self.attempt("bigsave 7680x4320", self.measure_big_save)
+        finally:
+            self.close_desktop()
 
 
 def table(results):
@@ -650,6 +737,9 @@ def table(results):
         lines.append(f"| {f['figure']} | {f['snapwick']:.1f} {f['unit']} | "
                      f"{f['baseline']:.1f} {f['unit']} | {ratio} | {f['goal']} | "
                      f"{'-' if f['met'] is None else 'yes' if f['met'] else 'no'} |")
+    for failure in results.get("failures", ()):
+        lines.append(f"| {failure['stage']}: COULD NOT RUN ({failure['error']}) | - | - | - | - "
+                     "| no |")
     if results.get("core"):
         lines += ["", "| core benchmark | median |", "|---|---|"]
         for name, value in results["core"].items():
@@ -657,13 +747,16 @@ def table(results):
     return "\n".join(lines)
 
 
+STAGES = ("core", "capture", "drag", "idle", "export", "memory", "bigsave")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--quick", action="store_true", help="fewer repetitions, for trying")
     parser.add_argument("--reps", type=int, default=5, help="repetitions of each measurement")
     parser.add_argument("--only", nargs="*", help="screen sizes to run, e.g. 1280x1024")
-    parser.add_argument("--stages", nargs="*",
-                        help="only these: capture, drag, idle, export, memory, bigsave")
+    parser.add_argument("--stages", nargs="*", choices=STAGES,
+                        help="only these stages (all when not given)")
     parser.add_argument("--out", type=Path, default=ROOT / "build" / "bench" / "results.json")
     args = parser.parse_args()
     results = Run(args).run()
@@ -673,7 +766,14 @@ def main():
     print(table(results))
     print(f"\n{results['run']['date']}, {results['run']['machine']}, {results['run']['wine']}; "
           f"figures in {args.out}")
+    if results["failures"]:
+        print(f"\nThe benchmark FAILED: {len(results['failures'])} stage(s) could not run, and "
+              "the table above lacks their figures:", file=sys.stderr)
+        for failure in results["failures"]:
+            print(f"  {failure['stage']}: {failure['error']}", file=sys.stderr)
+        return 1
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

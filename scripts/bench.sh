@@ -3,6 +3,7 @@
 # the portable core's Google Benchmark target), runs them under Wine in virtual desktops of
 # 1280x1024, 1920x1080 and 3840x2160, prints the table and writes build/bench/results.json.
 # Arguments go to bench/run_bench.py (--quick for fewer repetitions). Takes some 20 minutes.
+# Ends with status 1 when a stage could not run; the table shows which, and why.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
