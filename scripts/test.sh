@@ -38,25 +38,32 @@ record() {  # record KIND NAME STATUS SECONDS
     fi
 }
 
+# The terminal, for the lines that say where the command is while a lane writes to its log.
+exec 3>&1
+note() {  # note TEXT: into the output (a lane's log in a lane), and to the terminal
+    echo "$*"
+    [ -z "${lane:-}" ] || echo "[$lane] $*" >&3
+}
+
 step() {  # step NAME LIMIT COMMAND...: a build or a check; fails unless COMMAND ends with 0
     local name=$1 limit=$2 status began=$SECONDS
     shift 2
-    echo "== $name"
+    note "== $name"
     bounded "$limit" "$@"
     status=$?
     record STEP "$name" "$status" $((SECONDS - began))
-    echo "== $name: exit status $status, $((SECONDS - began)) s"
+    note "== $name: exit status $status, $((SECONDS - began)) s"
     return "$status"
 }
 
 layer() {  # layer REPORT LIMIT COMMAND...: a test runner that writes $results/REPORT.xml
     local name=$1 limit=$2 status began=$SECONDS
     shift 2
-    echo "== test layer $name"
+    note "== test layer $name"
     bounded "$limit" "$@"
     status=$?
     record LAYER "$name" "$status" $((SECONDS - began))
-    echo "== test layer $name: exit status $status, $((SECONDS - began)) s"
+    note "== test layer $name: exit status $status, $((SECONDS - began)) s"
 }
 
 # A fresh machine downloads about 1 GB of packages here.
@@ -172,16 +179,17 @@ e2e_lane() {
 
 if [ "$win64_built" = 1 ]; then
     # Each lane's output goes to its own log, shown when the lane ends, so the lanes' lines do
-    # not interleave; the steps' beginnings and ends are shown as they come.
-    (renice -n 10 "$BASHPID" >/dev/null && cpu_lane >"$results/cpu-lane.log" 2>&1) &
+    # not interleave; the beginning and end of each step are shown as they come.
+    (lane=cpu && renice -n 10 "$BASHPID" >/dev/null && cpu_lane >"$results/cpu-lane.log" 2>&1) &
     cpu_pid=$!
-    (renice -n 5 "$BASHPID" >/dev/null && win_tests_lane >"$results/win-tests-lane.log" 2>&1) &
+    (lane=win32 && renice -n 5 "$BASHPID" >/dev/null &&
+        win_tests_lane >"$results/win-tests-lane.log" 2>&1) &
     win_pid=$!
     e2e_lane
     wait "$win_pid"
     cat "$results/win-tests-lane.log"
 else
-    (cpu_lane >"$results/cpu-lane.log" 2>&1) &
+    (lane=cpu && cpu_lane >"$results/cpu-lane.log" 2>&1) &
     cpu_pid=$!
 fi
 wait "$cpu_pid"
