@@ -17,7 +17,7 @@ started=$(date +%s)
 bounded() {
     local limit=$1
     shift
-    timeout -k 30 "$limit" "$@" &
+    timeout -k 30 "$limit" "$@" 3>&- &
     local pid=$! status
     trap 'kill -TERM "$pid" 2>/dev/null; interrupted=1' INT TERM
     wait "$pid"
