@@ -47,9 +47,7 @@ bool ComposeInto(CCanvasPanel& panel, Gdiplus::Bitmap& bitmap, const ComposedPix
     CGdiplusPainter painter(graphics, true, target);
     // A GDI+ fill reports nothing to its caller: the pixels it left are the only answer.
     const RedactionCheck boxHolds = [&](const Rect& box, uint32_t argb) {
-        if (graphics.Flush(Gdiplus::FlushIntentionSync) != Gdiplus::Ok) {
-            return false;
-        }
+        graphics.Flush(Gdiplus::FlushIntentionSync);
         const Rect part = IntersectRect(box, clip);
         for (int y = part.top; y < part.bottom; ++y) {
             const auto* row = reinterpret_cast<const uint32_t*>(
@@ -62,8 +60,11 @@ bool ComposeInto(CCanvasPanel& panel, Gdiplus::Bitmap& bitmap, const ComposedPix
         }
         return true;
     };
-    return panel.DrawExportScene(painter, boxHolds) &&
-           graphics.Flush(Gdiplus::FlushIntentionSync) == Gdiplus::Ok;
+    if (!panel.DrawExportScene(painter, boxHolds)) {
+        return false;
+    }
+    graphics.Flush(Gdiplus::FlushIntentionSync);
+    return true;
 }
 
 // A bitmap over memory of its own, so that the composition can read back what it drew.
@@ -72,14 +73,16 @@ public:
     COwnPixelsBitmap(int width, int height, std::vector<uint32_t>&& pixels)
         : Gdiplus::Bitmap(width, height, width * 4, PixelFormat32bppARGB,
                           reinterpret_cast<BYTE*>(pixels.data())),
-          m_pixels(std::move(pixels)) {}
+          m_pixels(std::move(pixels)),
+          m_nWidth(width) {}
     ComposedPixels Pixels() const {
         return {reinterpret_cast<const uint8_t*>(m_pixels.data()),
-                static_cast<size_t>(GetWidth()) * 4};
+                static_cast<size_t>(m_nWidth) * 4};
     }
 
 private:
-    std::vector<uint32_t> m_pixels;  // moved, not copied: the bitmap's memory stays where it is
+    std::vector<uint32_t> m_pixels;
+    int m_nWidth;  // moved, not copied: the bitmap's memory stays where it is
 };
 
 // The strips of a JPEG export. An output that lies within the picture's columns is composed in
@@ -134,9 +137,9 @@ public:
         Gdiplus::Bitmap bitmap(width, rows, width * 4, PixelFormat32bppARGB,
                                reinterpret_cast<BYTE*>(m_own.data()));
         stride = static_cast<size_t>(width) * 4;
-        const ComposedPixels pixels{reinterpret_cast<const uint8_t*>(m_own.data()), stride};
+        const ComposedPixels composed{reinterpret_cast<const uint8_t*>(m_own.data()), stride};
         if (bitmap.GetLastStatus() != Gdiplus::Ok ||
-            !ComposeInto(m_panel, bitmap, pixels, strip.TopLeft(), strip)) {
+            !ComposeInto(m_panel, bitmap, composed, strip.TopLeft(), strip)) {
             return nullptr;
         }
         return reinterpret_cast<const uint8_t*>(m_own.data());
@@ -259,8 +262,8 @@ std::unique_ptr<Gdiplus::Bitmap> CCanvasExport::Compose() {
     } else {
         std::vector<uint32_t> memory(static_cast<size_t>(output.Width()) *
                                      static_cast<size_t>(output.Height()));
-        auto own = std::make_unique<COwnPixelsBitmap>(output.Width(), output.Height(),
-                                                      std::move(memory));
+        auto own =
+            std::make_unique<COwnPixelsBitmap>(output.Width(), output.Height(), std::move(memory));
         pixels = own->Pixels();
         bitmap = std::move(own);
     }

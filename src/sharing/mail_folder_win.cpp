@@ -73,16 +73,16 @@ bool IsRunFolderName(std::wstring_view name) {
 // access to delete it; invalid when it cannot be opened (a lock another run holds open without
 // delete sharing among them).
 win::UniqueFile OpenItself(const std::wstring& path, DWORD access, DWORD share) {
-    return win::UniqueFile(::CreateFileW(
-        path.c_str(), access, share, nullptr, OPEN_EXISTING,
-        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return win::UniqueFile(::CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+                                         nullptr));
 }
 
 // The attributes of what the handle holds, asked of the handle: the name may mean something
 // else by now.
 std::optional<DWORD> AttributesOf(HANDLE handle) {
-    FILE_BASIC_INFO info{};
-    if (!::GetFileInformationByHandleEx(handle, FileBasicInfo, &info, sizeof(info))) {
+    FILE_ATTRIBUTE_TAG_INFO info{};
+    if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof(info))) {
         return std::nullopt;
     }
     return info.FileAttributes;
@@ -124,28 +124,37 @@ void CMailFolder::SweepRunFolder(const std::wstring& folder) {
         folderName.remove_suffix(1);
     }
     folderName = folderName.substr(folderName.find_last_of(L'\\') + 1);
+    // Opened by its name alone, without the trailing separator: the folder itself.
+    const std::wstring path = folder.substr(0, folder.find_last_not_of(L'\\') + 1);
     const win::UniqueFile directory =
-        OpenItself(folder, DELETE | FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+        OpenItself(path, DELETE | FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                    FILE_SHARE_READ | FILE_SHARE_WRITE);
-    const std::optional<DWORD> attributes = directory ? AttributesOf(directory.get()) : std::nullopt;
+    const std::optional<DWORD> attributes =
+        directory ? AttributesOf(directory.get()) : std::nullopt;
     if (!attributes || (*attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
         (*attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
         !HoldsItemNamed(directory.get(), folderName)) {
         return;
     }
+    // Listed through the handle: what is in this very folder.
     std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found{};
-    const std::wstring pattern = folder + L"*";
-    HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
-                                       FindExSearchNameMatch, nullptr, 0);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring_view name = found.cFileName;
+    std::vector<BYTE> buffer(64 * 1024);
+    for (FILE_INFO_BY_HANDLE_CLASS next = FileIdBothDirectoryRestartInfo;
+         ::GetFileInformationByHandleEx(directory.get(), next, buffer.data(),
+                                        static_cast<DWORD>(buffer.size()));
+         next = FileIdBothDirectoryInfo) {
+        for (size_t offset = 0;;) {
+            const auto* entry =
+                reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buffer.data() + offset);
+            const std::wstring_view name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
             if (name != L"." && name != L"..") {
                 names.emplace_back(name);
             }
-        } while (::FindNextFileW(search, &found));
-        ::FindClose(search);
+            if (entry->NextEntryOffset == 0) {
+                break;
+            }
+            offset += entry->NextEntryOffset;
+        }
     }
     // The lock first: one that cannot be opened for deletion is held by a running instance.
     const auto lock = std::find(names.begin(), names.end(), kLockName);
@@ -153,8 +162,9 @@ void CMailFolder::SweepRunFolder(const std::wstring& folder) {
         std::rotate(names.begin(), lock, lock + 1);
     }
     for (const std::wstring& name : names) {
-        const win::UniqueFile item = OpenItself(folder + name, DELETE | FILE_READ_ATTRIBUTES,
-                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+        const win::UniqueFile item =
+            OpenItself(folder + name, DELETE | FILE_READ_ATTRIBUTES,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
         const std::optional<DWORD> kind = item ? AttributesOf(item.get()) : std::nullopt;
         // A run's folder holds files only; a folder inside is nobody's to empty, and a link
         // that was followed is not this folder's to delete.

@@ -20,7 +20,7 @@ public:
     CPrivateFolderSecurity& operator=(const CPrivateFolderSecurity&) = delete;
 
     // False when the user's identity or the list could not be made: then no folder is made.
-    explicit operator bool() const { return m_acl != nullptr; }
+    explicit operator bool() const { return static_cast<bool>(m_acl); }
     SECURITY_ATTRIBUTES* Attributes() { return &m_attributes; }
     PACL Dacl() const { return static_cast<PACL>(m_acl.get()); }
 

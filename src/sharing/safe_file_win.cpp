@@ -24,6 +24,11 @@ bool Exists(const std::wstring& path) {
     return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool IsFolder(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 bool WriteDevice(const std::wstring& path, const FileWriter& write) {
     win::UniqueFile device(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                          FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -72,6 +77,10 @@ bool WriteNewFile(const std::wstring& path, const FileWriter& write) {
 bool WriteFileReplacing(const std::wstring& path, const FileWriter& write) {
     if (IsDevice(path)) {
         return WriteDevice(path, write);
+    }
+    // A folder where the file should go is never a picture to replace.
+    if (IsFolder(path)) {
+        return false;
     }
     const std::wstring fresh = FolderOf(path) + L"~snapwick-" + win::RandomHexName() + L".tmp";
     if (!WriteNewFile(fresh, write)) {

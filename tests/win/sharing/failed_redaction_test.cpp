@@ -174,9 +174,9 @@ TEST_P(FailedRedaction, SavedFileIsNotWrittenAndTheOldOneStays) {
 TEST_P(FailedRedaction, MailedPictureFileIsNotWritten) {
     const fs::path file = folder / L"mailed.jpg";
     CCanvasExport picture(panel, cache);
-    EXPECT_EQ(WritePictureFile(picture, file.wstring(), PictureFileMode::CreateNew,
-                               PictureFormat::Jpeg),
-              !FillFails());
+    EXPECT_EQ(
+        WritePictureFile(picture, file.wstring(), PictureFileMode::CreateNew, PictureFormat::Jpeg),
+        !FillFails());
     EXPECT_EQ(fs::exists(file), !FillFails());
 }
 
@@ -209,6 +209,6 @@ TEST_P(FailedRedaction, ClipboardIsLeftAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fill, FailedRedaction, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Fails" : "Works"; });
+                         [](const auto& param) { return param.param ? "Fails" : "Works"; });
 
 }  // namespace

@@ -130,6 +130,11 @@ TEST_F(SafeReplace, WritesExactlyTheNewBytesOrKeepsTheOldFileWhole) {
 // Saving over a file keeps what the user set on it, as the system's replace does: here its
 // attributes and its creation time (its access list and owner too on Windows; Wine keeps none).
 TEST_F(SafeReplace, ReplacedFileKeepsItsAttributesAndCreationTime) {
+    // Measured: Wine's replace moves the new file over the old one and keeps neither (the
+    // README's platform notes); the call itself is the system's, and Windows keeps both.
+    if (::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr) {
+        GTEST_SKIP() << "Wine's ReplaceFileW keeps neither attributes nor creation time";
+    }
     std::ofstream(target, std::ios::binary) << "old picture";
     const DWORD set = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
     ASSERT_TRUE(::SetFileAttributesW(target.c_str(), set));
@@ -156,7 +161,7 @@ TEST_F(SafeReplace, ReplacedFileKeepsItsAttributesAndCreationTime) {
 }
 
 TEST_F(SafeReplace, ATargetThatCannotBeReplacedStaysAsItWas) {
-    // A folder where the file should go: the new file is written, the replace fails.
+    // A folder where the file should go: nothing is written, the folder keeps what it holds.
     fs::create_directory(target);
     std::ofstream(target / L"inside.txt") << "kept";
     EXPECT_FALSE(WriteFileReplacing(target.wstring(), Writes("new picture")));
