@@ -18,7 +18,8 @@ bool HasNoAddress(std::wstring_view text) {
     }
     text.remove_prefix(first);
     for (const std::wstring_view scheme : {L"http://", L"https://"}) {
-        if (text.size() >= scheme.size() && EqualsIgnoreCase(text.substr(0, scheme.size()), scheme)) {
+        if (text.size() >= scheme.size() &&
+            EqualsIgnoreCase(text.substr(0, scheme.size()), scheme)) {
             return IsBlank(text.substr(scheme.size()));
         }
     }

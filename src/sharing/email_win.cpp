@@ -20,8 +20,7 @@ void MailPicture(CCanvasExport& picture, const std::wstring& appFolder, CMailFol
         if (WritePictureFile(picture, *folder + pictureName, PictureFileMode::CreateNew)) {
             pagePath = *folder + EmailPageName(win::RandomHexName());
             const std::wstring templateText =
-                ReadAnsiTextFile(appFolder + L"\\" + kEmailTemplateName)
-                    .value_or(std::wstring());
+                ReadAnsiTextFile(appFolder + L"\\" + kEmailTemplateName).value_or(std::wstring());
             const std::wstring page =
                 BuildEmailPage(templateText, EmailPictureUrl(*folder, pictureName));
             if (!WriteAnsiTextFile(pagePath, page)) {

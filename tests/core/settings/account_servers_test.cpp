@@ -71,7 +71,8 @@ TEST(AccountServerDialog, StoredEntryWithSchemeDoesNotMatchTheBareAddress) {
 }
 
 TEST(AccountServerDialog, EmptyAddressIsRefusedAndChangesNothing) {
-    for (const wchar_t* field : {L"", L"   ", L"http://", L" http:// ", L"HTTPS://", L"https:// "}) {
+    for (const wchar_t* field :
+         {L"", L"   ", L"http://", L" http:// ", L"HTTPS://", L"https:// "}) {
         SCOPED_TRACE(testing::Message() << '"' << field << '"');
         CAccountServerModel dialog(Servers({L"a.test"}), 1);
         const AccountSaveResult result = dialog.Save(field);
