@@ -4,8 +4,8 @@
 import pytest
 
 from harness import annotate
-from harness.editor import COLORS, Not, capture
-from harness.saving import program_dialogs
+from harness.editor import COLORS, capture
+from harness.saving import IDCANCEL, WM_COMMAND, open_save_dialog, program_dialogs
 
 FRAME = (101, 120)  # on the side of the highlight drawn first
 
@@ -56,6 +56,7 @@ def test_letters_after_a_released_ctrl_are_typed(desktop, editor, xinput):
     desktop.screenshot("shortcut-ctrl-released")
     assert program_dialogs(agent, pid) == []
     assert editor.pixels([FRAME]) == [COLORS["green"]]
-    # Ctrl held still works, also with the text box open: it undoes the frame.
-    xinput.key("ctrl+z")
-    editor.wait_pixels({FRAME: Not(COLORS["green"])}, what="the frame undone by Ctrl+Z")
+    # Ctrl held down still makes a shortcut, also with the text box open.
+    dialog = open_save_dialog(agent, xinput, pid)
+    agent.post(dialog.hwnd, WM_COMMAND, IDCANCEL)
+    agent.wait_for(lambda: program_dialogs(agent, pid) == [], what="the save dialog to close")
