@@ -77,6 +77,13 @@ TEST_F(WinInetTransport, PostsTheBodyWithItsHeadersToTheGivenPort) {
 // kept nor sent with the next upload, and a cookie the store holds for the server is not sent.
 TEST_F(WinInetTransport, CookiesAreNeitherSentNorStored) {
     const std::wstring site = L"http://127.0.0.1:" + std::to_wstring(server.Port()) + L"/";
+    const auto forget = [&site] {
+        for (const wchar_t* name : {L"browser", L"planted"}) {
+            ::InternetSetCookieW(site.c_str(), name,
+                                 L"gone; expires=Sat, 01-Jan-2000 00:00:00 GMT");
+        }
+    };
+    forget();
     ASSERT_TRUE(::InternetSetCookieW(site.c_str(), L"browser", L"session-of-the-browser"));
     server.SetScript({Mode::Answer,
                       "HTTP/1.1 302 Found\r\nLocation: /cr/1\r\nSet-Cookie: planted=by-server; "
@@ -95,7 +102,7 @@ TEST_F(WinInetTransport, CookiesAreNeitherSentNorStored) {
     const bool any = ::InternetGetCookieW(site.c_str(), nullptr, cookies, &size);
     EXPECT_TRUE(!any || std::wstring(cookies).find(L"planted") == std::wstring::npos)
         << win::ToThreadAnsi(cookies);
-    ::InternetSetCookieW(site.c_str(), L"browser", L"gone; expires=Sat, 01-Jan-2000 00:00:00 GMT");
+    forget();
 }
 
 TEST_F(WinInetTransport, AnswerHeadersOfAnyLengthAreRead) {
