@@ -61,6 +61,19 @@ TEST_F(AppSettings, KeyLeftInClearByAnOlderVersionIsStillRead) {
         store.sections[kSectionCommon][kValueSecurityKey]));
 }
 
+// One read decides both the key and whether it is locked: a second could answer otherwise, and a
+// locked key must never be written over.
+TEST_F(AppSettings, KeyIsReadOnceAndALockedOneIsKeptBySave) {
+    store.sections[kSectionCommon][kValueSecurityKey] = MemoryStore::Secret{L"theirs", true};
+    Load();
+    EXPECT_EQ(store.secretReads, 1);
+    EXPECT_EQ(settings.m_strSecurityKey, L"built-in-key");
+    EXPECT_TRUE(settings.m_bKeyLocked);
+    settings.Save(store);
+    EXPECT_TRUE(std::get<MemoryStore::Secret>(store.sections[kSectionCommon][kValueSecurityKey]) ==
+                (MemoryStore::Secret{L"theirs", true}));
+}
+
 TEST_F(AppSettings, ServersStopAtTheFirstMissingOrEmptyNumber) {
     AddServerValue(1, L"one.test");
     AddServerValue(3, L"three.test");
