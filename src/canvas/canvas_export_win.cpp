@@ -16,10 +16,20 @@ namespace {
 // The fewest rows a strip of its own holds, whatever the byte limit.
 constexpr int kFewestStripRows = 64;
 
+// The memory of a 32 bpp ARGB bitmap the composition draws into: its pixel (0, 0), and the
+// bytes from one row to the next.
+struct ComposedPixels {
+    const uint8_t* first = nullptr;
+    size_t stride = 0;
+};
+
 // Draws the export scene onto a 32 bpp ARGB bitmap whose pixel (0, 0) holds the picture point
 // `origin`, within the picture rectangle `area`. Items are cut at the picture's edge; past it
-// the bitmap keeps what it held (cleared: transparent black). False when GDI+ fails.
-bool ComposeInto(CCanvasPanel& panel, Gdiplus::Bitmap& bitmap, Point origin, const Rect& area) {
+// the bitmap keeps what it held (cleared: transparent black). False when GDI+ fails, and when a
+// redaction's box does not hold its colour alone in the composed pixels (its fill failed):
+// then what was composed must not leave the program.
+bool ComposeInto(CCanvasPanel& panel, Gdiplus::Bitmap& bitmap, const ComposedPixels& pixels,
+                 Point origin, const Rect& area) {
     const ICanvasPicture* picture = panel.GetPicture();
     if (picture == nullptr) {
         return false;
@@ -35,9 +45,45 @@ bool ComposeInto(CCanvasPanel& panel, Gdiplus::Bitmap& bitmap, Point origin, con
     graphics.TranslateTransform(static_cast<float>(-origin.x), static_cast<float>(-origin.y));
     const RasterTarget target{&bitmap, origin, clip};
     CGdiplusPainter painter(graphics, true, target);
-    panel.DrawExportScene(painter);
+    // A GDI+ fill reports nothing to its caller: the pixels it left are the only answer.
+    const RedactionCheck boxHolds = [&](const Rect& box, uint32_t argb) {
+        graphics.Flush(Gdiplus::FlushIntentionSync);
+        const Rect part = IntersectRect(box, clip);
+        for (int y = part.top; y < part.bottom; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(
+                pixels.first + static_cast<size_t>(y - origin.y) * pixels.stride);
+            for (int x = part.left; x < part.right; ++x) {
+                if (row[x - origin.x] != argb) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    if (!panel.DrawExportScene(painter, boxHolds)) {
+        return false;
+    }
+    graphics.Flush(Gdiplus::FlushIntentionSync);
     return true;
 }
+
+// A bitmap over memory of its own, so that the composition can read back what it drew.
+class COwnPixelsBitmap final : public Gdiplus::Bitmap {
+public:
+    COwnPixelsBitmap(int width, int height, std::vector<uint32_t>&& pixels)
+        : Gdiplus::Bitmap(width, height, width * 4, PixelFormat32bppARGB,
+                          reinterpret_cast<BYTE*>(pixels.data())),
+          m_pixels(std::move(pixels)),
+          m_nWidth(width) {}
+    ComposedPixels Pixels() const {
+        return {reinterpret_cast<const uint8_t*>(m_pixels.data()),
+                static_cast<size_t>(m_nWidth) * 4};
+    }
+
+private:
+    std::vector<uint32_t> m_pixels;
+    int m_nWidth;  // moved, not copied: the bitmap's memory stays where it is
+};
 
 // The strips of a JPEG export. An output that lies within the picture's columns is composed in
 // the render cache's compose buffer, whose memory the paints have already touched; a crop that
@@ -77,7 +123,9 @@ public:
                 std::memset(first + static_cast<size_t>(y) * stride, 0,
                             static_cast<size_t>(strip.Width()) * 4);
             }
-            return ComposeInto(m_panel, *buffer, {0, strip.top}, strip) ? first : nullptr;
+            const ComposedPixels pixels{reinterpret_cast<const uint8_t*>(m_cache.ComposeBits()),
+                                        stride};
+            return ComposeInto(m_panel, *buffer, pixels, {0, strip.top}, strip) ? first : nullptr;
         }
         const int width = strip.Width();
         const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(rows);
@@ -88,11 +136,12 @@ public:
         }
         Gdiplus::Bitmap bitmap(width, rows, width * 4, PixelFormat32bppARGB,
                                reinterpret_cast<BYTE*>(m_own.data()));
+        stride = static_cast<size_t>(width) * 4;
+        const ComposedPixels composed{reinterpret_cast<const uint8_t*>(m_own.data()), stride};
         if (bitmap.GetLastStatus() != Gdiplus::Ok ||
-            !ComposeInto(m_panel, bitmap, strip.TopLeft(), strip)) {
+            !ComposeInto(m_panel, bitmap, composed, strip.TopLeft(), strip)) {
             return nullptr;
         }
-        stride = static_cast<size_t>(width) * 4;
         return reinterpret_cast<const uint8_t*>(m_own.data());
     }
 
@@ -199,6 +248,7 @@ std::unique_ptr<Gdiplus::Bitmap> CCanvasExport::Compose() {
     const int width = picture->Width();
     const int height = picture->Height();
     std::unique_ptr<Gdiplus::Bitmap> bitmap;
+    ComposedPixels pixels;
     // The whole picture goes into the compose buffer where that holds all of it: the paints
     // have already touched that memory, and the picture covers all of it, so nothing of an
     // earlier paint is left.
@@ -207,12 +257,18 @@ std::unique_ptr<Gdiplus::Bitmap> CCanvasExport::Compose() {
         m_cache.ComposeBuffer(width, height) != nullptr) {
         bitmap = std::make_unique<Gdiplus::Bitmap>(width, height, width * 4, PixelFormat32bppARGB,
                                                    reinterpret_cast<BYTE*>(m_cache.ComposeBits()));
+        pixels = {reinterpret_cast<const uint8_t*>(m_cache.ComposeBits()),
+                  static_cast<size_t>(width) * 4};
     } else {
-        bitmap = std::make_unique<Gdiplus::Bitmap>(output.Width(), output.Height(),
-                                                   PixelFormat32bppARGB);
+        std::vector<uint32_t> memory(static_cast<size_t>(output.Width()) *
+                                     static_cast<size_t>(output.Height()));
+        auto own =
+            std::make_unique<COwnPixelsBitmap>(output.Width(), output.Height(), std::move(memory));
+        pixels = own->Pixels();
+        bitmap = std::move(own);
     }
     if (bitmap->GetLastStatus() != Gdiplus::Ok ||
-        !ComposeInto(m_panel, *bitmap, output.TopLeft(), output)) {
+        !ComposeInto(m_panel, *bitmap, pixels, output.TopLeft(), output)) {
         return nullptr;
     }
     return bitmap;
@@ -237,8 +293,10 @@ bool CCanvasExport::ComposeTo(uint32_t* pixels, int width, int height) {
     std::memset(pixels, 0, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     Gdiplus::Bitmap bitmap(width, height, width * 4, PixelFormat32bppARGB,
                            reinterpret_cast<BYTE*>(pixels));
+    const ComposedPixels composed{reinterpret_cast<const uint8_t*>(pixels),
+                                  static_cast<size_t>(width) * 4};
     return bitmap.GetLastStatus() == Gdiplus::Ok &&
-           ComposeInto(m_panel, bitmap, output.TopLeft(), output);
+           ComposeInto(m_panel, bitmap, composed, output.TopLeft(), output);
 }
 
 win::UniqueBitmap CCanvasExport::CreateComposedBitmap() {

@@ -76,6 +76,8 @@ public:
     virtual void OnLButtonDblClk(const Point& ptWnd, const Point& pt);
 
     Rect GetRect() const { return NormalizedRect(m_ptStart, m_ptEnd); }
+    // The colour the item draws with, ARGB.
+    uint32_t DrawnArgb() const { return ItemArgb(); }
     Rect GetWndRect() const { return NormalizedRect(m_ptStartWnd, m_ptEndWnd); }
     // Recomputes the surface points from the picture points for a new zoom or scroll.
     void UpdateWndCoords(float zoomX, float zoomY, int scrollX, int scrollY);

@@ -227,23 +227,34 @@ bool CCanvasPanel::GetExportRect(Rect& rc) const {
     return true;
 }
 
-void CCanvasPanel::DrawExportScene(IPainter& painter) {
+bool CCanvasPanel::DrawExportScene(IPainter& painter, const RedactionCheck& check) {
     Rect rc;
     if (!GetExportRect(rc)) {
-        return;
+        return false;
     }
     const Rect source = IntersectRect(rc, {0, 0, m_pPicture->Width(), m_pPicture->Height()});
     if (!source.IsEmpty()) {
         painter.DrawPicture(*m_pPicture, source, source.TopLeft());
     }
-    // Redactions first: every other item is drawn over them.
-    for (const bool redactions : {true, false}) {
-        for (const auto& item : m_items) {
-            if (!item->IsCrop() && item->IsRedaction() == redactions) {
-                item->Draw(painter);
-            }
+    // Redactions first: every other item is drawn over them. Their boxes are checked before
+    // anything else can cover a part of one.
+    for (const auto& item : m_items) {
+        if (item->IsRedaction()) {
+            item->Draw(painter);
         }
     }
+    for (const auto& item : m_items) {
+        if (item->IsRedaction() && !item->GetRect().IsEmpty() &&
+            !check(item->GetRect(), item->DrawnArgb())) {
+            return false;
+        }
+    }
+    for (const auto& item : m_items) {
+        if (!item->IsCrop() && !item->IsRedaction()) {
+            item->Draw(painter);
+        }
+    }
+    return true;
 }
 
 ViewTransform CCanvasPanel::GetTransform() const {

@@ -8,6 +8,7 @@
 // crop (the newest one that was committed or redone and not deleted) is drawn and cuts exports.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,10 @@
 #include "canvas/drawing_surface_events.h"
 #include "canvas/snapwick_dlg_events.h"
 #include "canvas/view_transform.h"
+
+// Whether the composed pixels under a redaction's box (picture coordinates, as far as the
+// composition reaches) hold its colour and nothing else.
+using RedactionCheck = std::function<bool(const Rect& box, uint32_t argb)>;
 
 class CCanvasPanel : public CDarwingStaticEvents, public CSnapwickDlgEvents {
 public:
@@ -53,7 +58,10 @@ public:
     // Draws what the output shows onto a painter in picture coordinates: the picture's part
     // under the export rectangle, then every committed item except crop items, in order
     // (redactions first). The caller clips to the picture and cuts the export rectangle out.
-    void DrawExportScene(IPainter& painter);
+    // Once the redactions are drawn, and before anything is drawn over them, `check` is asked
+    // about each one; false, and nothing more drawn, when a box does not hold: a redaction
+    // whose fill failed must stop the export, never let the hidden pixels out.
+    bool DrawExportScene(IPainter& painter, const RedactionCheck& check);
 
     // One paint of the surface: composes the picture area under `update` and presents it; where
     // the composer knows the parts of `update` that need painting, only those, one by one.

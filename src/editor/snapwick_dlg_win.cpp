@@ -19,6 +19,7 @@
 #include "editor/capture_screen_win.h"
 #include "editor/editor_run_win.h"
 #include "editor/scroll_request_win.h"
+#include "editor/shortcut_keys_win.h"
 #include "resources/resource.h"
 #include "settings/account_server_win.h"
 #include "sharing/email_page.h"
@@ -725,7 +726,7 @@ void CSnapwickDlg::PreTranslateMessage(const MSG& msg) {
     if (msg.hwnd != m_hWnd && !::IsChild(m_hWnd, msg.hwnd)) {
         return;
     }
-    if (::GetAsyncKeyState(VK_CONTROL) == 0) {
+    if (!IsShortcutKeyState()) {
         return;
     }
     for (const Command& command : Commands()) {

@@ -6,23 +6,24 @@
 
 namespace {
 
-constexpr std::wstring_view kScheme = L"http://";
-
-std::wstring RemoveScheme(std::wstring_view text) {
-    std::wstring result;
-    result.reserve(text.size());
-    size_t from = 0;
-    for (size_t at = text.find(kScheme); at != std::wstring_view::npos;
-         at = text.find(kScheme, from)) {
-        result.append(text.substr(from, at - from));
-        from = at + kScheme.size();
-    }
-    result.append(text.substr(from));
-    return result;
-}
-
 bool IsBlank(std::wstring_view text) {
     return text.find_first_not_of(L' ') == text.npos;
+}
+
+// Whether nothing but a scheme and blanks was typed: no server to reach.
+bool HasNoAddress(std::wstring_view text) {
+    const size_t first = text.find_first_not_of(L' ');
+    if (first == text.npos) {
+        return true;
+    }
+    text.remove_prefix(first);
+    for (const std::wstring_view scheme : {L"http://", L"https://"}) {
+        if (text.size() >= scheme.size() &&
+            EqualsIgnoreCase(text.substr(0, scheme.size()), scheme)) {
+            return IsBlank(text.substr(scheme.size()));
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -46,9 +47,11 @@ std::wstring CAccountServerModel::InitialFieldText() const {
 }
 
 AccountSaveResult CAccountServerModel::Save(std::wstring_view fieldText) {
-    std::wstring address = RemoveScheme(fieldText);
+    // The address is kept as typed, its scheme too: "http://" is how a user keeps a server that
+    // has no https, and a server without a scheme is reached over https.
+    std::wstring address(fieldText);
     // An empty entry would become the upload server, and no upload could reach it.
-    if (IsBlank(address)) {
+    if (HasNoAddress(address)) {
         return {AccountSaveOutcome::RefusedEmpty, std::wstring(fieldText)};
     }
     const auto stored = std::find_if(

@@ -17,7 +17,7 @@ inline constexpr size_t kMaxServers = 5;
 enum class AccountSaveOutcome {
     SelectedStored,  // an entry equal to the address (ignoring case) became current
     Added,           // a new user entry was appended and became current
-    RefusedEmpty,    // nothing but "http://" and spaces: nothing changed, the dialog stays open
+    RefusedEmpty,    // nothing but a scheme and spaces: nothing changed, the dialog stays open
 };
 
 struct AccountSaveResult {
@@ -35,9 +35,9 @@ public:
     // The drop-down list, newest entries first.
     const CHistoryList& History() const { return m_history; }
 
-    // Every "http://" is removed from the text (the dialog draws it in front of the field), then
-    // the address is made current: a stored one if equal ignoring case, else a new entry that is
-    // also added to the history. On RefusedEmpty the UI keeps the dialog open on the field.
+    // The address, as typed with or without its scheme, is made current: a stored one if equal
+    // ignoring case, else a new entry that is also added to the history. On RefusedEmpty the UI
+    // keeps the dialog open on the field.
     AccountSaveResult Save(std::wstring_view fieldText);
 
     const std::vector<tagServerEntry>& Servers() const { return m_arrServers; }

@@ -16,9 +16,9 @@ void CAppSettings::Load(ISettingsStore& store, std::wstring_view programPath) {
     // reader treats as out of range.
     m_nServerIndex =
         static_cast<int32_t>(store.ReadInt(kSectionCommon, kValueServerIndex).value_or(0));
-    m_strSecurityKey =
-        store.ReadSecret(kSectionCommon, kValueSecurityKey).value_or(m_defaults.securityKey);
-    m_bKeyLocked = store.IsSecretLocked(kSectionCommon, kValueSecurityKey);
+    StoredSecret key = store.ReadSecret(kSectionCommon, kValueSecurityKey);
+    m_strSecurityKey = key.text ? std::move(*key.text) : m_defaults.securityKey;
+    m_bKeyLocked = key.locked;
     m_bEnableNotifications =
         static_cast<int32_t>(store.ReadInt(kSectionCommon, kValueEnableNotifications).value_or(1));
 
@@ -71,8 +71,10 @@ std::wstring CAppSettings::GetPostingUrl() const {
         return m_defaults.defaultServer;
     }
     std::wstring url = m_arrServers[static_cast<size_t>(m_nServerIndex)].strUrl;
+    // A server written without a scheme is reached over https: the key and the pictures must
+    // not cross the network readable. A server the user wrote with "http://" keeps it.
     if (url.find(L"://") == std::wstring::npos) {
-        url.insert(0, L"http://");
+        url.insert(0, L"https://");
     }
     if (url.empty() || url.back() != L'/') {
         url += L'/';

@@ -104,36 +104,31 @@ std::optional<std::wstring> CRegistryStore::ReadString(std::wstring_view section
     return TextOf(value->bytes);
 }
 
-std::optional<std::wstring> CRegistryStore::ReadSecret(std::wstring_view section,
-                                                       std::wstring_view name) {
+StoredSecret CRegistryStore::ReadSecret(std::wstring_view section, std::wstring_view name) {
     const auto value = ReadValue(m_root, SectionPath(section), name);
     if (!value) {
-        return std::nullopt;
+        return {};
     }
     if (value->type == REG_SZ) {
-        return TextOf(value->bytes);
+        return {TextOf(value->bytes), false};
     }
+    // Anything but a protected value or an older plain text was not written by this program:
+    // whoever put it there meant something by it, and it stays.
     if (value->type != REG_BINARY || value->bytes.size() > MAXDWORD) {
-        return std::nullopt;
+        return {std::nullopt, true};
     }
     DATA_BLOB in{static_cast<DWORD>(value->bytes.size()), const_cast<BYTE*>(value->bytes.data())};
     DATA_BLOB out{};
     if (!::CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
                               &out)) {
-        return std::nullopt;
+        return {std::nullopt, true};
     }
     const win::UniqueLocalMemory clear(out.pbData);
     std::vector<BYTE> plain(out.pbData, out.pbData + out.cbData);
     ::SecureZeroMemory(out.pbData, out.cbData);
     std::wstring text = TextOf(plain);
     ::SecureZeroMemory(plain.data(), plain.size());
-    return text;
-}
-
-bool CRegistryStore::IsSecretLocked(std::wstring_view section, std::wstring_view name) {
-    // A protected value (binary) that does not decrypt: made for another account or machine.
-    const auto value = ReadValue(m_root, SectionPath(section), name);
-    return value && value->type == REG_BINARY && !ReadSecret(section, name);
+    return {std::move(text), false};
 }
 
 void CRegistryStore::WriteInt(std::wstring_view section, std::wstring_view name, uint32_t value) {

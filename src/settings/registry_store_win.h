@@ -18,10 +18,9 @@ public:
     std::optional<std::wstring> ReadString(std::wstring_view section,
                                            std::wstring_view name) override;
     // Read back from a value protected for the current user; a plain text value left by an
-    // older version is still accepted.
-    bool IsSecretLocked(std::wstring_view section, std::wstring_view name) override;
-    std::optional<std::wstring> ReadSecret(std::wstring_view section,
-                                           std::wstring_view name) override;
+    // older version is still accepted. Binary that does not decrypt, and a value of any other
+    // kind, is locked.
+    StoredSecret ReadSecret(std::wstring_view section, std::wstring_view name) override;
 
     void WriteInt(std::wstring_view section, std::wstring_view name, uint32_t value) override;
     void WriteString(std::wstring_view section, std::wstring_view name,

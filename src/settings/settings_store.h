@@ -7,6 +7,16 @@
 #include <string>
 #include <string_view>
 
+// A protected text as the store found it, read and decrypted once.
+struct StoredSecret {
+    // The clear text; nullopt when nothing is stored or what is stored cannot be read here.
+    std::optional<std::wstring> text;
+    // Something is stored that cannot be read here: protected for another account or machine
+    // (a moved profile, a reset password), or a value of a kind the store never writes. It is
+    // the user's all the same, and must not be overwritten.
+    bool locked = false;
+};
+
 class ISettingsStore {
 public:
     virtual ~ISettingsStore() = default;
@@ -15,13 +25,10 @@ public:
     virtual std::optional<uint32_t> ReadInt(std::wstring_view section, std::wstring_view name) = 0;
     virtual std::optional<std::wstring> ReadString(std::wstring_view section,
                                                    std::wstring_view name) = 0;
-    // A text that must not be stored in clear; the store protects it at rest.
-    virtual std::optional<std::wstring> ReadSecret(std::wstring_view section,
-                                                   std::wstring_view name) = 0;
-    // Whether a protected value is stored that cannot be decrypted here: the profile came from
-    // another machine, or the password was reset. ReadSecret gives nothing for it; it is the
-    // user's key all the same, and must not be overwritten.
-    virtual bool IsSecretLocked(std::wstring_view section, std::wstring_view name) = 0;
+    // A text that must not be stored in clear; the store protects it at rest. One read answers
+    // both what the text is and whether it is locked: a second decryption could answer
+    // otherwise than the first.
+    virtual StoredSecret ReadSecret(std::wstring_view section, std::wstring_view name) = 0;
 
     // Write failures are silent: the settings model has no one to report them to.
     virtual void WriteInt(std::wstring_view section, std::wstring_view name, uint32_t value) = 0;

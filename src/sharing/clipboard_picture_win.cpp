@@ -10,6 +10,10 @@
 
 namespace {
 
+// Posted to itself when told the clipboard was emptied: by then the emptying is over, and who
+// owns the clipboard says whether it really was.
+constexpr UINT kCheckStillOwner = WM_APP + 1;
+
 const win::WindowClass& OwnerWindowClass() {
     static const win::WindowClass windowClass(L"Snapwick_ClipboardOwner", 0);
     return windowClass;
@@ -147,7 +151,15 @@ CClipboardPicture::CClipboardPicture() {
         return 0;
     });
     On(WM_DESTROYCLIPBOARD, [this](WPARAM, LPARAM) -> LRESULT {
-        OnDestroyClipboard();
+        ::PostMessageW(m_hWnd, kCheckStillOwner, 0, 0);
+        return 0;
+    });
+    On(kCheckStillOwner, [this](WPARAM, LPARAM) -> LRESULT {
+        // Any program can send the emptying message; only a clipboard that another window took
+        // lets go of the picture.
+        if (!OwnsClipboard()) {
+            OnDestroyClipboard();
+        }
         return 0;
     });
 }
@@ -155,6 +167,10 @@ CClipboardPicture::CClipboardPicture() {
 CClipboardPicture::~CClipboardPicture() {
     // The system asks for every format still owed before the owner goes.
     DestroyWindow();
+}
+
+bool CClipboardPicture::OwnsClipboard() const {
+    return m_hWnd != nullptr && ::GetClipboardOwner() == m_hWnd;
 }
 
 bool CClipboardPicture::Ensure() {
@@ -242,20 +258,28 @@ HANDLE CClipboardPicture::Render(UINT format) const {
 }
 
 void CClipboardPicture::OnRenderFormat(UINT format) {
+    // Any program can send the request; only while the picture's formats are still this
+    // window's on the clipboard is one owed.
     const auto pending = std::find(m_pending.begin(), m_pending.end(), format);
-    if (pending == m_pending.end()) {
+    if (pending == m_pending.end() || !OwnsClipboard()) {
         return;
     }
-    m_pending.erase(pending);
     HANDLE data = Render(format);
-    // The clipboard is open for the program that asked; it owns the data once it takes it.
-    if (data != nullptr && ::SetClipboardData(format, data) == nullptr) {
+    if (data == nullptr) {
+        return;
+    }
+    // The system takes the data only while the clipboard is open for the program that asked;
+    // it owns the data once it took it. A request sent outside a paste is refused here, and the
+    // format stays owed to the next paste.
+    if (::SetClipboardData(format, data) == nullptr) {
         if (format == CF_BITMAP) {
             ::DeleteObject(data);
         } else {
             ::GlobalFree(data);
         }
+        return;
     }
+    m_pending.erase(std::find(m_pending.begin(), m_pending.end(), format));
     // Once every format is on the clipboard the kept pixels are needed no more.
     if (m_pending.empty()) {
         OnDestroyClipboard();
@@ -266,12 +290,15 @@ void CClipboardPicture::OnRenderAllFormats() {
     if (m_pending.empty() || !::OpenClipboard(m_hWnd)) {
         return;
     }
-    // Another program may have taken the clipboard meanwhile: then nothing is owed.
-    if (::GetClipboardOwner() == m_hWnd) {
-        while (!m_pending.empty()) {
-            OnRenderFormat(m_pending.front());
+    // Another program may have taken the clipboard meanwhile: then nothing is owed. A format
+    // that cannot be made is given up, so the loop ends.
+    if (OwnsClipboard()) {
+        const std::vector<UINT> owed = m_pending;
+        for (UINT format : owed) {
+            OnRenderFormat(format);
         }
     }
+    OnDestroyClipboard();
     ::CloseClipboard();
 }
 

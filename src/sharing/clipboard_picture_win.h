@@ -33,6 +33,8 @@ private:
     void OnRenderFormat(UINT format);
     void OnRenderAllFormats();
     void OnDestroyClipboard();
+    // Whether this window is the clipboard's owner, its promised formats still there.
+    bool OwnsClipboard() const;
     // The format's data from the kept pixels, or null.
     HANDLE Render(UINT format) const;
     bool Ensure();

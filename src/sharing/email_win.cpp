@@ -11,18 +11,22 @@
 #include "win32/random_win.h"
 
 void MailPicture(CCanvasExport& picture, const std::wstring& appFolder, CMailFolder& files) {
-    // Without a folder of our own nothing is written anywhere (never into the current folder):
-    // the mail program still opens its compose window, with nothing attached.
+    // Without a folder of our own nothing is written anywhere (never into the current folder),
+    // and without the picture no page is: the mail program still opens its compose window,
+    // with nothing attached.
     std::wstring pagePath;
     if (const std::optional<std::wstring> folder = files.Folder()) {
         const std::wstring pictureName = EmailPictureName(win::RandomHexName());
-        pagePath = *folder + EmailPageName(win::RandomHexName());
-        (void)WritePictureFile(picture, *folder + pictureName, PictureFileMode::CreateNew);
-        const std::wstring templateText =
-            ReadAnsiTextFile(appFolder + L"\\" + kEmailTemplateName).value_or(std::wstring());
-        const std::wstring page =
-            BuildEmailPage(templateText, EmailPictureUrl(*folder, pictureName));
-        (void)WriteAnsiTextFile(pagePath, page);
+        if (WritePictureFile(picture, *folder + pictureName, PictureFileMode::CreateNew)) {
+            pagePath = *folder + EmailPageName(win::RandomHexName());
+            const std::wstring templateText =
+                ReadAnsiTextFile(appFolder + L"\\" + kEmailTemplateName).value_or(std::wstring());
+            const std::wstring page =
+                BuildEmailPage(templateText, EmailPictureUrl(*folder, pictureName));
+            if (!WriteAnsiTextFile(pagePath, page)) {
+                pagePath.clear();
+            }
+        }
     }
 
     CEmailSender sender;

@@ -2,9 +2,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "sharing/private_folder_win.h"
 #include "win32/random_win.h"
 
 namespace {
@@ -66,7 +69,114 @@ bool IsRunFolderName(std::wstring_view name) {
     return true;
 }
 
+// Opens what is at the path itself, never what a link or junction there points at, with the
+// access to delete it; invalid when it cannot be opened (a lock another run holds open without
+// delete sharing among them).
+win::UniqueFile OpenItself(const std::wstring& path, DWORD access, DWORD share) {
+    return win::UniqueFile(::CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+                                         nullptr));
+}
+
+// The attributes of what the handle holds, asked of the handle: the name may mean something
+// else by now.
+std::optional<DWORD> AttributesOf(HANDLE handle) {
+    FILE_ATTRIBUTE_TAG_INFO info{};
+    if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof(info))) {
+        return std::nullopt;
+    }
+    return info.FileAttributes;
+}
+
+// Whether the handle holds the item of that name: its own name, asked of the handle, ends in
+// it. A link or junction that got followed after all (a file system that resolves links itself,
+// as a server sharing a Unix folder does) shows the name of where it leads instead.
+bool HoldsItemNamed(HANDLE handle, std::wstring_view name) {
+    std::vector<BYTE> buffer(sizeof(FILE_NAME_INFO) + 32768 * sizeof(wchar_t));
+    if (!::GetFileInformationByHandleEx(handle, FileNameInfo, buffer.data(),
+                                        static_cast<DWORD>(buffer.size()))) {
+        return false;
+    }
+    const auto* info = reinterpret_cast<const FILE_NAME_INFO*>(buffer.data());
+    std::wstring_view path(info->FileName, info->FileNameLength / sizeof(wchar_t));
+    while (!path.empty() && path.back() == L'\\') {
+        path.remove_suffix(1);
+    }
+    const size_t slash = path.find_last_of(L'\\');
+    const std::wstring_view last = slash == std::wstring_view::npos ? path : path.substr(slash + 1);
+    return last.size() == name.size() &&
+           ::CompareStringOrdinal(last.data(), static_cast<int>(last.size()), name.data(),
+                                  static_cast<int>(name.size()), TRUE) == CSTR_EQUAL;
+}
+
+bool DeleteByHandle(HANDLE handle) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
+                                        sizeof(disposition)) != FALSE;
+}
+
 }  // namespace
+
+void CMailFolder::SweepRunFolder(const std::wstring& folder) {
+    std::wstring_view folderName(folder);
+    while (!folderName.empty() && folderName.back() == L'\\') {
+        folderName.remove_suffix(1);
+    }
+    folderName = folderName.substr(folderName.find_last_of(L'\\') + 1);
+    // Opened by its name alone, without the trailing separator: the folder itself.
+    const std::wstring path = folder.substr(0, folder.find_last_not_of(L'\\') + 1);
+    const win::UniqueFile directory =
+        OpenItself(path, DELETE | FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                   FILE_SHARE_READ | FILE_SHARE_WRITE);
+    const std::optional<DWORD> attributes =
+        directory ? AttributesOf(directory.get()) : std::nullopt;
+    if (!attributes || (*attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+        (*attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+        !HoldsItemNamed(directory.get(), folderName)) {
+        return;
+    }
+    // Listed through the handle: what is in this very folder.
+    std::vector<std::wstring> names;
+    std::vector<BYTE> buffer(64 * 1024);
+    for (FILE_INFO_BY_HANDLE_CLASS next = FileIdBothDirectoryRestartInfo;
+         ::GetFileInformationByHandleEx(directory.get(), next, buffer.data(),
+                                        static_cast<DWORD>(buffer.size()));
+         next = FileIdBothDirectoryInfo) {
+        for (size_t offset = 0;;) {
+            const auto* entry =
+                reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buffer.data() + offset);
+            const std::wstring_view name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
+            if (name != L"." && name != L"..") {
+                names.emplace_back(name);
+            }
+            if (entry->NextEntryOffset == 0) {
+                break;
+            }
+            offset += entry->NextEntryOffset;
+        }
+    }
+    // The lock first: one that cannot be opened for deletion is held by a running instance.
+    const auto lock = std::find(names.begin(), names.end(), kLockName);
+    if (lock != names.end()) {
+        std::rotate(names.begin(), lock, lock + 1);
+    }
+    for (const std::wstring& name : names) {
+        const win::UniqueFile item =
+            OpenItself(folder + name, DELETE | FILE_READ_ATTRIBUTES,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+        const std::optional<DWORD> kind = item ? AttributesOf(item.get()) : std::nullopt;
+        // A run's folder holds files only; a folder inside is nobody's to empty, and a link
+        // that was followed is not this folder's to delete.
+        const bool deleted = kind && (*kind & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+                             HoldsItemNamed(item.get(), name) && DeleteByHandle(item.get());
+        if (!deleted && name == kLockName) {
+            return;
+        }
+    }
+    // Removed when its handle closes, once it is empty; a file still open elsewhere keeps it.
+    DeleteByHandle(directory.get());
+}
 
 void CMailFolder::SweepLeftovers() {
     const std::wstring temp = TempFolder();
@@ -91,12 +201,7 @@ void CMailFolder::SweepLeftovers() {
     } while (::FindNextFileW(search, &found));
     ::FindClose(search);
     for (const std::wstring& folder : folders) {
-        // A lock that cannot be deleted is held by a running instance: its folder stays.
-        const std::wstring lock = folder + kLockName;
-        if (!::DeleteFileW(lock.c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
-            continue;
-        }
-        DeleteFolder(folder);
+        SweepRunFolder(folder);
     }
 }
 
@@ -110,8 +215,9 @@ std::optional<std::wstring> CMailFolder::Folder() {
     }
     for (int attempt = 0; attempt < kCreateTries; ++attempt) {
         const std::wstring folder = temp + kFolderPrefix + win::RandomHexName() + L"\\";
-        // A new folder, never one that was there (whoever made it).
-        if (!::CreateDirectoryW(folder.c_str(), nullptr)) {
+        // A new folder, never one that was there (whoever made it), that only the user and
+        // the system may open: the temporary folder may be shared with other users.
+        if (!CreatePrivateFolder(folder)) {
             if (::GetLastError() == ERROR_ALREADY_EXISTS) {
                 continue;
             }

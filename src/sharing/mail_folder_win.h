@@ -21,6 +21,12 @@ public:
     // Removes the folders earlier runs left in the temporary folder; a folder another running
     // instance still holds is left alone.
     static void SweepLeftovers();
+    // Sweeps one such folder (its path with a trailing backslash) through handles, never
+    // through a link or junction found there by now, whatever the listing saw: the folder is
+    // held open without delete sharing while its files go, so nothing can be swapped in for
+    // it, and each file is deleted as the item it is, a link as the link. A folder whose lock a
+    // running instance holds stays.
+    static void SweepRunFolder(const std::wstring& folder);
 
     // The run's folder with a trailing backslash, made on first use. Nothing when there is no
     // temporary folder or it takes no folder: then nothing is written anywhere.

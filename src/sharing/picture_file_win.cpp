@@ -17,7 +17,12 @@ bool WritePictureFile(CCanvasExport& picture, const std::wstring& path, PictureF
         return false;
     }
     std::vector<uint8_t> png;
-    if (format == PictureFormat::Png && !EncodePicturePng(picture, png)) {
+    try {
+        if (format == PictureFormat::Png && !EncodePicturePng(picture, png)) {
+            return false;
+        }
+    } catch (...) {
+        // The encoder's memory for a large picture: a failed save, said as any other.
         return false;
     }
     const FileWriter write = [&picture, &png, format](HANDLE file) {

@@ -14,7 +14,8 @@ enum class PictureFileMode {
     CreateNew,  // a file of our own that must not exist yet
 };
 
-// False when nothing could be written (no picture, an empty crop, a failing encoder, a place
-// that takes no file); then no cut-off picture is left and an old file is unchanged.
+// False when nothing could be written (no picture, an empty crop, a redaction whose box did not
+// hold, a failing encoder, a place that takes no file, a writer that threw); then no cut-off
+// picture is left and an old file is unchanged.
 bool WritePictureFile(CCanvasExport& picture, const std::wstring& path, PictureFileMode mode,
                       PictureFormat format = PictureFormat::Jpeg);

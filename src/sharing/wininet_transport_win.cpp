@@ -51,9 +51,10 @@ bool CWinInetTransport::Open(const HttpUrl& target) {
     }
     // Redirects are not followed: the answer's Location is the page to show, not a place to
     // post the picture again. Certificates of secure servers are checked as WinINet does by
-    // default.
+    // default. The cookie store is the user's browser's: an upload neither sends the browser's
+    // cookies to the server nor lets the server's answer plant one there.
     DWORD flags = INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION |
-                  INTERNET_FLAG_NO_AUTO_REDIRECT;
+                  INTERNET_FLAG_NO_AUTO_REDIRECT | INTERNET_FLAG_NO_COOKIES;
     if (target.bSecure) {
         flags |= INTERNET_FLAG_SECURE;
     }

@@ -22,22 +22,23 @@ def test_typed_server_becomes_current_and_survives_a_restart(desktop, agent, xin
     assert dialog.field_text() == DEFAULT_SERVER
     desktop.screenshot("account-server-dialog")
 
+    # Typed with "http://", the server keeps it: the way to keep a server that has no https.
     dialog.replace_field("http://mine.example.test/cr")
     dialog.click(IDC_SERVER_SAVE)
     dialog.wait_closed()
     assert app.editor.visible
     app.quit()
-    assert stored_servers(agent) == (["mine.example.test/cr"], 1)
+    assert stored_servers(agent) == (["http://mine.example.test/cr"], 1)
 
     again = snapwick().start()
     show_editor(desktop, xinput, again)
     dialog = AccountDialog.open(again, xinput)
-    assert dialog.field_text() == "mine.example.test/cr"
+    assert dialog.field_text() == "http://mine.example.test/cr"
     desktop.screenshot("account-server-dialog-after-restart")
     dialog.click(IDC_SERVER_CANCEL)
     dialog.wait_closed()
     again.quit()
-    assert stored_servers(agent) == (["mine.example.test/cr"], 1)
+    assert stored_servers(agent) == (["http://mine.example.test/cr"], 1)
 
 
 def test_choosing_a_stored_server_by_its_address_adds_nothing(desktop, agent, xinput, snapwick):
@@ -46,7 +47,7 @@ def test_choosing_a_stored_server_by_its_address_adds_nothing(desktop, agent, xi
     show_editor(desktop, xinput, app)
     dialog = AccountDialog.open(app, xinput)
     # Letter case does not make another server.
-    dialog.replace_field("http://two.example.TEST/CR")
+    dialog.replace_field("two.example.TEST/CR")
     dialog.click(IDC_SERVER_SAVE)
     dialog.wait_closed()
     app.quit()
@@ -60,7 +61,7 @@ def test_sixth_server_drops_the_oldest_user_server(desktop, agent, xinput, snapw
     show_editor(desktop, xinput, app)
     dialog = AccountDialog.open(app, xinput)
     assert dialog.field_text() == "u2.example.test"
-    dialog.replace_field("http://new.example.test/x")
+    dialog.replace_field("new.example.test/x")
     dialog.click(IDC_SERVER_SAVE)
     dialog.wait_closed()
     app.quit()

@@ -298,3 +298,33 @@ def test_what_an_earlier_run_left_is_swept_at_the_next_start(
     agent.wait_for(lambda: not left.exists(), what="the earlier run's folder to be swept")
     assert all(p.exists() for p in others)
     app.quit()
+
+
+def test_the_sweep_never_follows_a_link_named_like_a_run_folder(
+        desktop, agent, xinput, snapwick, temp_folder, work):
+    """A link named like a run's folder (a junction on Windows; here a Unix link, which Wine
+    lists as a reparse point and follows when it opens it), and a link inside a crashed run's
+    folder: what they point at is the user's, and stays whole."""
+    _, folder = temp_folder
+    decoy = work / "the user's pictures"
+    decoy.mkdir()
+    for name in ("run.lock", "holiday.jpg"):
+        (decoy / name).write_bytes(b"the user's")
+    planted = folder / ("Snapwick-" + "fedcba9876543210" * 2)
+    planted.symlink_to(decoy, target_is_directory=True)
+    left = folder / ("Snapwick-" + "0123456789abcdef" * 2)
+    left.mkdir()
+    (left / "run.lock").write_bytes(b"left behind")
+    (left / ("glimmora_" + "a" * 32 + ".jpg")).symlink_to(decoy / "holiday.jpg")
+    try:
+        app = snapwick().start()
+        # The sweep has run once the crashed run's own lock is gone.
+        agent.wait_for(lambda: not (left / "run.lock").exists(), what="the sweep")
+        assert sorted(p.name for p in decoy.iterdir()) == ["holiday.jpg", "run.lock"]
+        assert all((decoy / name).read_bytes() == b"the user's"
+                   for name in ("run.lock", "holiday.jpg"))
+        app.quit()
+    finally:
+        planted.unlink()
+        for item in left.iterdir() if left.is_dir() else []:
+            item.unlink()

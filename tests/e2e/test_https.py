@@ -11,6 +11,7 @@ import pytest
 from PIL import Image
 
 from harness.demo_server import header, masked, snapwick_body
+from harness.snapwick import COMMON, SETTINGS_ROOT, Snapwick
 from harness.submitting import end, posting_done, start_with_server
 from harness.tls import TestAuthority, TlsDemoServer, trusted_root, trusted_roots_hold
 from harness.tray import click_icon
@@ -95,3 +96,30 @@ def test_https_upload_needs_a_trusted_authority(desktop, agent, xinput, server, 
     finally:
         end(desktop, app)
     assert server.postings() == [entry]
+
+
+def test_the_default_server_written_without_a_scheme_is_reached_over_https(
+        desktop, agent, xinput, server, authority, fake_browser):
+    """The default server is a bare host (the built-in one, or "DefaultServer" in the settings):
+    the key and the picture go to it over https, never in the clear."""
+    agent.reg_delete_tree(SETTINGS_ROOT)
+    bare = server.server_text().removeprefix("https://")
+    agent.reg_set(COMMON, "DefaultServer", "sz", bare)
+    agent.reg_set(COMMON, "ServerIndex", "dword", 0)
+    agent.reg_set(COMMON, "securitykey", "sz", server.key)
+    before = len(server.postings())
+    with trusted_root(agent, authority):
+        app = Snapwick(desktop).start()
+        try:
+            agent.wait_for(lambda: not desktop.tray_shows_only_the_agent(), what="the tray icon")
+            click_icon(desktop, xinput)
+            editor = app.wait_visible()
+            draw_pen_stroke(agent, xinput, editor.hwnd, (100, 100), (400, 100))
+            SubmitPanel(agent, xinput, editor.hwnd).submit()
+            app.wait_hidden(40)
+            entry = server.wait_for_posting(before, posting_done)
+        finally:
+            end(desktop, app)
+    assert entry["outcome"] == "stored" and entry["key_ok"] is True
+    assert header(entry, "Host") == f"localhost:{server.port}"
+    assert fake_browser.wait_opened(1) == [entry["location"]]

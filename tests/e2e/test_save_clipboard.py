@@ -203,3 +203,32 @@ def test_the_copied_picture_outlives_the_program(desktop, agent, xinput, editor,
         expected = image.convert("RGB")
     assert expected.getpixel((51, 80)) == tuple((COLORS["red"] >> s) & 0xFF for s in (16, 8, 0))
     check_clipboard_formats(agent, work, expected)
+
+
+WM_RENDERFORMAT, WM_DESTROYCLIPBOARD = 0x0305, 0x0307
+
+
+def test_foreign_render_and_destroy_messages_leave_the_next_paste_intact(desktop, agent, xinput,
+                                                                         editor, work):
+    # Copied and not pasted: every format is still owed.
+    agent.call("clipboard_clear")
+    xinput.key("ctrl+c")
+    agent.wait_for(lambda: CF_DIB in clipboard_formats(agent), what="the picture's formats")
+    owner = int(agent.call("clipboard_owner")[0])
+    assert owner != 0
+    # Another program asks for formats outside a paste and says the clipboard was emptied;
+    # sent, so each is handled when the call returns.
+    for message, wparam in [(WM_RENDERFORMAT, CF_BITMAP), (WM_RENDERFORMAT, CF_DIB),
+                            (WM_RENDERFORMAT, CF_DIBV5), (WM_DESTROYCLIPBOARD, 0)]:
+        agent.send(owner, message, wparam)
+    # The emptying message may set off work of its own, posted: a click handled afterwards on the
+    # editor's thread, which is the owner's, comes after it.
+    editor.anchor("pointer")
+    assert int(agent.call("clipboard_owner")[0]) == owner
+    # The next paste gets the picture in every format.
+    target = work / "pasted.bmp"
+    assert agent.call("clipboard_bitmap", windows_path(target))[:2] == ["200", "150"]
+    with Image.open(target) as image:
+        expected = image.convert("RGB")
+    assert expected.getpixel((51, 80)) == tuple((COLORS["red"] >> s) & 0xFF for s in (16, 8, 0))
+    check_clipboard_formats(agent, work, expected)

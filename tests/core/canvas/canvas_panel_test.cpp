@@ -466,7 +466,7 @@ TEST_F(CanvasPanel, ExportSceneHoldsPictureAndCommittedItemsOnly) {
 
     std::vector<std::string> drawn;
     RecordingPainter painter(drawn);
-    panel.DrawExportScene(painter);
+    panel.DrawExportScene(painter, [](const Rect&, uint32_t) { return true; });
     EXPECT_EQ(drawn, (std::vector<std::string>{"picture 350,250,400,300 @350,250",
                                                "arrow 10,10-50,10 FF00FF00 w1.75 head4x4",
                                                "rect 20,20,40,40 FF00FF00 w3 inset"}));

@@ -25,11 +25,42 @@ TEST_F(Redaction, LiesRightAboveThePictureAndBelowEveryOtherItem) {
     };
     std::vector<std::string> exported;
     RecordingPainter painter(exported);
-    panel.DrawExportScene(painter);
+    panel.DrawExportScene(painter, [](const Rect&, uint32_t) { return true; });
     std::vector<std::string> expected = {"picture 0,0,400,300 @0,0"};
     expected.insert(expected.end(), items.begin(), items.end());
     EXPECT_EQ(exported, expected);
     EXPECT_EQ(Render({0, 0, 400, 300}), expected);
+}
+
+// The export asks about each box once the redactions are drawn and before anything goes over
+// them; a box that does not hold ends the export there.
+TEST_F(Redaction, ExportAsksAboutEachBoxBeforeDrawingOverItAndStopsWhenOneFails) {
+    GivePicture(400, 300);
+    host.color = 0x00FF0000;
+    Commit<CRedactItemFactory>({50, 40}, {5, 5});
+    Commit<CArrowItemFactory>({30, 30}, {60, 30});
+    Commit<CRedactItemFactory>({100, 100}, {120, 130});
+    panel.SelectItem(nullptr);
+    for (const bool holds : {true, false}) {
+        SCOPED_TRACE(holds);
+        std::vector<std::string> drawn;
+        RecordingPainter painter(drawn);
+        const bool finished = panel.DrawExportScene(painter, [&](const Rect& box, uint32_t argb) {
+            drawn.push_back("check " + std::to_string(box.left) + "," + std::to_string(box.top) +
+                            "," + std::to_string(box.right) + "," + std::to_string(box.bottom) +
+                            (argb == 0xFF0000FFu ? " box colour" : " other colour"));
+            return holds;
+        });
+        EXPECT_EQ(finished, holds);
+        std::vector<std::string> expected = {"picture 0,0,400,300 @0,0", "fill 4,4,51,41 FF0000FF",
+                                             "fill 99,99,121,131 FF0000FF",
+                                             "check 5,5,50,40 box colour"};
+        if (holds) {
+            expected.push_back("check 100,100,120,130 box colour");
+            expected.push_back("arrow 30,30-60,30 FF0000FF w1.75 head4x4");
+        }
+        EXPECT_EQ(drawn, expected);
+    }
 }
 
 TEST_F(Redaction, TheWholeBoxIsItsBodyButItemsOverItCatchThePressFirst) {

@@ -15,7 +15,7 @@ using Steps = CanvasTest;
 std::vector<std::string> ExportedBadges(CCanvasPanel& panel) {
     std::vector<std::string> drawn;
     RecordingPainter painter(drawn);
-    panel.DrawExportScene(painter);
+    panel.DrawExportScene(painter, [](const Rect&, uint32_t) { return true; });
     std::vector<std::string> badges;
     for (const std::string& line : drawn) {
         if (line.rfind("badge ", 0) == 0) {

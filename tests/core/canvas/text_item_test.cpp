@@ -340,7 +340,7 @@ TEST_F(TextItems, ExportLeavesOutTheTextOfAnItemBeingEdited) {
     item->BeginEdit();
     std::vector<std::string> drawn;
     RecordingPainter painter(drawn);
-    panel.DrawExportScene(painter);
+    panel.DrawExportScene(painter, [](const Rect&, uint32_t) { return true; });
     EXPECT_EQ(drawn, (std::vector<std::string>{"picture 0,0,400,300 @0,0"}));
 }
 

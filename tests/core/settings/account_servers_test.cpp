@@ -37,19 +37,20 @@ TEST(AccountServerDialog, IndexOutsideTheListOpensOnTheDefault) {
     }
 }
 
-TEST(AccountServerDialog, SchemeTypedBeforeTheAddressIsDropped) {
-    CAccountServerModel dialog(Servers({}), 0);
-    const AccountSaveResult result = dialog.Save(L"http://mine.example.test/cr");
-    EXPECT_EQ(result.outcome, AccountSaveOutcome::Added);
-    EXPECT_EQ(result.strField, L"mine.example.test/cr");
-    EXPECT_EQ(dialog.Servers(), Servers({L"mine.example.test/cr"}));
-    EXPECT_EQ(dialog.ServerIndex(), 1);
-    EXPECT_EQ(dialog.History().Entries().front(), L"mine.example.test/cr");
-}
-
-TEST(AccountServerDialog, OnlyLowerCaseSchemeIsRemovedAndEverywhere) {
-    CAccountServerModel dialog(Servers({}), 0);
-    EXPECT_EQ(dialog.Save(L"HTTP://a.test/http://b").strField, L"HTTP://a.test/b");
+// A typed "http://" is how a server without https is kept: dropping it would send the key and
+// the pictures over https to a server that has none, or, before, over http to every server.
+TEST(AccountServerDialog, AddressIsKeptAsTypedWithItsScheme) {
+    for (const wchar_t* typed : {L"http://mine.example.test/cr", L"https://mine.example.test/cr",
+                                 L"mine.example.test/cr", L"HTTP://a.test/http://b"}) {
+        SCOPED_TRACE(testing::Message() << '"' << typed << '"');
+        CAccountServerModel dialog(Servers({}), 0);
+        const AccountSaveResult result = dialog.Save(typed);
+        EXPECT_EQ(result.outcome, AccountSaveOutcome::Added);
+        EXPECT_EQ(result.strField, typed);
+        EXPECT_EQ(dialog.Servers(), Servers({typed}));
+        EXPECT_EQ(dialog.ServerIndex(), 1);
+        EXPECT_EQ(dialog.History().Entries().front(), typed);
+    }
 }
 
 TEST(AccountServerDialog, CaseOnlyDifferenceSelectsTheStoredEntry) {
@@ -70,7 +71,8 @@ TEST(AccountServerDialog, StoredEntryWithSchemeDoesNotMatchTheBareAddress) {
 }
 
 TEST(AccountServerDialog, EmptyAddressIsRefusedAndChangesNothing) {
-    for (const wchar_t* field : {L"", L"   ", L"http://", L" http:// "}) {
+    for (const wchar_t* field :
+         {L"", L"   ", L"http://", L" http:// ", L"HTTPS://", L"https:// "}) {
         SCOPED_TRACE(testing::Message() << '"' << field << '"');
         CAccountServerModel dialog(Servers({L"a.test"}), 1);
         const AccountSaveResult result = dialog.Save(field);

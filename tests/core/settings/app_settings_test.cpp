@@ -61,6 +61,19 @@ TEST_F(AppSettings, KeyLeftInClearByAnOlderVersionIsStillRead) {
         store.sections[kSectionCommon][kValueSecurityKey]));
 }
 
+// One read decides both the key and whether it is locked: a second could answer otherwise, and a
+// locked key must never be written over.
+TEST_F(AppSettings, KeyIsReadOnceAndALockedOneIsKeptBySave) {
+    store.sections[kSectionCommon][kValueSecurityKey] = MemoryStore::Secret{L"theirs", true};
+    Load();
+    EXPECT_EQ(store.secretReads, 1);
+    EXPECT_EQ(settings.m_strSecurityKey, L"built-in-key");
+    EXPECT_TRUE(settings.m_bKeyLocked);
+    settings.Save(store);
+    EXPECT_TRUE(std::get<MemoryStore::Secret>(store.sections[kSectionCommon][kValueSecurityKey]) ==
+                (MemoryStore::Secret{L"theirs", true}));
+}
+
 TEST_F(AppSettings, ServersStopAtTheFirstMissingOrEmptyNumber) {
     AddServerValue(1, L"one.test");
     AddServerValue(3, L"three.test");
@@ -181,13 +194,15 @@ TEST_P(AppSettings_PostingUrl, IsBuiltFromTheCurrentServer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AppSettings_PostingUrl,
-    ::testing::Values(UrlCase{L"host/dir", L"http://host/dir/Korvel.php"},
-                      UrlCase{L"host", L"http://host/Korvel.php"},
+    // Without a scheme the server is reached over https; a typed "http://" stays.
+    ::testing::Values(UrlCase{L"host/dir", L"https://host/dir/Korvel.php"},
+                      UrlCase{L"host", L"https://host/Korvel.php"},
+                      UrlCase{L"host:8080", L"https://host:8080/Korvel.php"},
                       UrlCase{L"http://host/dir/", L"http://host/dir/Korvel.php"},
                       UrlCase{L"https://Host/Dir", L"https://Host/Dir/Korvel.php"},
-                      UrlCase{L"host/?q=1", L"http://host/?q=1/Korvel.php"},
+                      UrlCase{L"host/?q=1", L"https://host/?q=1/Korvel.php"},
                       UrlCase{L"ftp://x", L"ftp://x/Korvel.php"},
-                      UrlCase{L"", L"http://Korvel.php"}));
+                      UrlCase{L"", L"https://Korvel.php"}));
 
 TEST(AppSettingsUrl, DefaultServerWithTrailingSlashGetsOnlyThePageName) {
     CAppSettings settings({L"http://cr.example.test/base/", L"k"});

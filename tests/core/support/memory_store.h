@@ -27,17 +27,14 @@ public:
                                            std::wstring_view name) override {
         return Read<std::wstring>(section, name);
     }
-    std::optional<std::wstring> ReadSecret(std::wstring_view section,
-                                           std::wstring_view name) override {
+    StoredSecret ReadSecret(std::wstring_view section, std::wstring_view name) override {
+        ++secretReads;
         if (auto secret = Read<Secret>(section, name)) {
-            return secret->locked ? std::nullopt : std::optional<std::wstring>(secret->text);
+            return secret->locked ? StoredSecret{std::nullopt, true}
+                                  : StoredSecret{secret->text, false};
         }
         // A plain text left by an older version is accepted, as the registry store does.
-        return Read<std::wstring>(section, name);
-    }
-    bool IsSecretLocked(std::wstring_view section, std::wstring_view name) override {
-        const auto secret = Read<Secret>(section, name);
-        return secret && secret->locked;
+        return {Read<std::wstring>(section, name), false};
     }
     void WriteInt(std::wstring_view section, std::wstring_view name, uint32_t value) override {
         sections[std::wstring(section)][std::wstring(name)] = value;
@@ -57,6 +54,7 @@ public:
 
     std::map<std::wstring, Section> sections;
     int deletedSections = 0;
+    int secretReads = 0;
 
 private:
     template <class T>

@@ -1549,6 +1549,9 @@ std::string Handle(const Words& w) {
     if (command == "clipboard_formats") {
         return ClipboardFormats();
     }
+    if (command == "clipboard_owner") {
+        return "ok " + HwndText(GetClipboardOwner());
+    }
     if (command == "clipboard_clear") {
         if (OpenClipboard(nullptr)) {
             EmptyClipboard();

@@ -66,8 +66,9 @@ class FaultyServer:
         self._accepter.start()
 
     def server_text(self, path="somepath") -> str:
-        """How a user enters this server in Snapwick: host, port and path, no scheme."""
-        return f"127.0.0.1:{self.port}/{path}"
+        """How a user enters this server in Snapwick: it speaks plain http, so the address is
+        written with "http://" (without a scheme a server is reached over https)."""
+        return f"http://127.0.0.1:{self.port}/{path}"
 
     def then(self, reply: Reply):
         """The reply for the next request that arrives."""

@@ -87,21 +87,61 @@ TEST_F(RegistryStore, SecretIsStoredProtectedAndReadsBack) {
     EXPECT_EQ(stored.find(clear), std::string::npos) << "the key is stored in clear";
     // Another store object (as a later run would) reads it back.
     CRegistryStore later(profile);
-    EXPECT_TRUE(later.ReadSecret(L"Settings\\Common", L"securitykey") == key);
+    EXPECT_TRUE(later.ReadSecret(L"Settings\\Common", L"securitykey").text == key);
 }
 
 TEST_F(RegistryStore, SecretLeftInClearByAnOlderVersionIsRead) {
     const wchar_t legacy[] = L"plain-old-key";
     SetRaw(L"Settings\\Common", L"securitykey", REG_SZ, legacy, sizeof(legacy));
     CRegistryStore store(profile);
-    EXPECT_TRUE(store.ReadSecret(L"Settings\\Common", L"securitykey") == legacy);
+    EXPECT_TRUE(store.ReadSecret(L"Settings\\Common", L"securitykey").text == legacy);
 }
 
-TEST_F(RegistryStore, BinaryJunkInTheSecretReadsAsMissing) {
+TEST_F(RegistryStore, BinaryJunkInTheSecretReadsAsLocked) {
     const BYTE junk[] = {1, 2, 3, 4, 5, 6, 7};
     SetRaw(L"Settings\\Common", L"securitykey", REG_BINARY, junk, sizeof(junk));
     CRegistryStore store(profile);
-    EXPECT_EQ(store.ReadSecret(L"Settings\\Common", L"securitykey"), std::nullopt);
+    const StoredSecret secret = store.ReadSecret(L"Settings\\Common", L"securitykey");
+    EXPECT_EQ(secret.text, std::nullopt);
+    EXPECT_TRUE(secret.locked);
+}
+
+TEST_F(RegistryStore, MissingSecretIsNotLocked) {
+    CRegistryStore store(profile);
+    const StoredSecret secret = store.ReadSecret(L"Settings\\Common", L"securitykey");
+    EXPECT_EQ(secret.text, std::nullopt);
+    EXPECT_FALSE(secret.locked);
+}
+
+// The store's decryption fails once (a profile service not ready yet, memory short) and works
+// afterwards. Loading reads the key once: it is locked for this run, and the save leaves the
+// user's key as it is instead of writing the built-in one over it.
+class FirstReadFailsStore : public CRegistryStore {
+public:
+    using CRegistryStore::CRegistryStore;
+    StoredSecret ReadSecret(std::wstring_view section, std::wstring_view name) override {
+        ++reads;
+        if (reads == 1) {
+            return {std::nullopt, true};
+        }
+        return CRegistryStore::ReadSecret(section, name);
+    }
+    int reads = 0;
+};
+
+TEST_F(RegistryStore, KeyWhoseFirstReadFailsIsKeptByTheSave) {
+    CRegistryStore(profile).WriteSecret(kSectionCommon, kValueSecurityKey, L"the-user's-key");
+    const auto stored = GetRaw(kSectionCommon, kValueSecurityKey);
+    FirstReadFailsStore store(profile);
+    CAppSettings settings({L"cr.example.test", L"built-in-key"});
+    settings.Load(store, L"C:\\apps\\Snapwick.exe");
+    EXPECT_EQ(store.reads, 1);
+    EXPECT_EQ(settings.m_strSecurityKey, L"built-in-key");
+    EXPECT_TRUE(settings.m_bKeyLocked);
+    settings.Save(store);
+    EXPECT_EQ(GetRaw(kSectionCommon, kValueSecurityKey), stored);
+    EXPECT_TRUE(CRegistryStore(profile).ReadSecret(kSectionCommon, kValueSecurityKey).text ==
+                L"the-user's-key");
 }
 
 TEST_F(RegistryStore, ValuesOfTheWrongKindReadAsMissing) {
@@ -117,7 +157,10 @@ TEST_F(RegistryStore, ValuesOfTheWrongKindReadAsMissing) {
     EXPECT_EQ(store.ReadInt(L"Settings\\Common", L"ShortNumber"), std::nullopt);
     EXPECT_EQ(store.ReadString(L"Settings\\Common", L"NumberNotText"), std::nullopt);
     EXPECT_EQ(store.ReadString(L"Settings\\Common", L"Expandable"), std::nullopt);
-    EXPECT_EQ(store.ReadSecret(L"Settings\\Common", L"NumberNotText"), std::nullopt);
+    // A key of a kind the program never writes is someone's on purpose: locked, kept.
+    EXPECT_EQ(store.ReadSecret(L"Settings\\Common", L"NumberNotText").text, std::nullopt);
+    EXPECT_TRUE(store.ReadSecret(L"Settings\\Common", L"NumberNotText").locked);
+    EXPECT_TRUE(store.ReadSecret(L"Settings\\Common", L"Expandable").locked);
 }
 
 TEST_F(RegistryStore, TextsWithoutTerminatorOrWithOddLengthAreRead) {

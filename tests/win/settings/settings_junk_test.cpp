@@ -114,6 +114,8 @@ struct Record {
     std::wstring key = L"good-key";
     int32_t notifications = 0;
     std::vector<tagServerEntry> servers{{L"default.test", 1}, {L"one.test", 0}, {L"two.test", 0}};
+    // The stored key cannot be read: the built-in one is used, the stored one kept as it is.
+    bool keyLocked = false;
 };
 
 struct JunkCase {
@@ -134,7 +136,10 @@ Record With(void (*change)(Record&)) {
 std::vector<JunkCase> JunkCases() {
     const auto index0 = With([](Record& r) { r.index = 0; });
     const auto notifications1 = With([](Record& r) { r.notifications = 1; });
-    const auto builtInKey = With([](Record& r) { r.key = kBuiltInKey; });
+    const auto builtInKey = With([](Record& r) {
+        r.key = kBuiltInKey;
+        r.keyLocked = true;
+    });
     const auto builtInServer = With([](Record& r) { r.servers[0].strUrl = kBuiltInServer; });
     // The list ends at the first server that cannot be read.
     const auto noUserServers = With([](Record& r) { r.servers.resize(1); });
@@ -203,6 +208,7 @@ void ExpectRecord(const CAppSettings& settings, const Record& expected) {
     EXPECT_EQ(settings.m_bEnableNotifications, expected.notifications);
     EXPECT_EQ(settings.m_arrServers, expected.servers);
     EXPECT_EQ(settings.m_strAppFolder, L"C:\\apps");
+    EXPECT_EQ(settings.m_bKeyLocked, expected.keyLocked);
 }
 
 // What a save leaves is clean: numbers as numbers, the key protected, the servers numbered from
@@ -214,7 +220,9 @@ void ExpectCleanStore(const CAppSettings& saved) {
     const RawValue notifications = GetRaw(kSectionCommon, kValueEnableNotifications);
     ASSERT_EQ(notifications.type, static_cast<DWORD>(REG_DWORD));
     ASSERT_EQ(notifications.bytes.size(), sizeof(DWORD));
-    EXPECT_EQ(GetRaw(kSectionCommon, kValueSecurityKey).type, static_cast<DWORD>(REG_BINARY));
+    if (!saved.m_bKeyLocked) {
+        EXPECT_EQ(GetRaw(kSectionCommon, kValueSecurityKey).type, static_cast<DWORD>(REG_BINARY));
+    }
 
     std::vector<std::wstring> expectedNames;
     for (size_t i = 1; i < saved.m_arrServers.size(); ++i) {
@@ -240,6 +248,7 @@ void ExpectCleanStore(const CAppSettings& saved) {
 TEST_P(SettingsJunk, LoadsAsTheRulesSayAndTheNextSaveIsClean) {
     const JunkCase& c = GetParam();
     WriteJunk(c.section, c.value, c.numeric, c.junk);
+    const RawValue keyBefore = GetRaw(kSectionCommon, kValueSecurityKey);
 
     CRegistryStore store(kProfile);
     CAppSettings settings({kBuiltInServer, kBuiltInKey});
@@ -251,6 +260,11 @@ TEST_P(SettingsJunk, LoadsAsTheRulesSayAndTheNextSaveIsClean) {
 
     settings.Save(store);
     ExpectCleanStore(settings);
+    if (c.expected.keyLocked) {
+        const RawValue keyAfter = GetRaw(kSectionCommon, kValueSecurityKey);
+        EXPECT_EQ(keyAfter.type, keyBefore.type);
+        EXPECT_TRUE(keyAfter.bytes == keyBefore.bytes) << "the unreadable key was overwritten";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryValue, SettingsJunk, ::testing::ValuesIn(JunkCases()),

@@ -73,6 +73,38 @@ TEST_F(WinInetTransport, PostsTheBodyWithItsHeadersToTheGivenPort) {
     EXPECT_EQ(opened, (std::vector<std::wstring>{Url("/cr/1")}));
 }
 
+// The shared cookie store is the browser's session: a cookie the server's answer sets is neither
+// kept nor sent with the next upload, and a cookie the store holds for the server is not sent.
+TEST_F(WinInetTransport, CookiesAreNeitherSentNorStored) {
+    const std::wstring site = L"http://127.0.0.1:" + std::to_wstring(server.Port()) + L"/";
+    const auto forget = [&site] {
+        for (const wchar_t* name : {L"browser", L"planted"}) {
+            ::InternetSetCookieW(site.c_str(), name,
+                                 L"gone; expires=Sat, 01-Jan-2000 00:00:00 GMT");
+        }
+    };
+    forget();
+    ASSERT_TRUE(::InternetSetCookieW(site.c_str(), L"browser", L"session-of-the-browser"));
+    server.SetScript({Mode::Answer,
+                      "HTTP/1.1 302 Found\r\nLocation: /cr/1\r\nSet-Cookie: planted=by-server; "
+                      "Path=/\r\nContent-Length: 0\r\n\r\n"});
+    for (int upload = 0; upload < 2; ++upload) {
+        KnownBytesPicture picture(100);
+        CWinInetTransport transport;
+        ASSERT_EQ(Upload(transport, picture, Url("/Korvel.php")), kUploadSucceeded);
+    }
+    ASSERT_TRUE(server.WaitForRequests(2, 5s));
+    for (const LoopbackHttpServer::Request& request : server.Requests()) {
+        EXPECT_EQ(HeaderValue(request.head, "Cookie"), std::nullopt) << request.head;
+    }
+    wchar_t cookies[512] = {};
+    DWORD size = static_cast<DWORD>(std::size(cookies));
+    const bool any = ::InternetGetCookieW(site.c_str(), nullptr, cookies, &size);
+    EXPECT_TRUE(!any || std::wstring(cookies).find(L"planted") == std::wstring::npos)
+        << win::ToThreadAnsi(cookies);
+    forget();
+}
+
 TEST_F(WinInetTransport, AnswerHeadersOfAnyLengthAreRead) {
     // Longer than the first 1024-byte query can hold, so the client asks again.
     const std::string page = "/cr/1?" + std::string(3000, 'q');
