@@ -130,16 +130,18 @@ TEST(AccountServerDialog, IndexOutsideTheListOpensOnTheDefaultServer) {
     EXPECT_EQ(dialog.Result().ServerIndex(), 0);
 }
 
-TEST(AccountServerDialog, SaveMakesTheTypedServerCurrentWithoutItsScheme) {
+// A typed http:// is kept: it is how a server that speaks only http is reached, while an address
+// without a scheme means https.
+TEST(AccountServerDialog, SaveMakesTheTypedServerCurrentWithItsSchemeAsTyped) {
     CDlgSettingsEx dialog(Servers({L"a.test"}), 0);
     const INT_PTR code = RunModal(dialog, [](HWND hwnd) {
         ::SetWindowTextW(::GetDlgItem(hwnd, IDC_SERVER_COMBO), L"http://mine.test/cr");
         Press(hwnd, IDC_SERVER_SAVE);
-        EXPECT_EQ(Text(::GetDlgItem(hwnd, IDC_SERVER_COMBO)), L"mine.test/cr");
-        EXPECT_EQ(ListOf(::GetDlgItem(hwnd, IDC_SERVER_COMBO)).front(), L"mine.test/cr");
+        EXPECT_EQ(Text(::GetDlgItem(hwnd, IDC_SERVER_COMBO)), L"http://mine.test/cr");
+        EXPECT_EQ(ListOf(::GetDlgItem(hwnd, IDC_SERVER_COMBO)).front(), L"http://mine.test/cr");
     });
     EXPECT_EQ(code, IDOK);
-    EXPECT_EQ(dialog.Result().Servers(), Servers({L"a.test", L"mine.test/cr"}));
+    EXPECT_EQ(dialog.Result().Servers(), Servers({L"a.test", L"http://mine.test/cr"}));
     EXPECT_EQ(dialog.Result().ServerIndex(), 2);
 }
 

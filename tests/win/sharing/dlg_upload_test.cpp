@@ -127,7 +127,8 @@ protected:
     void TearDown() override { DropQuitMessages(); }
 
     std::wstring ServerText() const {
-        return L"127.0.0.1:" + std::to_wstring(server.Port()) + L"/dir";
+        // A loopback server that speaks http, written with its scheme as a user keeps one.
+        return L"http://127.0.0.1:" + std::to_wstring(server.Port()) + L"/dir";
     }
 
     static bool DropQuitMessages() {
