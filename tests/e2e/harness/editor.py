@@ -157,11 +157,10 @@ def capture(desktop, app, xinput, marker=MARKER, color=MARKER_COLOR, clicks=1):
     and removes the marker again; returns once the editor shows the marker where it was on the
     screen (at actual size and unscrolled, picture pixel (x, y) is surface pixel (x, y))."""
     agent = desktop.agent
-    from .tray import point_at  # the tray's helpers show markers with this module's
+    from .tray import point_at_icon  # the tray's helpers show markers with this module's
 
     hwnd = show_marker(agent, marker, color)
-    point_at(desktop, xinput, desktop.tray_icon_position())
-    xinput.click(*desktop.tray_icon_position(), repeat=clicks)
+    xinput.click(*point_at_icon(desktop, xinput), repeat=clicks)
     app.wait_visible()
     close_marker(agent, hwnd)
     editor = Editor(app, xinput)

@@ -38,11 +38,32 @@ def point_at(desktop, xinput, point):
                            what="Wine to see the pointer move")
 
 
+# The icon's tip, which the shell shows while the pointer rests on the icon.
+ICON_TIP = "Korvelnet Pixquill"
+
+
+def icon_tip_shown(agent):
+    return any(w.visible and w.class_name == "tooltips_class32" and w.title == ICON_TIP
+               for w in agent.windows())
+
+
 def click_icon(desktop, xinput, button=1):
-    """A click on the program's notification icon."""
+    """A click on the program's notification icon. When the pointer comes from elsewhere, the
+    click waits until the shell shows the icon's tip: the shell has then taken the pointer's
+    arrival over the icon. (Measured: a click sent as soon as Wine reports the pointer there,
+    right after the active window was minimised, reached no one; with the tip shown first it
+    always arrived.)"""
+    xinput.click(*point_at_icon(desktop, xinput), button=button)
+
+
+def point_at_icon(desktop, xinput):
+    """Puts the pointer on the icon, ready for a click there (see click_icon); returns where."""
+    agent = desktop.agent
     position = desktop.tray_icon_position()
-    point_at(desktop, xinput, position)
-    xinput.click(*position, button=button)
+    if pointer_position(agent) != tuple(position):
+        point_at(desktop, xinput, position)
+        agent.wait_for(lambda: icon_tip_shown(agent), what="the icon's tip")
+    return position
 
 
 def choose_from_tray_menu(desktop, xinput, text, program=None):
