@@ -123,12 +123,13 @@ cpu_lane() {
     fi
 }
 
-# The rest of the win64 build (the test programs); then the core's and the Win32 layer's tests
-# under Wine on a virtual display of their own, in a Wine prefix of their own (a copy of the
-# project's), beside the end-to-end tests.
+# The win64 test programs (only they: a relink of a program the end-to-end tests are running
+# would pull it from under them); then the core's and the Win32 layer's tests under Wine on a
+# virtual display of their own, in a Wine prefix of their own (a copy of the project's), beside
+# the end-to-end tests.
 win_tests_lane() {
     local xvfb_pid status
-    step "build win64 tests" 2400 scripts/build.sh win64 || return 0
+    step "build win64 tests" 2400 scripts/build.sh win64:core_tests,win_tests || return 0
     echo "== start the virtual display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$results/xvfb.display" \
         >/dev/null 2>&1 &
