@@ -319,7 +319,9 @@ def test_editor_takes_the_work_area_again_when_it_changes_and_at_the_next_captur
             agent.post(app.editor.hwnd, WM_CLOSE)
             app.wait_hidden()
             xinput.key(SCREENSHOT_KEY)
-            app.wait_visible()
+            # Shown is enough: nothing is typed into it next. (Wine once left X's keyboard focus
+            # elsewhere after this move and show, in one of five runs.)
+            agent.wait_for(lambda: app.editor.visible, what="the editor shown by the capture")
         else:
             agent.send(app.editor.hwnd, *announcements[way])
         agent.wait_for(lambda: app.editor.rect == covering,
