@@ -302,7 +302,6 @@ def summarise(results):
     retries = []
     for layer in LAYERS:
         path = results / f"{layer}.retries"
-        used.add(path.name)
         if path.exists():
             retries += [f"{layer}: {line}" for line in path.read_text().splitlines() if line]
     lines.append(f"harness retries: {len(retries)}")

@@ -72,11 +72,10 @@ def snapwick(desktop, clean_settings):
 
     yield make
     # What the test left of its programs ends as Haltrix would end it; an open box or a program
-    # that does not end is the test's failure (a test that ends with a box open on purpose says
-    # so in leftovers_expected).
+    # that does not end is the test's failure.
     problems = []
     for instance in instances:
-        problems += end_after_test(instance, bool(instance.leftovers_expected))
+        problems += end_after_test(instance)
     assert not problems, "; ".join(problems)
 
 

@@ -92,7 +92,7 @@ def app(scaled, server):
     agent.reg_set(COMMON, "ServerIndex", "dword", 1)
     instance = Snapwick(scaled).start()
     yield instance
-    problems = end_after_test(instance, bool(instance.leftovers_expected))
+    problems = end_after_test(instance)
     scaled.agent.reg_delete_tree(SETTINGS_ROOT)
     assert not problems, "; ".join(problems)
 

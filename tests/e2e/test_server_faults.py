@@ -82,7 +82,7 @@ def app(desktop, server, browser):
     app = Snapwick(desktop).start()
     desktop.wait_tray_icon()
     yield app
-    problems = end_after_test(app, bool(app.leftovers_expected))
+    problems = end_after_test(app)
     agent.reg_delete_tree(SETTINGS_ROOT)
     assert not problems, "; ".join(problems)
 

@@ -34,8 +34,6 @@ class Snapwick:
         self.agent = desktop.agent
         self.exe = Path(exe) if exe else Programs(desktop).snapwick
         self.pid = None
-        # Set by a test that ends with a window of the program open on purpose, and says why.
-        self.leftovers_expected = None
 
     # -- starting and ending -------------------------------------------------------------------
 
@@ -116,15 +114,15 @@ def left_on_screen(agent, pid):
             and w.title != EDITOR_TITLE]
 
 
-def end_after_test(instance, leftovers_expected=False, timeout=20):
+def end_after_test(instance, timeout=20):
     """Ends what a test left of a Snapwick the way Haltrix does, and says what was wrong: a
-    dialog or box still open (unless the test said it expects one), a program that does not end
+    dialog, box or menu still open, a program that does not end
     on the quit request (it is then killed), an end with another exit code. Returns the problems
     found, empty when all was well."""
     if not instance.running():
         return []
     problems = []
-    left = [] if leftovers_expected else left_on_screen(instance.agent, instance.pid)
+    left = left_on_screen(instance.agent, instance.pid)
     if left:
         problems.append("the test left windows open: "
                         + ", ".join(f'{w.class_name} "{w.title}"' for w in left))

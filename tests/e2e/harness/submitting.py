@@ -19,7 +19,7 @@ def start_with_server(desktop, server_text, key):
 def end(desktop, app):
     """Ends the program by its quit request and drops its settings; a box left open or a
     program that does not end (killed then) fails the test."""
-    problems = end_after_test(app, bool(app.leftovers_expected))
+    problems = end_after_test(app)
     desktop.agent.reg_delete_tree(SETTINGS_ROOT)
     assert not problems, "; ".join(problems)
 
