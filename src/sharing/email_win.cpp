@@ -30,7 +30,7 @@ void MailPicture(CCanvasExport& picture, const std::wstring& appFolder, CMailFol
     }
 
     CEmailSender sender;
-    sender.SendMail(L"", pagePath);
+    sender.SendMail(std::wstring(), pagePath);  // no subject
 }
 
 std::wstring GetDefaultMailClient() {
