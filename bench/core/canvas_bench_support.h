@@ -26,9 +26,9 @@ public:
 
 class Host final : public ICanvasHost {
 public:
-    CCanvasItemFactory* GetCurrentFactory() override { return factory.get(); }
+    CanvasItemFactory* GetCurrentFactory() override { return factory.get(); }
     uint32_t GetCurrentColor() override { return 0x000000FF; }
-    std::unique_ptr<CCanvasItemFactory> factory;
+    std::unique_ptr<CanvasItemFactory> factory;
 };
 
 // A picture of a size and no pixels: nothing is painted in the benchmarks.
@@ -45,10 +45,10 @@ private:
 };
 
 // A panel with its surface and host.
-struct Canvas {
+struct BenchCanvas {
     NullSurface surface;
     Host host;
-    CCanvasPanel panel{&surface, &host};
+    Canvas panel{&surface, &host};
 
     // Commits an item of the tool by a press at the path's start, moves along it and a release
     // at its end.

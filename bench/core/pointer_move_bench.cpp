@@ -16,7 +16,7 @@
 
 namespace {
 
-using bench_canvas::Canvas;
+using bench_canvas::BenchCanvas;
 
 class Scene {
 public:
@@ -30,28 +30,27 @@ public:
             const Point to{from.x + size(random), from.y + size(random)};
             switch (i % 4) {
                 case 0:
-                    canvas.Commit<CHighlightItemFactory>({from, to});
+                    canvas.Commit<HighlightItemFactory>({from, to});
                     break;
                 case 1:
-                    canvas.Commit<CArrowItemFactory>({from, to});
+                    canvas.Commit<ArrowItemFactory>({from, to});
                     break;
                 case 2:
                     // A closed loop, so the stroke has a body.
-                    canvas.Commit<CPenItemFactory>(
-                        {from, {to.x, from.y}, to, {from.x, to.y}, from});
+                    canvas.Commit<PenItemFactory>({from, {to.x, from.y}, to, {from.x, to.y}, from});
                     break;
                 default:
-                    canvas.Commit<CCropItemFactory>({from, to});
+                    canvas.Commit<CropItemFactory>({from, to});
                     break;
             }
         }
-        canvas.host.factory = std::make_unique<CPointerItemFactory>(&canvas.panel);
+        canvas.host.factory = std::make_unique<PointerItemFactory>(&canvas.panel);
         for (int i = 0; i < 256; ++i) {
             moves.push_back({x(random), y(random)});
         }
     }
 
-    Canvas canvas;
+    BenchCanvas canvas;
     std::vector<Point> moves;
 };
 

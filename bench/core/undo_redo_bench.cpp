@@ -14,7 +14,7 @@
 
 namespace {
 
-using bench_canvas::Canvas;
+using bench_canvas::BenchCanvas;
 using bench_canvas::SizeOnlyPicture;
 
 class History {
@@ -27,26 +27,26 @@ public:
             const std::vector<Point> drag{from, {(from.x + to.x) / 2, (from.y + to.y) / 2}, to};
             switch (i % 10) {
                 case 9:
-                    canvas.Commit<CCropItemFactory>(drag);
+                    canvas.Commit<CropItemFactory>(drag);
                     break;
                 case 0:
                 case 3:
                 case 6:
-                    canvas.Commit<CHighlightItemFactory>(drag);
+                    canvas.Commit<HighlightItemFactory>(drag);
                     break;
                 case 1:
                 case 4:
                 case 7:
-                    canvas.Commit<CArrowItemFactory>(drag);
+                    canvas.Commit<ArrowItemFactory>(drag);
                     break;
                 default:
-                    canvas.Commit<CPenItemFactory>(drag);
+                    canvas.Commit<PenItemFactory>(drag);
                     break;
             }
         }
     }
 
-    Canvas canvas;
+    BenchCanvas canvas;
 };
 
 void UndoRedoStep(benchmark::State& state) {

@@ -19,12 +19,12 @@ constexpr wchar_t kLegalNotice[] =
 
 }  // namespace
 
-CAboutDlg::CAboutDlg() : Dialog(IDD_ABOUTBOX) {
+AboutBox::AboutBox() : Dialog(IDD_ABOUTBOX) {
     OnCommand(IDOK, [this] { EndDialog(IDOK); });
     OnCommand(IDCANCEL, [this] { EndDialog(IDCANCEL); });
 }
 
-BOOL CAboutDlg::OnInitDialog() {
+BOOL AboutBox::OnInitDialog() {
     ::SetDlgItemTextW(m_hWnd, IDC_LEGAL_NOTICE, kLegalNotice);
     HWND picture = Item(IDC_PANEL_PICTURE);
     ShowScaledPicture(picture, IDB_ABOUT, ImageScaleForDpi(WindowDpi(m_hWnd)));

@@ -3,9 +3,9 @@
 
 #include "win32/dialog_win.h"
 
-class CAboutDlg : public win::Dialog {
+class AboutBox : public win::Dialog {
 public:
-    CAboutDlg();
+    AboutBox();
 
 protected:
     BOOL OnInitDialog() override;

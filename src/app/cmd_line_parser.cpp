@@ -12,17 +12,17 @@ constexpr wchar_t kQuote = L'"';
 
 }  // namespace
 
-CCmdLineParser::CCmdLineParser(const wchar_t* commandLine) {
+CommandLineParser::CommandLineParser(const wchar_t* commandLine) {
     if (commandLine != nullptr) {
         Parse(commandLine);
     }
 }
 
-std::wstring CCmdLineParser::NormalizeKey(std::wstring key) const {
+std::wstring CommandLineParser::NormalizeKey(std::wstring key) const {
     return m_bCaseSensitive ? key : ToLowerAscii(key);
 }
 
-void CCmdLineParser::Insert(std::wstring key, std::wstring value) {
+void CommandLineParser::Insert(std::wstring key, std::wstring value) {
     if (key.empty()) {
         return;
     }
@@ -30,7 +30,7 @@ void CCmdLineParser::Insert(std::wstring key, std::wstring value) {
     m_values.emplace(std::move(key), std::move(value));
 }
 
-bool CCmdLineParser::Parse(const wchar_t* commandLine) {
+bool CommandLineParser::Parse(const wchar_t* commandLine) {
     if (commandLine == nullptr) {
         return false;
     }
@@ -75,7 +75,7 @@ bool CCmdLineParser::Parse(const wchar_t* commandLine) {
     return false;
 }
 
-std::optional<std::wstring> CCmdLineParser::FindValue(std::wstring_view key) const {
+std::optional<std::wstring> CommandLineParser::FindValue(std::wstring_view key) const {
     const auto found = m_values.find(NormalizeKey(std::wstring(key)));
     if (found == m_values.end()) {
         return std::nullopt;

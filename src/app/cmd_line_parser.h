@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-class CCmdLineParser {
+class CommandLineParser {
 public:
-    CCmdLineParser() = default;
-    explicit CCmdLineParser(const wchar_t* commandLine);
-    virtual ~CCmdLineParser() = default;
+    CommandLineParser() = default;
+    explicit CommandLineParser(const wchar_t* commandLine);
+    virtual ~CommandLineParser() = default;
 
     // Replaces the map with the options of the text. A null text changes nothing. The result
     // carries no meaning and is always false.

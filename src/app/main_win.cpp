@@ -6,7 +6,7 @@
 
 namespace {
 
-CSnapwickApp theApp;
+SnapwickApp theApp;
 
 }  // namespace
 

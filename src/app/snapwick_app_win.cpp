@@ -20,30 +20,30 @@ constexpr wchar_t kInformationCaption[] = L"Information";
 
 }  // namespace
 
-bool COneInstanceApp::InitInstance() {
+bool OneInstanceApp::InitInstance() {
     // The literal name, not the executable's: a renamed copy is still the same program.
     const std::wstring name = std::wstring(kApplicationName) + kMutexSuffix;
     m_hMutex.reset(::CreateMutexW(nullptr, FALSE, name.c_str()));
     return !(m_hMutex && ::GetLastError() == ERROR_ALREADY_EXISTS);
 }
 
-int COneInstanceApp::ExitInstance() {
+int OneInstanceApp::ExitInstance() {
     m_hMutex.reset();
     return Application::ExitInstance();
 }
 
-CSnapwickApp::CSnapwickApp()
+SnapwickApp::SnapwickApp()
     : m_settings(SettingsDefaults{SNAPWICK_DEFAULT_SERVER, SNAPWICK_DEFAULT_SECURITY_KEY}) {}
 
-bool CSnapwickApp::InitInstance() {
+bool SnapwickApp::InitInstance() {
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof(controls);
     controls.dwICC = 0xFF;
     ::InitCommonControlsEx(&controls);
 
-    const CCmdLineParser parser(CommandLine().c_str());
+    const CommandLineParser parser(CommandLine().c_str());
     const bool exitRequested = IsExitRequested(parser);
-    const bool onlyInstance = COneInstanceApp::InitInstance();
+    const bool onlyInstance = OneInstanceApp::InitInstance();
 
     switch (DecideStartup(onlyInstance, exitRequested)) {
         case StartupAction::RunEditor:
@@ -61,13 +61,13 @@ bool CSnapwickApp::InitInstance() {
     return false;
 }
 
-void CSnapwickApp::RunEditor() {
+void SnapwickApp::RunEditor() {
     // The application name comes first: the registry location depends on it, whatever the
     // executable is called.
     SetAppName(kApplicationName);
     SetRegistryKey(kRegistryKeyName);
 
-    CRegistryStore store(ProfileKeyPath());
+    RegistryStore store(ProfileKeyPath());
     m_settings.Load(store, ProgramPath());
     RunEditorWindow(m_settings, store);
     m_settings.Save(store);

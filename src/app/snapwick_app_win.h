@@ -7,7 +7,7 @@
 
 // Knows whether another instance of the same logon runs, through a named mutex that stays open
 // until the process ends.
-class COneInstanceApp : public win::Application {
+class OneInstanceApp : public win::Application {
 protected:
     // True when this process is the only instance. A mutex that cannot be created does not
     // stop the program: it then runs as the only instance.
@@ -18,11 +18,11 @@ private:
     win::UniqueKernelHandle m_hMutex;
 };
 
-class CSnapwickApp : public COneInstanceApp {
+class SnapwickApp : public OneInstanceApp {
 public:
-    CSnapwickApp();
+    SnapwickApp();
 
-    CAppSettings m_settings;
+    AppSettings m_settings;
 
 protected:
     // The whole life of the program: decide, run the editor between loading and saving the

@@ -2,7 +2,7 @@
 
 #include "ui/text_case.h"
 
-bool IsExitRequested(const CCmdLineParser& parser) {
+bool IsExitRequested(const CommandLineParser& parser) {
     const auto value = parser.FindValue(kExitOptionKey);
     return value.has_value() && EqualsIgnoreCase(*value, kExitOptionValue);
 }

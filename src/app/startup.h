@@ -15,6 +15,6 @@ inline constexpr wchar_t kExitOptionKey[] = L"exit";
 inline constexpr wchar_t kExitOptionValue[] = L"1";
 
 // The exit request is set only when the "exit" option's value is "1", compared without case.
-bool IsExitRequested(const CCmdLineParser& parser);
+bool IsExitRequested(const CommandLineParser& parser);
 
 StartupAction DecideStartup(bool onlyInstance, bool exitRequested);

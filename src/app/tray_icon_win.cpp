@@ -19,11 +19,11 @@ constexpr wchar_t kTip[] = L"Korvelnet Pixquill";
 static_assert(NOTIFYICONDATAW_V3_SIZE == 952);
 #endif
 
-CTrayIcon::CTrayIcon() {
+TrayIcon::TrayIcon() {
     ZeroMemory(&m_nid, sizeof(m_nid));
 }
 
-void CTrayIcon::Add(HWND owner, HICON icon) {
+void TrayIcon::Add(HWND owner, HICON icon) {
     ZeroMemory(&m_nid, sizeof(m_nid));
     m_nid.cbSize = NOTIFYICONDATAW_V3_SIZE;
     m_nid.hWnd = owner;
@@ -39,13 +39,13 @@ void CTrayIcon::Add(HWND owner, HICON icon) {
     m_added = true;
 }
 
-void CTrayIcon::Restore() {
+void TrayIcon::Restore() {
     if (m_added) {
         ::Shell_NotifyIconW(NIM_ADD, &m_nid);
     }
 }
 
-void CTrayIcon::SetIcon(HICON icon) {
+void TrayIcon::SetIcon(HICON icon) {
     if (icon == nullptr) {
         return;
     }
@@ -58,14 +58,14 @@ void CTrayIcon::SetIcon(HICON icon) {
     }
 }
 
-void CTrayIcon::Remove() {
+void TrayIcon::Remove() {
     if (m_added) {
         ::Shell_NotifyIconW(NIM_DELETE, &m_nid);
         m_added = false;
     }
 }
 
-void CTrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text) {
+void TrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text) {
     if (!m_added) {
         return;
     }
@@ -77,7 +77,7 @@ void CTrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text)
     ::Shell_NotifyIconW(NIM_MODIFY, &notice);
 }
 
-void CTrayIcon::ShowMenu(HWND owner) {
+void TrayIcon::ShowMenu(HWND owner) {
     const win::UniqueMenu menu(
         ::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_TRAY_MENU)));
     if (!menu) {
@@ -95,7 +95,7 @@ void CTrayIcon::ShowMenu(HWND owner) {
     }
 }
 
-UINT CTrayIcon::TaskbarCreatedMessage() {
+UINT TrayIcon::TaskbarCreatedMessage() {
     static const UINT message = ::RegisterWindowMessageW(L"TaskbarCreated");
     return message;
 }

@@ -7,9 +7,9 @@
 
 #include <string>
 
-class CTrayIcon {
+class TrayIcon {
 public:
-    CTrayIcon();
+    TrayIcon();
 
     // Clears the record and adds the icon for the window (its id, callback message and tip).
     void Add(HWND owner, HICON icon);

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-CArrowItem::CArrowItem(CCanvasPanel* pPanel) : CCanvasItem(pPanel) {
+ArrowItem::ArrowItem(Canvas* pPanel) : CanvasItem(pPanel) {
     m_nHandleCount = 2;
     m_bInvalidateOnDrag = true;
 }
 
-void CArrowItem::GetHandlePoint(int nHandle, Point& pt) const {
+void ArrowItem::GetHandlePoint(int nHandle, Point& pt) const {
     if (nHandle == 1) {
         pt = m_ptStart;
     } else if (nHandle == 2) {
@@ -15,23 +15,23 @@ void CArrowItem::GetHandlePoint(int nHandle, Point& pt) const {
     }
 }
 
-CanvasCursor CArrowItem::GetHandleCursor(int /*nHandle*/) const {
+CanvasCursor ArrowItem::GetHandleCursor(int /*nHandle*/) const {
     return CanvasCursor::SizeWE;
 }
 
-bool CArrowItem::IsOnItem(int x, int y) {
+bool ArrowItem::IsOnItem(int x, int y) {
     if (!m_hitBody) {
         m_hitBody.emplace(m_ptStart, m_ptEnd, kBodyWidth * Scale());
     }
     return m_hitBody->Contains({x, y});
 }
 
-void CArrowItem::Move(int dx, int dy, int dxWnd, int dyWnd) {
+void ArrowItem::Move(int dx, int dy, int dxWnd, int dyWnd) {
     m_hitBody.reset();
     OffsetPoints(dx, dy, dxWnd, dyWnd);
 }
 
-void CArrowItem::MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) {
+void ArrowItem::MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) {
     m_hitBody.reset();
     if (nHandle == 1) {
         m_ptStart = {x, y};
@@ -42,15 +42,15 @@ void CArrowItem::MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) {
     }
 }
 
-void CArrowItem::Draw(IPainter& painter) {
+void ArrowItem::Draw(IPainter& painter) {
     const uint32_t argb = m_bTracking ? kTrackingOutlineArgb : ItemArgb();
     // The head is measured in line widths: it grows with the line.
     painter.DrawArrow(m_ptStart, m_ptEnd, argb, kLineWidth * Scale(), kHeadHeight, kHeadWidth);
 }
 
-void CArrowItem::DrawTracking(IPainter& /*painter*/) {}
+void ArrowItem::DrawTracking(IPainter& /*painter*/) {}
 
-void CArrowItem::GetOutline(ItemOutline& outline) const {
+void ArrowItem::GetOutline(ItemOutline& outline) const {
     // The head is the widest part; its tip's join may reach past the end point by about a line
     // width, which the band's reach around the end covers too.
     const float width = kLineWidth * Scale();
@@ -60,6 +60,6 @@ void CArrowItem::GetOutline(ItemOutline& outline) const {
     AddHandleBands(outline.bands);
 }
 
-std::unique_ptr<CCanvasItem> CArrowItemFactory::CreateItem(CCanvasPanel* pPanel) {
-    return std::make_unique<CArrowItem>(pPanel);
+std::unique_ptr<CanvasItem> ArrowItemFactory::CreateItem(Canvas* pPanel) {
+    return std::make_unique<ArrowItem>(pPanel);
 }

@@ -6,7 +6,7 @@
 #include "canvas/body_geometry.h"
 #include "canvas/canvas_item.h"
 
-class CArrowItem : public CCanvasItem {
+class ArrowItem : public CanvasItem {
 public:
     // Drawing: a 1.75 line with a filled head 4 line widths long and wide.
     static constexpr float kLineWidth = 1.75f;
@@ -15,7 +15,7 @@ public:
     // The body is the line widened by a pen this wide.
     static constexpr float kBodyWidth = 7.0f;
 
-    explicit CArrowItem(CCanvasPanel* pPanel);
+    explicit ArrowItem(Canvas* pPanel);
 
     CanvasItemKind GetKind() const override { return CanvasItemKind::Arrow; }
     void GetHandlePoint(int nHandle, Point& pt) const override;
@@ -32,11 +32,11 @@ public:
 
 private:
     // Built on the first body test, dropped whenever the points move.
-    std::optional<CWideSegment> m_hitBody;
+    std::optional<WideSegment> m_hitBody;
 };
 
-class CArrowItemFactory : public CCrossCursorFactory {
+class ArrowItemFactory : public CrossCursorFactory {
 public:
-    using CCrossCursorFactory::CCrossCursorFactory;
-    std::unique_ptr<CCanvasItem> CreateItem(CCanvasPanel* pPanel) override;
+    using CrossCursorFactory::CrossCursorFactory;
+    std::unique_ptr<CanvasItem> CreateItem(Canvas* pPanel) override;
 };

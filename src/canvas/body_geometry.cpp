@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdint>
 
-CWideSegment::CWideSegment(Point from, Point to, float width)
+WideSegment::WideSegment(Point from, Point to, float width)
     : m_from(from),
       m_dx(static_cast<double>(to.x) - from.x),
       m_dy(static_cast<double>(to.y) - from.y),
@@ -13,7 +13,7 @@ CWideSegment::CWideSegment(Point from, Point to, float width)
     m_crossLimit = half * half * m_lengthSquared;
 }
 
-bool CWideSegment::Contains(Point p) const {
+bool WideSegment::Contains(Point p) const {
     if (m_lengthSquared == 0.0) {
         return false;
     }
@@ -29,7 +29,7 @@ bool CWideSegment::Contains(Point p) const {
     return cross * cross <= m_crossLimit;
 }
 
-CEvenOddPolygon::CEvenOddPolygon(std::span<const Point> points) {
+EvenOddPolygon::EvenOddPolygon(std::span<const Point> points) {
     if (points.empty()) {
         return;
     }
@@ -43,7 +43,7 @@ CEvenOddPolygon::CEvenOddPolygon(std::span<const Point> points) {
     m_bounds = bounds;
 }
 
-bool CEvenOddPolygon::Contains(std::span<const Point> points, Point p) const {
+bool EvenOddPolygon::Contains(std::span<const Point> points, Point p) const {
     if (points.size() < 3 || p.x < m_bounds.left || p.x > m_bounds.right || p.y < m_bounds.top ||
         p.y > m_bounds.bottom) {
         return false;

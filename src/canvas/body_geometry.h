@@ -8,9 +8,9 @@
 
 // A line segment widened by a pen with flat ends: the points within half the pen width of the
 // line, between the perpendiculars through its two ends. A segment of no length covers nothing.
-class CWideSegment {
+class WideSegment {
 public:
-    CWideSegment(Point from, Point to, float width);
+    WideSegment(Point from, Point to, float width);
 
     bool Contains(Point p) const;
 
@@ -28,9 +28,9 @@ private:
 // edge count as outside, so a polygon that encloses no area (a straight stroke drawn there and
 // back) contains nothing. The polygon keeps only the box around the points; the points are
 // passed again to every test, so a stale polygon can answer wrongly but never read freed memory.
-class CEvenOddPolygon {
+class EvenOddPolygon {
 public:
-    explicit CEvenOddPolygon(std::span<const Point> points);
+    explicit EvenOddPolygon(std::span<const Point> points);
 
     // `points` must be those the polygon was made from.
     bool Contains(std::span<const Point> points, Point p) const;

@@ -28,8 +28,8 @@ struct ComposedPixels {
 // the bitmap keeps what it held (cleared: transparent black). False when GDI+ fails, and when a
 // redaction's box does not hold its colour alone in the composed pixels (its fill failed):
 // then what was composed must not leave the program.
-bool ComposeInto(CCanvasPanel& panel, Gdiplus::Bitmap& bitmap, const ComposedPixels& pixels,
-                 Point origin, const Rect& area) {
+bool ComposeInto(Canvas& panel, Gdiplus::Bitmap& bitmap, const ComposedPixels& pixels, Point origin,
+                 const Rect& area) {
     const ICanvasPicture* picture = panel.GetPicture();
     if (picture == nullptr) {
         return false;
@@ -44,7 +44,7 @@ bool ComposeInto(CCanvasPanel& panel, Gdiplus::Bitmap& bitmap, const ComposedPix
         Gdiplus::Rect(clip.left - origin.x, clip.top - origin.y, clip.Width(), clip.Height()));
     graphics.TranslateTransform(static_cast<float>(-origin.x), static_cast<float>(-origin.y));
     const RasterTarget target{&bitmap, origin, clip};
-    CGdiplusPainter painter(graphics, true, target);
+    GdiplusPainter painter(graphics, true, target);
     // A GDI+ fill reports nothing to its caller: the pixels it left are the only answer.
     const RedactionCheck boxHolds = [&](const Rect& box, uint32_t argb) {
         graphics.Flush(Gdiplus::FlushIntentionSync);
@@ -68,9 +68,9 @@ bool ComposeInto(CCanvasPanel& panel, Gdiplus::Bitmap& bitmap, const ComposedPix
 }
 
 // A bitmap over memory of its own, so that the composition can read back what it drew.
-class COwnPixelsBitmap final : public Gdiplus::Bitmap {
+class OwnPixelsBitmap final : public Gdiplus::Bitmap {
 public:
-    COwnPixelsBitmap(int width, int height, std::vector<uint32_t>&& pixels)
+    OwnPixelsBitmap(int width, int height, std::vector<uint32_t>&& pixels)
         : Gdiplus::Bitmap(width, height, width * 4, PixelFormat32bppARGB,
                           reinterpret_cast<BYTE*>(pixels.data())),
           m_pixels(std::move(pixels)),
@@ -88,9 +88,9 @@ private:
 // The strips of a JPEG export. An output that lies within the picture's columns is composed in
 // the render cache's compose buffer, whose memory the paints have already touched; a crop that
 // reaches beyond the picture's sides gets a strip buffer of its own, as wide as the output.
-class CExportStrips final : public IExportStrips {
+class ExportStrips final : public IExportStrips {
 public:
-    CExportStrips(CCanvasPanel& panel, CRenderCache& cache, const Rect& output)
+    ExportStrips(Canvas& panel, RenderCache& cache, const Rect& output)
         : m_panel(panel), m_cache(cache) {
         const ICanvasPicture* picture = panel.GetPicture();
         m_nPictureWidth = picture != nullptr ? picture->Width() : 0;
@@ -146,8 +146,8 @@ public:
     }
 
 private:
-    CCanvasPanel& m_panel;
-    CRenderCache& m_cache;
+    Canvas& m_panel;
+    RenderCache& m_cache;
     int m_nPictureWidth = 0;
     int m_nPictureHeight = 0;
     bool m_bInCache = false;
@@ -156,7 +156,7 @@ private:
 
 }  // namespace
 
-bool CStreamJpegSink::Write(const uint8_t* bytes, size_t size) {
+bool StreamJpegSink::Write(const uint8_t* bytes, size_t size) {
     if (m_pStream == nullptr || size > MAXDWORD) {
         return false;
     }
@@ -189,7 +189,7 @@ bool CStreamJpegSink::Write(const uint8_t* bytes, size_t size) {
     return true;
 }
 
-void CStreamJpegSink::Finish() {
+void StreamJpegSink::Finish() {
     if (m_bGrown && m_nSize > m_nPosition) {
         ULARGE_INTEGER end{};
         end.QuadPart = m_nPosition;
@@ -198,7 +198,7 @@ void CStreamJpegSink::Finish() {
     }
 }
 
-bool CFileJpegSink::Write(const uint8_t* bytes, size_t size) {
+bool FileJpegSink::Write(const uint8_t* bytes, size_t size) {
     while (size > 0) {
         const DWORD part = static_cast<DWORD>(std::min<size_t>(size, MAXDWORD));
         DWORD written = 0;
@@ -211,35 +211,35 @@ bool CFileJpegSink::Write(const uint8_t* bytes, size_t size) {
     return true;
 }
 
-bool CCanvasExport::HasOutput() const {
+bool CanvasExport::HasOutput() const {
     Rect output;
     return m_panel.GetExportRect(output) && !output.IsEmpty();
 }
 
-bool CCanvasExport::WriteJpeg(IJpegSink& sink) {
+bool CanvasExport::WriteJpeg(IJpegSink& sink) {
     Rect output;
     if (!m_panel.GetExportRect(output) || output.IsEmpty()) {
         return false;
     }
     trace::Mark("export");
-    CExportStrips strips(m_panel, m_cache, output);
+    ExportStrips strips(m_panel, m_cache, output);
     const bool written = WriteExportJpeg(output, strips, sink) == ExportResult::Written;
     trace::MarkEnd("exported");
     return written;
 }
 
-bool CCanvasExport::SaveToStream(IStream* stream) {
+bool CanvasExport::SaveToStream(IStream* stream) {
     if (stream == nullptr) {
         return false;
     }
-    CStreamJpegSink sink(stream);
+    StreamJpegSink sink(stream);
     const bool written = WriteJpeg(sink);
     // Also after a failure: the caller sees no bytes that were never written.
     sink.Finish();
     return written;
 }
 
-std::unique_ptr<Gdiplus::Bitmap> CCanvasExport::Compose() {
+std::unique_ptr<Gdiplus::Bitmap> CanvasExport::Compose() {
     Rect output;
     const ICanvasPicture* picture = m_panel.GetPicture();
     if (picture == nullptr || !m_panel.GetExportRect(output) || output.IsEmpty()) {
@@ -263,7 +263,7 @@ std::unique_ptr<Gdiplus::Bitmap> CCanvasExport::Compose() {
         std::vector<uint32_t> memory(static_cast<size_t>(output.Width()) *
                                      static_cast<size_t>(output.Height()));
         auto own =
-            std::make_unique<COwnPixelsBitmap>(output.Width(), output.Height(), std::move(memory));
+            std::make_unique<OwnPixelsBitmap>(output.Width(), output.Height(), std::move(memory));
         pixels = own->Pixels();
         bitmap = std::move(own);
     }
@@ -274,7 +274,7 @@ std::unique_ptr<Gdiplus::Bitmap> CCanvasExport::Compose() {
     return bitmap;
 }
 
-bool CCanvasExport::OutputSize(int& width, int& height) const {
+bool CanvasExport::OutputSize(int& width, int& height) const {
     Rect output;
     if (m_panel.GetPicture() == nullptr || !m_panel.GetExportRect(output) || output.IsEmpty()) {
         return false;
@@ -284,7 +284,7 @@ bool CCanvasExport::OutputSize(int& width, int& height) const {
     return true;
 }
 
-bool CCanvasExport::ComposeTo(uint32_t* pixels, int width, int height) {
+bool CanvasExport::ComposeTo(uint32_t* pixels, int width, int height) {
     Rect output;
     if (pixels == nullptr || m_panel.GetPicture() == nullptr || !m_panel.GetExportRect(output) ||
         output.IsEmpty() || output.Width() != width || output.Height() != height) {
@@ -299,7 +299,7 @@ bool CCanvasExport::ComposeTo(uint32_t* pixels, int width, int height) {
            ComposeInto(m_panel, bitmap, composed, output.TopLeft(), output);
 }
 
-win::UniqueBitmap CCanvasExport::CreateComposedBitmap() {
+win::UniqueBitmap CanvasExport::CreateComposedBitmap() {
     HBITMAP dib = nullptr;
     {
         std::unique_ptr<Gdiplus::Bitmap> output = Compose();

@@ -13,14 +13,14 @@
 #include "canvas/jpeg_writer.h"
 #include "win32/handles_win.h"
 
-class CCanvasPanel;
-class CRenderCache;
+class Canvas;
+class RenderCache;
 
 // JPEG bytes into a COM stream at its position. The stream is grown ahead of the bytes, by
 // doubling: a memory stream that grows by each write copies itself each time (Wine's does).
-class CStreamJpegSink final : public IJpegSink {
+class StreamJpegSink final : public IJpegSink {
 public:
-    explicit CStreamJpegSink(IStream* stream) : m_pStream(stream) {}
+    explicit StreamJpegSink(IStream* stream) : m_pStream(stream) {}
     bool Write(const uint8_t* bytes, size_t size) override;
     // Cuts the stream back to the end of the bytes written, where it had been grown beyond it.
     void Finish();
@@ -34,9 +34,9 @@ private:
 };
 
 // JPEG bytes into an open file (or device) at its position.
-class CFileJpegSink final : public IJpegSink {
+class FileJpegSink final : public IJpegSink {
 public:
-    explicit CFileJpegSink(HANDLE file) : m_hFile(file) {}
+    explicit FileJpegSink(HANDLE file) : m_hFile(file) {}
     bool Write(const uint8_t* bytes, size_t size) override;
 
 private:
@@ -48,10 +48,10 @@ private:
 // is composed in strips of the render cache's compose buffer (or of a strip buffer of its own
 // where the crop reaches beyond the picture's sides), each encoded as soon as it is composed:
 // nothing of it shows on the screen, as each paint composes its area afresh.
-class CCanvasExport {
+class CanvasExport {
 public:
     // Both are borrowed for the object's life.
-    CCanvasExport(CCanvasPanel& panel, CRenderCache& cache) : m_panel(panel), m_cache(cache) {}
+    CanvasExport(Canvas& panel, RenderCache& cache) : m_panel(panel), m_cache(cache) {}
 
     // Whether there is a picture to write: a capture and a crop that leaves something of it.
     bool HasOutput() const;
@@ -82,6 +82,6 @@ public:
     win::UniqueBitmap CreateComposedBitmap();
 
 private:
-    CCanvasPanel& m_panel;
-    CRenderCache& m_cache;
+    Canvas& m_panel;
+    RenderCache& m_cache;
 };

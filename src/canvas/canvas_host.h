@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
-class CCanvasItemFactory;
+class CanvasItemFactory;
 
 class ICanvasHost {
 public:
     // The factory of the tool the user picked, or null. Not owned by the caller.
-    virtual CCanvasItemFactory* GetCurrentFactory() = 0;
+    virtual CanvasItemFactory* GetCurrentFactory() = 0;
     // The drawing color of the color panel, a COLORREF.
     virtual uint32_t GetCurrentColor() = 0;
 

@@ -14,37 +14,37 @@ constexpr int kHandleReach = 3;
 
 }  // namespace
 
-CCanvasItem::CCanvasItem(CCanvasPanel* pPanel) : m_pPanel(pPanel) {}
+CanvasItem::CanvasItem(Canvas* pPanel) : m_pPanel(pPanel) {}
 
-float CCanvasItem::Scale() const {
+float CanvasItem::Scale() const {
     const ICanvasPicture* picture = m_pPanel != nullptr ? m_pPanel->GetPicture() : nullptr;
     return picture != nullptr ? picture->Scale() : 1.0f;
 }
 
-int CCanvasItem::ScaledPixels(int pixels) const {
+int CanvasItem::ScaledPixels(int pixels) const {
     return static_cast<int>(std::lround(static_cast<float>(pixels) * Scale()));
 }
 
-int CCanvasItem::GetHandleCount() const {
+int CanvasItem::GetHandleCount() const {
     return m_nHandleCount;
 }
 
-void CCanvasItem::GetHandlePoint(int /*nHandle*/, Point& pt) const {
+void CanvasItem::GetHandlePoint(int /*nHandle*/, Point& pt) const {
     pt = {0, 0};
 }
 
-void CCanvasItem::GetHandleRect(int nHandle, Rect& rc) const {
+void CanvasItem::GetHandleRect(int nHandle, Rect& rc) const {
     Point pt{0, 0};
     GetHandlePoint(nHandle, pt);
     const int reach = ScaledPixels(kHandleReach);
     rc = {pt.x - reach, pt.y - reach, pt.x + reach + 1, pt.y + reach + 1};
 }
 
-CanvasCursor CCanvasItem::GetHandleCursor(int /*nHandle*/) const {
+CanvasCursor CanvasItem::GetHandleCursor(int /*nHandle*/) const {
     return CanvasCursor::None;
 }
 
-void CCanvasItem::DrawHandles(IPainter& painter) {
+void CanvasItem::DrawHandles(IPainter& painter) {
     if (!m_bSelected) {
         return;
     }
@@ -55,7 +55,7 @@ void CCanvasItem::DrawHandles(IPainter& painter) {
     }
 }
 
-int CCanvasItem::HitTest(int x, int y) {
+int CanvasItem::HitTest(int x, int y) {
     if (m_bSelected) {
         for (int n = 1; n <= GetHandleCount(); ++n) {
             Rect rc;
@@ -68,19 +68,19 @@ int CCanvasItem::HitTest(int x, int y) {
     return IsOnItem(x, y) ? kHitBody : kHitNothing;
 }
 
-bool CCanvasItem::IsOnItem(int /*x*/, int /*y*/) {
+bool CanvasItem::IsOnItem(int /*x*/, int /*y*/) {
     return false;
 }
 
-void CCanvasItem::Move(int /*dx*/, int /*dy*/, int /*dxWnd*/, int /*dyWnd*/) {}
+void CanvasItem::Move(int /*dx*/, int /*dy*/, int /*dxWnd*/, int /*dyWnd*/) {}
 
-void CCanvasItem::MoveHandle(int /*x*/, int /*y*/, int /*xWnd*/, int /*yWnd*/, int /*nHandle*/) {}
+void CanvasItem::MoveHandle(int /*x*/, int /*y*/, int /*xWnd*/, int /*yWnd*/, int /*nHandle*/) {}
 
-void CCanvasItem::BeginEdit() {}
+void CanvasItem::BeginEdit() {}
 
-void CCanvasItem::EndEdit() {}
+void CanvasItem::EndEdit() {}
 
-void CCanvasItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
+void CanvasItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
     m_bTracking = true;
     m_ptStart = pt;
     m_ptEnd = pt;
@@ -88,12 +88,12 @@ void CCanvasItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
     m_ptEndWnd = ptWnd;
 }
 
-void CCanvasItem::GetOutline(ItemOutline& outline) const {
+void CanvasItem::GetOutline(ItemOutline& outline) const {
     outline.bands.push_back(InflateRect(GetRect(), ScaledPixels(kDragMargin)));
     AddHandleBands(outline.bands);
 }
 
-void CCanvasItem::AddHandleBands(std::vector<Rect>& bands) const {
+void CanvasItem::AddHandleBands(std::vector<Rect>& bands) const {
     if (!m_bSelected) {
         return;
     }
@@ -104,7 +104,7 @@ void CCanvasItem::AddHandleBands(std::vector<Rect>& bands) const {
     }
 }
 
-void CCanvasItem::OnMouseMove(const Point& ptWnd, const Point& pt) {
+void CanvasItem::OnMouseMove(const Point& ptWnd, const Point& pt) {
     if (!m_bTracking) {
         return;
     }
@@ -124,7 +124,7 @@ void CCanvasItem::OnMouseMove(const Point& ptWnd, const Point& pt) {
     }
 }
 
-void CCanvasItem::OnLButtonUp(const Point& /*ptWnd*/, const Point& /*pt*/) {
+void CanvasItem::OnLButtonUp(const Point& /*ptWnd*/, const Point& /*pt*/) {
     if (!m_bTracking) {
         return;
     }
@@ -138,23 +138,23 @@ void CCanvasItem::OnLButtonUp(const Point& /*ptWnd*/, const Point& /*pt*/) {
     m_pPanel->UpdateNow();
 }
 
-void CCanvasItem::OnLButtonDblClk(const Point& /*ptWnd*/, const Point& /*pt*/) {}
+void CanvasItem::OnLButtonDblClk(const Point& /*ptWnd*/, const Point& /*pt*/) {}
 
-void CCanvasItem::UpdateWndCoords(float zoomX, float zoomY, int scrollX, int scrollY) {
+void CanvasItem::UpdateWndCoords(float zoomX, float zoomY, int scrollX, int scrollY) {
     const ViewTransform view(zoomX, zoomY, scrollX, scrollY);
     m_ptStartWnd = view.ToSurface(m_ptStart);
     m_ptEndWnd = view.ToSurface(m_ptEnd);
 }
 
-void CCanvasItem::OffsetPoints(int dx, int dy, int dxWnd, int dyWnd) {
+void CanvasItem::OffsetPoints(int dx, int dy, int dxWnd, int dyWnd) {
     m_ptStart = OffsetPoint(m_ptStart, dx, dy);
     m_ptEnd = OffsetPoint(m_ptEnd, dx, dy);
     m_ptStartWnd = OffsetPoint(m_ptStartWnd, dxWnd, dyWnd);
     m_ptEndWnd = OffsetPoint(m_ptEndWnd, dxWnd, dyWnd);
 }
 
-void CCanvasItemFactory::OnMouseMove(int /*xWnd*/, int /*yWnd*/, int /*x*/, int /*y*/) {}
+void CanvasItemFactory::OnMouseMove(int /*xWnd*/, int /*yWnd*/, int /*x*/, int /*y*/) {}
 
-void CCrossCursorFactory::OnMouseMove(int /*xWnd*/, int /*yWnd*/, int /*x*/, int /*y*/) {
+void CrossCursorFactory::OnMouseMove(int /*xWnd*/, int /*yWnd*/, int /*x*/, int /*y*/) {
     m_pPanel->SetCursor(CanvasCursor::Cross);
 }

@@ -14,7 +14,7 @@
 #include "canvas/item_outline.h"
 #include "canvas/painter.h"
 
-class CCanvasPanel;
+class Canvas;
 
 // What an item is, for the panel and the pointer tool, which treat crop and pointer items apart.
 enum class CanvasItemKind { Arrow, Crop, Highlight, Pen, Pointer, Redact, Step, Text };
@@ -31,12 +31,12 @@ inline constexpr uint32_t kDefaultItemColor = 0x000000FF;  // red, as a COLORREF
 inline constexpr int kHitBody = 0;
 inline constexpr int kHitNothing = -1;
 
-class CCanvasItem {
+class CanvasItem {
 public:
-    explicit CCanvasItem(CCanvasPanel* pPanel);
-    virtual ~CCanvasItem() = default;
-    CCanvasItem(const CCanvasItem&) = delete;
-    CCanvasItem& operator=(const CCanvasItem&) = delete;
+    explicit CanvasItem(Canvas* pPanel);
+    virtual ~CanvasItem() = default;
+    CanvasItem(const CanvasItem&) = delete;
+    CanvasItem& operator=(const CanvasItem&) = delete;
 
     virtual CanvasItemKind GetKind() const = 0;
     bool IsCrop() const { return GetKind() == CanvasItemKind::Crop; }
@@ -90,7 +90,7 @@ public:
     Point m_ptEnd;
     Point m_ptStartWnd;
     Point m_ptEndWnd;
-    CCanvasPanel* m_pPanel;  // not owned
+    Canvas* m_pPanel;  // not owned
     uint32_t m_crColor = kDefaultItemColor;
     bool m_bInvalidateOnDrag = false;
 
@@ -111,25 +111,25 @@ protected:
     uint32_t ItemArgb() const { return ColorRefToArgb(m_crColor); }
 };
 
-class CCanvasItemFactory {
+class CanvasItemFactory {
 public:
-    explicit CCanvasItemFactory(CCanvasPanel* pPanel) : m_pPanel(pPanel) {}
-    virtual ~CCanvasItemFactory() = default;
-    CCanvasItemFactory(const CCanvasItemFactory&) = delete;
-    CCanvasItemFactory& operator=(const CCanvasItemFactory&) = delete;
+    explicit CanvasItemFactory(Canvas* pPanel) : m_pPanel(pPanel) {}
+    virtual ~CanvasItemFactory() = default;
+    CanvasItemFactory(const CanvasItemFactory&) = delete;
+    CanvasItemFactory& operator=(const CanvasItemFactory&) = delete;
 
     // Sets the tool's cursor while the mouse moves over the surface.
     virtual void OnMouseMove(int xWnd, int yWnd, int x, int y);
-    virtual std::unique_ptr<CCanvasItem> CreateItem(CCanvasPanel* pPanel) = 0;
+    virtual std::unique_ptr<CanvasItem> CreateItem(Canvas* pPanel) = 0;
 
-    CCanvasPanel* m_pPanel;  // not owned
+    Canvas* m_pPanel;  // not owned
     // The item being drawn with this tool until the panel commits it.
-    std::unique_ptr<CCanvasItem> m_pCurrent;
+    std::unique_ptr<CanvasItem> m_pCurrent;
 };
 
 // The factories whose tools show the cross cursor.
-class CCrossCursorFactory : public CCanvasItemFactory {
+class CrossCursorFactory : public CanvasItemFactory {
 public:
-    using CCanvasItemFactory::CCanvasItemFactory;
+    using CanvasItemFactory::CanvasItemFactory;
     void OnMouseMove(int xWnd, int yWnd, int x, int y) override;
 };

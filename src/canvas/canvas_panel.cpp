@@ -30,8 +30,8 @@ int StripOverlap(const ViewTransform& view) {
 
 // Destroys every item, first element first. The list is emptied before any item goes, so
 // nothing an item does while it is destroyed can reach a half-destroyed list.
-void DestroyFromFront(CCanvasPanel::ItemList& list) {
-    CCanvasPanel::ItemList doomed;
+void DestroyFromFront(Canvas::ItemList& list) {
+    Canvas::ItemList doomed;
     doomed.swap(list);
     for (auto& item : doomed) {
         item.reset();
@@ -44,10 +44,10 @@ int ClampToInt(int64_t value) {
 
 }  // namespace
 
-CCanvasPanel::CCanvasPanel(ICanvasSurface* pSurface, ICanvasHost* pEditor)
+Canvas::Canvas(ICanvasSurface* pSurface, ICanvasHost* pEditor)
     : m_pSurface(pSurface), m_pEditor(pEditor) {}
 
-CCanvasPanel::~CCanvasPanel() {
+Canvas::~Canvas() {
     if (m_pSurfaceEvents != nullptr) {
         m_pSurfaceEvents->Unadvise(this);
     }
@@ -61,8 +61,8 @@ CCanvasPanel::~CCanvasPanel() {
     DestroyHistory(m_redo);
 }
 
-void CCanvasPanel::Connect(CNotifier<CDarwingStaticEvents>* pSurfaceEvents,
-                           CNotifier<CSnapwickDlgEvents>* pEditorEvents) {
+void Canvas::Connect(Notifier<DrawingSurfaceEvents>* pSurfaceEvents,
+                     Notifier<EditorEvents>* pEditorEvents) {
     if (pSurfaceEvents != nullptr) {
         pSurfaceEvents->Advise(this);
         m_pSurfaceEvents = pSurfaceEvents;
@@ -75,7 +75,7 @@ void CCanvasPanel::Connect(CNotifier<CDarwingStaticEvents>* pSurfaceEvents,
 
 // --- Operations of the editor ---
 
-void CCanvasPanel::SetImage(std::unique_ptr<ICanvasPicture> pPicture) {
+void Canvas::SetImage(std::unique_ptr<ICanvasPicture> pPicture) {
     m_pPicture = std::move(pPicture);
     m_pCrop = nullptr;
     m_pSelected = nullptr;
@@ -86,7 +86,7 @@ void CCanvasPanel::SetImage(std::unique_ptr<ICanvasPicture> pPicture) {
     InvalidateAll(true);
 }
 
-void CCanvasPanel::SetZoom(float zoomX, float zoomY) {
+void Canvas::SetZoom(float zoomX, float zoomY) {
     m_fZoomX = zoomX;
     m_fZoomY = zoomY;
     m_nScrollX = 0;
@@ -95,7 +95,7 @@ void CCanvasPanel::SetZoom(float zoomX, float zoomY) {
     InvalidateAll(true);
 }
 
-void CCanvasPanel::Undo() {
+void Canvas::Undo() {
     if (m_done.empty()) {
         return;
     }
@@ -115,7 +115,7 @@ void CCanvasPanel::Undo() {
     UpdateNow();
 }
 
-void CCanvasPanel::Redo() {
+void Canvas::Redo() {
     if (m_redo.empty()) {
         return;
     }
@@ -137,7 +137,7 @@ void CCanvasPanel::Redo() {
     UpdateNow();
 }
 
-void CCanvasPanel::DeleteSelected() {
+void Canvas::DeleteSelected() {
     if (m_pSelected == nullptr) {
         return;
     }
@@ -162,14 +162,14 @@ void CCanvasPanel::DeleteSelected() {
     UpdateNow();
 }
 
-CCanvasItem* CCanvasPanel::CropAfter(const HistoryStep& step) {
+CanvasItem* Canvas::CropAfter(const HistoryStep& step) {
     if (step.deletion) {
         return step.pCropBefore == step.pItem ? nullptr : step.pCropBefore;
     }
     return step.pItem->IsCrop() ? step.pItem : step.pCropBefore;
 }
 
-void CCanvasPanel::TakeOut(HistoryStep& step) {
+void Canvas::TakeOut(HistoryStep& step) {
     const auto it = std::find_if(m_items.begin(), m_items.end(),
                                  [&step](const auto& item) { return item.get() == step.pItem; });
     if (it == m_items.end()) {
@@ -185,7 +185,7 @@ void CCanvasPanel::TakeOut(HistoryStep& step) {
     m_items.erase(it);
 }
 
-void CCanvasPanel::PutBack(HistoryStep& step) {
+void Canvas::PutBack(HistoryStep& step) {
     if (!step.pHeld) {
         return;
     }
@@ -193,7 +193,7 @@ void CCanvasPanel::PutBack(HistoryStep& step) {
     m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(index), std::move(step.pHeld));
 }
 
-void CCanvasPanel::DestroyHistory(History& history) {
+void Canvas::DestroyHistory(History& history) {
     History doomed;
     doomed.swap(history);
     for (HistoryStep& step : doomed) {
@@ -201,24 +201,24 @@ void CCanvasPanel::DestroyHistory(History& history) {
     }
 }
 
-int CCanvasPanel::NextStepNumber() const {
+int Canvas::NextStepNumber() const {
     return 1 + static_cast<int>(std::count_if(m_items.begin(), m_items.end(), [](const auto& item) {
                return item->GetKind() == CanvasItemKind::Step;
            }));
 }
 
-void CCanvasPanel::Renumber() {
+void Canvas::Renumber() {
     int number = 0;
     for (const auto& item : m_items) {
         if (item->GetKind() == CanvasItemKind::Step) {
-            static_cast<CStepItem&>(*item).m_nNumber = ++number;
+            static_cast<StepItem&>(*item).m_nNumber = ++number;
         }
     }
 }
 
 // --- Composition ---
 
-bool CCanvasPanel::GetExportRect(Rect& rc) const {
+bool Canvas::GetExportRect(Rect& rc) const {
     if (!m_pPicture) {
         return false;
     }
@@ -227,7 +227,7 @@ bool CCanvasPanel::GetExportRect(Rect& rc) const {
     return true;
 }
 
-bool CCanvasPanel::DrawExportScene(IPainter& painter, const RedactionCheck& check) {
+bool Canvas::DrawExportScene(IPainter& painter, const RedactionCheck& check) {
     Rect rc;
     if (!GetExportRect(rc)) {
         return false;
@@ -257,11 +257,11 @@ bool CCanvasPanel::DrawExportScene(IPainter& painter, const RedactionCheck& chec
     return true;
 }
 
-ViewTransform CCanvasPanel::GetTransform() const {
+ViewTransform Canvas::GetTransform() const {
     return ViewTransform(m_fZoomX, m_fZoomY, m_nScrollX, m_nScrollY);
 }
 
-Rect CCanvasPanel::PaintArea(const Rect& update) const {
+Rect Canvas::PaintArea(const Rect& update) const {
     if (!m_pPicture) {
         return {};
     }
@@ -277,7 +277,7 @@ Rect CCanvasPanel::PaintArea(const Rect& update) const {
     return IntersectRect(area, {0, 0, m_pPicture->Width(), m_pPicture->Height()});
 }
 
-void CCanvasPanel::Render(const Rect& update, ICanvasComposer& composer) {
+void Canvas::Render(const Rect& update, ICanvasComposer& composer) {
     if (!m_pPicture) {
         return;
     }
@@ -307,8 +307,8 @@ void CCanvasPanel::Render(const Rect& update, ICanvasComposer& composer) {
     }
 }
 
-void CCanvasPanel::RenderPart(const Rect& update, ICanvasComposer& composer,
-                              const std::vector<Rect>& outlines) {
+void Canvas::RenderPart(const Rect& update, ICanvasComposer& composer,
+                        const std::vector<Rect>& outlines) {
     const Rect area = PaintArea(update);
     if (area.IsEmpty()) {
         return;
@@ -340,19 +340,19 @@ void CCanvasPanel::RenderPart(const Rect& update, ICanvasComposer& composer,
     }
 }
 
-bool CCanvasPanel::HasScreenItems() const {
+bool Canvas::HasScreenItems() const {
     for (const auto& item : m_items) {
         if (!item->IsCrop()) {
             return true;
         }
     }
-    const CCanvasItemFactory* factory = CurrentFactory();
+    const CanvasItemFactory* factory = CurrentFactory();
     return (factory != nullptr && factory->m_pCurrent && factory->m_pCurrent->m_bTracking) ||
            m_pCrop != nullptr || m_pSelected != nullptr;
 }
 
-void CCanvasPanel::DrawScreenItems(IPainter& painter, const Rect& area,
-                                   const std::vector<Rect>& outlines) {
+void Canvas::DrawScreenItems(IPainter& painter, const Rect& area,
+                             const std::vector<Rect>& outlines) {
     for (const bool redactions : {true, false}) {
         for (size_t i = 0; i < m_items.size(); ++i) {
             if (!m_items[i]->IsCrop() && m_items[i]->IsRedaction() == redactions &&
@@ -363,7 +363,7 @@ void CCanvasPanel::DrawScreenItems(IPainter& painter, const Rect& area,
     }
     // Only a shape still being dragged: a tool's item that ended without extent is not on the
     // picture (a crop click would otherwise shade the whole picture).
-    if (CCanvasItemFactory* factory = CurrentFactory()) {
+    if (CanvasItemFactory* factory = CurrentFactory()) {
         if (factory->m_pCurrent && factory->m_pCurrent->m_bTracking) {
             factory->m_pCurrent->Draw(painter);
         }
@@ -378,11 +378,11 @@ void CCanvasPanel::DrawScreenItems(IPainter& painter, const Rect& area,
 
 // --- Operations of the items ---
 
-void CCanvasPanel::AddItem(CCanvasItem* pItem) {
+void Canvas::AddItem(CanvasItem* pItem) {
     if (pItem == nullptr || pItem->IsPointer()) {
         return;
     }
-    CCanvasItemFactory* factory = CurrentFactory();
+    CanvasItemFactory* factory = CurrentFactory();
     if (factory == nullptr || factory->m_pCurrent.get() != pItem) {
         return;
     }
@@ -397,7 +397,7 @@ void CCanvasPanel::AddItem(CCanvasItem* pItem) {
     Renumber();
 }
 
-void CCanvasPanel::DrawItemTracking(CCanvasItem* pItem) {
+void Canvas::DrawItemTracking(CanvasItem* pItem) {
     if (m_pSurface == nullptr || pItem == nullptr) {
         return;
     }
@@ -406,7 +406,7 @@ void CCanvasPanel::DrawItemTracking(CCanvasItem* pItem) {
     }
 }
 
-void CCanvasPanel::SelectItem(CCanvasItem* pItem) {
+void Canvas::SelectItem(CanvasItem* pItem) {
     if (m_pSelected != nullptr) {
         m_pSelected->m_bSelected = false;
     }
@@ -416,18 +416,18 @@ void CCanvasPanel::SelectItem(CCanvasItem* pItem) {
     }
 }
 
-bool CCanvasPanel::IsCommitted(const CCanvasItem* pItem) const {
+bool Canvas::IsCommitted(const CanvasItem* pItem) const {
     return std::any_of(m_items.begin(), m_items.end(),
                        [pItem](const auto& item) { return item.get() == pItem; });
 }
 
-void CCanvasPanel::InvalidateRect(const Rect& rcWnd, bool erase) {
+void Canvas::InvalidateRect(const Rect& rcWnd, bool erase) {
     if (m_pSurface != nullptr) {
         m_pSurface->Invalidate(rcWnd, erase);
     }
 }
 
-void CCanvasPanel::InvalidateChange(const ItemOutline& before, const ItemOutline& after) {
+void Canvas::InvalidateChange(const ItemOutline& before, const ItemOutline& after) {
     if (m_pSurface == nullptr) {
         return;
     }
@@ -443,7 +443,7 @@ void CCanvasPanel::InvalidateChange(const ItemOutline& before, const ItemOutline
     }
 }
 
-Rect CCanvasPanel::SurfaceArea(const Rect& rc) const {
+Rect Canvas::SurfaceArea(const Rect& rc) const {
     if (rc.IsEmpty()) {
         return {};
     }
@@ -463,19 +463,19 @@ Rect CCanvasPanel::SurfaceArea(const Rect& rc) const {
             static_cast<int>(std::ceil(whole(std::max(top, bottom)))) + margin};
 }
 
-void CCanvasPanel::InvalidateAll(bool erase) {
+void Canvas::InvalidateAll(bool erase) {
     if (m_pSurface != nullptr) {
         m_pSurface->InvalidateAll(erase);
     }
 }
 
-void CCanvasPanel::UpdateNow() {
+void Canvas::UpdateNow() {
     if (m_pSurface != nullptr) {
         m_pSurface->UpdateNow();
     }
 }
 
-void CCanvasPanel::SetCursor(CanvasCursor cursor) {
+void Canvas::SetCursor(CanvasCursor cursor) {
     if (m_pSurface != nullptr) {
         m_pSurface->SetCursor(cursor);
     }
@@ -483,22 +483,22 @@ void CCanvasPanel::SetCursor(CanvasCursor cursor) {
 
 // --- Events ---
 
-CCanvasItemFactory* CCanvasPanel::CurrentFactory() const {
+CanvasItemFactory* Canvas::CurrentFactory() const {
     return m_pEditor != nullptr ? m_pEditor->GetCurrentFactory() : nullptr;
 }
 
-uint32_t CCanvasPanel::CurrentColor() const {
+uint32_t Canvas::CurrentColor() const {
     return m_pEditor != nullptr ? m_pEditor->GetCurrentColor() : kDefaultItemColor;
 }
 
-void CCanvasPanel::EndEditAll() {
+void Canvas::EndEditAll() {
     // By index: ending an edit must not be able to invalidate the walk.
     for (size_t i = 0; i < m_items.size(); ++i) {
         m_items[i]->EndEdit();
     }
 }
 
-void CCanvasPanel::RefreshWndCoords() {
+void Canvas::RefreshWndCoords() {
     for (const auto& item : m_items) {
         item->UpdateWndCoords(m_fZoomX, m_fZoomY, m_nScrollX, m_nScrollY);
     }
@@ -512,14 +512,13 @@ void CCanvasPanel::RefreshWndCoords() {
     }
 }
 
-void CCanvasPanel::OnPaint(CDrawingStatic* /*sender*/, const Rect& update,
-                           ICanvasComposer& composer) {
+void Canvas::OnPaint(DrawingSurface* /*sender*/, const Rect& update, ICanvasComposer& composer) {
     Render(update, composer);
 }
 
-void CCanvasPanel::OnLButtonDown(uint32_t /*flags*/, const Point& point) {
+void Canvas::OnLButtonDown(uint32_t /*flags*/, const Point& point) {
     EndEditAll();
-    CCanvasItemFactory* factory = CurrentFactory();
+    CanvasItemFactory* factory = CurrentFactory();
     if (factory == nullptr) {
         return;
     }
@@ -530,50 +529,50 @@ void CCanvasPanel::OnLButtonDown(uint32_t /*flags*/, const Point& point) {
             return;
         }
     }
-    CCanvasItem* pItem = factory->m_pCurrent.get();
+    CanvasItem* pItem = factory->m_pCurrent.get();
     pItem->m_crColor = CurrentColor();
     pItem->OnLButtonDown(point, pt);
 }
 
-void CCanvasPanel::OnLButtonUp(uint32_t /*flags*/, const Point& point) {
-    CCanvasItemFactory* factory = CurrentFactory();
+void Canvas::OnLButtonUp(uint32_t /*flags*/, const Point& point) {
+    CanvasItemFactory* factory = CurrentFactory();
     if (factory == nullptr) {
         return;
     }
     const Point pt = GetTransform().ToPicture(point);
     // The item may commit itself and pass to the panel during the call; it stays alive.
-    if (CCanvasItem* pItem = factory->m_pCurrent.get()) {
+    if (CanvasItem* pItem = factory->m_pCurrent.get()) {
         pItem->m_crColor = CurrentColor();
         pItem->OnLButtonUp(point, pt);
     }
 }
 
-void CCanvasPanel::OnMouseMove(uint32_t /*flags*/, const Point& point) {
-    CCanvasItemFactory* factory = CurrentFactory();
+void Canvas::OnMouseMove(uint32_t /*flags*/, const Point& point) {
+    CanvasItemFactory* factory = CurrentFactory();
     if (factory == nullptr) {
         return;
     }
     const Point pt = GetTransform().ToPicture(point);
     factory->OnMouseMove(point.x, point.y, pt.x, pt.y);
-    if (CCanvasItem* pItem = factory->m_pCurrent.get()) {
+    if (CanvasItem* pItem = factory->m_pCurrent.get()) {
         pItem->m_crColor = CurrentColor();
         pItem->OnMouseMove(point, pt);
     }
 }
 
-void CCanvasPanel::OnLButtonDblClk(uint32_t /*flags*/, const Point& point) {
+void Canvas::OnLButtonDblClk(uint32_t /*flags*/, const Point& point) {
     EndEditAll();
-    CCanvasItemFactory* factory = CurrentFactory();
+    CanvasItemFactory* factory = CurrentFactory();
     if (factory == nullptr) {
         return;
     }
     const Point pt = GetTransform().ToPicture(point);
-    if (CCanvasItem* pItem = factory->m_pCurrent.get()) {
+    if (CanvasItem* pItem = factory->m_pCurrent.get()) {
         pItem->OnLButtonDblClk(point, pt);
     }
 }
 
-void CCanvasPanel::OnRButtonUp(uint32_t /*flags*/, const Point& point) {
+void Canvas::OnRButtonUp(uint32_t /*flags*/, const Point& point) {
     EndEditAll();
     const Point pt = GetTransform().ToPicture(point);
     for (const auto& item : m_items) {
@@ -589,13 +588,13 @@ void CCanvasPanel::OnRButtonUp(uint32_t /*flags*/, const Point& point) {
     }
 }
 
-void CCanvasPanel::OnHScroll(CSnapwickDlg* /*sender*/, int position) {
+void Canvas::OnHScroll(EditorWindow* /*sender*/, int position) {
     m_nScrollX = position;
     RefreshWndCoords();
     InvalidateAll(true);
 }
 
-void CCanvasPanel::OnVScroll(CSnapwickDlg* /*sender*/, int position) {
+void Canvas::OnVScroll(EditorWindow* /*sender*/, int position) {
     m_nScrollY = position;
     RefreshWndCoords();
     InvalidateAll(true);

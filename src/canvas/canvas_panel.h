@@ -24,20 +24,20 @@
 // composition reaches) hold its colour and nothing else.
 using RedactionCheck = std::function<bool(const Rect& box, uint32_t argb)>;
 
-class CCanvasPanel : public CDarwingStaticEvents, public CSnapwickDlgEvents {
+class Canvas : public DrawingSurfaceEvents, public EditorEvents {
 public:
-    using ItemList = std::vector<std::unique_ptr<CCanvasItem>>;
+    using ItemList = std::vector<std::unique_ptr<CanvasItem>>;
 
     // Neither the surface nor the editor is owned; either may be null (nothing is then
     // painted, invalidated or read).
-    CCanvasPanel(ICanvasSurface* pSurface, ICanvasHost* pEditor);
-    virtual ~CCanvasPanel();
-    CCanvasPanel(const CCanvasPanel&) = delete;
-    CCanvasPanel& operator=(const CCanvasPanel&) = delete;
+    Canvas(ICanvasSurface* pSurface, ICanvasHost* pEditor);
+    virtual ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
 
     // Listens to the surface's and the editor's events until the panel is destroyed.
-    void Connect(CNotifier<CDarwingStaticEvents>* pSurfaceEvents,
-                 CNotifier<CSnapwickDlgEvents>* pEditorEvents);
+    void Connect(Notifier<DrawingSurfaceEvents>* pSurfaceEvents,
+                 Notifier<EditorEvents>* pEditorEvents);
 
     // Operations of the editor.
     // A new capture: the old picture, every item and the redo history go.
@@ -73,11 +73,11 @@ public:
     // Commits the current tool's item: the panel takes it from the tool, appends and selects
     // it, and forgets what could be redone. Pointer items and items the current tool does not
     // hold are ignored.
-    void AddItem(CCanvasItem* pItem);
-    void DrawItemTracking(CCanvasItem* pItem);
+    void AddItem(CanvasItem* pItem);
+    void DrawItemTracking(CanvasItem* pItem);
     // Makes the item the selected one (null: no selection), moving the selected flag.
-    void SelectItem(CCanvasItem* pItem);
-    bool IsCommitted(const CCanvasItem* pItem) const;
+    void SelectItem(CanvasItem* pItem);
+    bool IsCommitted(const CanvasItem* pItem) const;
     void InvalidateRect(const Rect& rcWnd, bool erase);
     // Invalidates, without erasing, the surface area of the picture area that changes between
     // two looks of an item.
@@ -94,8 +94,8 @@ public:
     size_t GetRedoCount() const { return m_redo.size(); }
     // The number the next step badge gets: one more than the badges committed.
     int NextStepNumber() const;
-    CCanvasItem* GetSelected() const { return m_pSelected; }
-    CCanvasItem* GetCrop() const { return m_pCrop; }
+    CanvasItem* GetSelected() const { return m_pSelected; }
+    CanvasItem* GetCrop() const { return m_pCrop; }
     const ICanvasPicture* GetPicture() const { return m_pPicture.get(); }
     ICanvasSurface* GetSurface() const { return m_pSurface; }
     ViewTransform GetTransform() const;
@@ -105,7 +105,7 @@ public:
     int GetScrollY() const { return m_nScrollY; }
 
     // Events of the drawing surface.
-    void OnPaint(CDrawingStatic* sender, const Rect& update, ICanvasComposer& composer) override;
+    void OnPaint(DrawingSurface* sender, const Rect& update, ICanvasComposer& composer) override;
     void OnLButtonDown(uint32_t flags, const Point& point) override;
     void OnLButtonUp(uint32_t flags, const Point& point) override;
     void OnMouseMove(uint32_t flags, const Point& point) override;
@@ -113,24 +113,24 @@ public:
     void OnRButtonUp(uint32_t flags, const Point& point) override;
 
     // Events of the editor: the scroll bars moved.
-    void OnHScroll(CSnapwickDlg* sender, int position) override;
-    void OnVScroll(CSnapwickDlg* sender, int position) override;
+    void OnHScroll(EditorWindow* sender, int position) override;
+    void OnVScroll(EditorWindow* sender, int position) override;
 
 private:
     // One step of the history: an item committed or deleted. While the item is out of the list
     // (a commit undone, a deletion done) the step holds it.
     struct HistoryStep {
         bool deletion = false;
-        CCanvasItem* pItem = nullptr;
-        std::unique_ptr<CCanvasItem> pHeld;
-        size_t index = 0;                    // a deletion: where the item stood in the list
-        CCanvasItem* pCropBefore = nullptr;  // the current crop before the step was done
+        CanvasItem* pItem = nullptr;
+        std::unique_ptr<CanvasItem> pHeld;
+        size_t index = 0;                   // a deletion: where the item stood in the list
+        CanvasItem* pCropBefore = nullptr;  // the current crop before the step was done
     };
     using History = std::vector<HistoryStep>;
 
     // The current crop once the step is done: a committed crop becomes it, and a deleted one
     // leaves none (an older crop does not take its place).
-    static CCanvasItem* CropAfter(const HistoryStep& step);
+    static CanvasItem* CropAfter(const HistoryStep& step);
 
     // Takes the item out of the list into the step.
     void TakeOut(HistoryStep& step);
@@ -140,7 +140,7 @@ private:
     static void DestroyHistory(History& history);
     // Step badges are numbered in the order of the list.
     void Renumber();
-    CCanvasItemFactory* CurrentFactory() const;
+    CanvasItemFactory* CurrentFactory() const;
     uint32_t CurrentColor() const;
     void EndEditAll();
     void RefreshWndCoords();
@@ -154,8 +154,8 @@ private:
     void RenderPart(const Rect& update, ICanvasComposer& composer,
                     const std::vector<Rect>& outlines);
 
-    CCanvasItem* m_pSelected = nullptr;  // not owned
-    CCanvasItem* m_pCrop = nullptr;      // not owned; always also in m_items
+    CanvasItem* m_pSelected = nullptr;  // not owned
+    CanvasItem* m_pCrop = nullptr;      // not owned; always also in m_items
     ItemList m_items;
     History m_done;  // the last step was done most recently
     History m_redo;  // the last step was undone most recently
@@ -167,6 +167,6 @@ private:
     ICanvasSurface* m_pSurface;  // not owned
     ICanvasHost* m_pEditor;      // not owned
 
-    CNotifier<CDarwingStaticEvents>* m_pSurfaceEvents = nullptr;
-    CNotifier<CSnapwickDlgEvents>* m_pEditorEvents = nullptr;
+    Notifier<DrawingSurfaceEvents>* m_pSurfaceEvents = nullptr;
+    Notifier<EditorEvents>* m_pEditorEvents = nullptr;
 };

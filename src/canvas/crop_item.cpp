@@ -1,6 +1,6 @@
 #include "canvas/crop_item.h"
 
-void CCropItem::Draw(IPainter& painter) {
+void CropItem::Draw(IPainter& painter) {
     if (m_bTracking) {
         DrawTrackingFrame(painter, kCropVeilArgb);
         return;
@@ -9,11 +9,11 @@ void CCropItem::Draw(IPainter& painter) {
     painter.FillClipExcept(GetRect(), kCropShadeArgb);
 }
 
-void CCropItem::GetCommittedOutline(ItemOutline& outline) const {
+void CropItem::GetCommittedOutline(ItemOutline& outline) const {
     outline.veil = GetRect();
     AddEdgeBands(outline.veil, kOutlineMargin, kOutlineMargin, outline.bands);
 }
 
-std::unique_ptr<CCanvasItem> CCropItemFactory::CreateItem(CCanvasPanel* pPanel) {
-    return std::make_unique<CCropItem>(pPanel);
+std::unique_ptr<CanvasItem> CropItemFactory::CreateItem(Canvas* pPanel) {
+    return std::make_unique<CropItem>(pPanel);
 }

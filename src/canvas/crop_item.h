@@ -4,9 +4,9 @@
 
 #include "canvas/rectangle_item.h"
 
-class CCropItem : public CRectangleItem {
+class CropItem : public RectangleItem {
 public:
-    using CRectangleItem::CRectangleItem;
+    using RectangleItem::RectangleItem;
 
     CanvasItemKind GetKind() const override { return CanvasItemKind::Crop; }
     void Draw(IPainter& painter) override;
@@ -17,8 +17,8 @@ protected:
     void GetCommittedOutline(ItemOutline& outline) const override;
 };
 
-class CCropItemFactory : public CCrossCursorFactory {
+class CropItemFactory : public CrossCursorFactory {
 public:
-    using CCrossCursorFactory::CCrossCursorFactory;
-    std::unique_ptr<CCanvasItem> CreateItem(CCanvasPanel* pPanel) override;
+    using CrossCursorFactory::CrossCursorFactory;
+    std::unique_ptr<CanvasItem> CreateItem(Canvas* pPanel) override;
 };

@@ -2,8 +2,8 @@
 
 #include <climits>
 
-std::unique_ptr<CDibPicture> CDibPicture::FromTopDownDib(win::UniqueBitmap dib, void* bits,
-                                                         float scale) {
+std::unique_ptr<DibPicture> DibPicture::FromTopDownDib(win::UniqueBitmap dib, void* bits,
+                                                       float scale) {
     DIBSECTION section{};
     if (!dib || bits == nullptr ||
         ::GetObjectW(dib.get(), sizeof section, &section) != sizeof section) {
@@ -15,7 +15,7 @@ std::unique_ptr<CDibPicture> CDibPicture::FromTopDownDib(win::UniqueBitmap dib, 
         info.bmWidthBytes != info.bmWidth * 4) {
         return nullptr;
     }
-    std::unique_ptr<CDibPicture> picture(new CDibPicture);
+    std::unique_ptr<DibPicture> picture(new DibPicture);
     picture->m_nWidth = info.bmWidth;
     picture->m_nHeight = info.bmHeight;
     picture->m_hBitmap = std::move(dib);

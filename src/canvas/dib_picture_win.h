@@ -10,16 +10,16 @@
 #include "canvas/canvas_picture.h"
 #include "win32/handles_win.h"
 
-class CDibPicture final : public ICanvasPicture {
+class DibPicture final : public ICanvasPicture {
 public:
     // Takes a 32 bpp top-down DIB section whose pixels are `bits` and keeps it as it is, without
     // a copy. (The system does not tell a DIB's row order, so the caller vouches for it.) Null
     // for any other bitmap. `scale` is the display scale of the screen it shows.
-    static std::unique_ptr<CDibPicture> FromTopDownDib(win::UniqueBitmap dib, void* bits,
-                                                       float scale = 1.0f);
+    static std::unique_ptr<DibPicture> FromTopDownDib(win::UniqueBitmap dib, void* bits,
+                                                      float scale = 1.0f);
 
-    CDibPicture(const CDibPicture&) = delete;
-    CDibPicture& operator=(const CDibPicture&) = delete;
+    DibPicture(const DibPicture&) = delete;
+    DibPicture& operator=(const DibPicture&) = delete;
 
     int Width() const override { return m_nWidth; }
     int Height() const override { return m_nHeight; }
@@ -27,7 +27,7 @@ public:
     float Scale() const override { return m_fScale; }
 
 private:
-    CDibPicture() = default;
+    DibPicture() = default;
 
     int m_nWidth = 0;
     int m_nHeight = 0;

@@ -13,7 +13,7 @@
 #include "win32/handles_win.h"
 
 template <class Slot>
-void CDrawingStatic::OnMouse(UINT message, Slot slot) {
+void DrawingSurface::OnMouse(UINT message, Slot slot) {
     On(message, win::crack::Mouse([this, message, slot](UINT keys, POINT point) {
            if (message == WM_MOUSEMOVE) {
                trace::Mark("move");
@@ -34,14 +34,14 @@ void CDrawingStatic::OnMouse(UINT message, Slot slot) {
        }));
 }
 
-CDrawingStatic::CDrawingStatic() {
+DrawingSurface::DrawingSurface() {
     On(WM_PAINT, win::crack::NoArgs([this] { OnPaint(); }));
-    OnMouse(WM_LBUTTONDOWN, &CDarwingStaticEvents::OnLButtonDown);
-    OnMouse(WM_LBUTTONUP, &CDarwingStaticEvents::OnLButtonUp);
-    OnMouse(WM_MOUSEMOVE, &CDarwingStaticEvents::OnMouseMove);
-    OnMouse(WM_LBUTTONDBLCLK, &CDarwingStaticEvents::OnLButtonDblClk);
-    OnMouse(WM_RBUTTONUP, &CDarwingStaticEvents::OnRButtonUp);
-    OnMouse(WM_RBUTTONDOWN, &CDarwingStaticEvents::OnRButtonDown);
+    OnMouse(WM_LBUTTONDOWN, &DrawingSurfaceEvents::OnLButtonDown);
+    OnMouse(WM_LBUTTONUP, &DrawingSurfaceEvents::OnLButtonUp);
+    OnMouse(WM_MOUSEMOVE, &DrawingSurfaceEvents::OnMouseMove);
+    OnMouse(WM_LBUTTONDBLCLK, &DrawingSurfaceEvents::OnLButtonDblClk);
+    OnMouse(WM_RBUTTONUP, &DrawingSurfaceEvents::OnRButtonUp);
+    OnMouse(WM_RBUTTONDOWN, &DrawingSurfaceEvents::OnRButtonDown);
     // The tool's cursor stays while the mouse is over the picture; the window class would
     // otherwise put the arrow back before every move.
     On(WM_SETCURSOR, win::crack::SetCursor([this](HWND, UINT hitTest, UINT) {
@@ -53,7 +53,7 @@ CDrawingStatic::CDrawingStatic() {
        }));
 }
 
-void CDrawingStatic::OnPaint() {
+void DrawingSurface::OnPaint() {
     trace::Mark("surface-paint");
     // The update region as the rectangles it is made of, read before the paint validates it: a
     // drag step invalidates thin bands, and only those are composed.
@@ -74,19 +74,19 @@ void CDrawingStatic::OnPaint() {
         }
     }
     win::PaintDC dc(m_hWnd);
-    CGdiplusComposer composer(dc.get(), m_renderCache);
+    GdiplusComposer composer(dc.get(), m_renderCache);
     composer.SetUpdateParts(std::move(parts));
-    Fire(&CDarwingStaticEvents::OnPaint, this, ToRect(dc.PaintRect()),
+    Fire(&DrawingSurfaceEvents::OnPaint, this, ToRect(dc.PaintRect()),
          static_cast<ICanvasComposer&>(composer));
     trace::Mark("surface-painted");
 }
 
-void CDrawingStatic::Invalidate(const Rect& rect, bool erase) {
+void DrawingSurface::Invalidate(const Rect& rect, bool erase) {
     const RECT area = ToRECT(rect);
     ::InvalidateRect(m_hWnd, &area, erase ? TRUE : FALSE);
 }
 
-void CDrawingStatic::InvalidateRects(const std::vector<Rect>& rects) {
+void DrawingSurface::InvalidateRects(const std::vector<Rect>& rects) {
     if (rects.empty()) {
         return;
     }
@@ -107,25 +107,25 @@ void CDrawingStatic::InvalidateRects(const std::vector<Rect>& rects) {
     ::InvalidateRgn(m_hWnd, region.get(), FALSE);
 }
 
-void CDrawingStatic::InvalidateAll(bool erase) {
+void DrawingSurface::InvalidateAll(bool erase) {
     ::InvalidateRect(m_hWnd, nullptr, erase);
 }
 
-void CDrawingStatic::UpdateNow() {
+void DrawingSurface::UpdateNow() {
     ::UpdateWindow(m_hWnd);
 }
 
-void CDrawingStatic::SetCursor(CanvasCursor cursor) {
+void DrawingSurface::SetCursor(CanvasCursor cursor) {
     m_hCursor =
         LoadCanvasCursor(cursor, ::GetModuleHandleW(nullptr), ImageScaleForDpi(WindowDpi(m_hWnd)));
     ::SetCursor(m_hCursor);
 }
 
-std::unique_ptr<IPainter> CDrawingStatic::CreateTrackingPainter() {
-    return CGdiplusPainter::ForWindow(m_hWnd);
+std::unique_ptr<IPainter> DrawingSurface::CreateTrackingPainter() {
+    return GdiplusPainter::ForWindow(m_hWnd);
 }
 
-void CDrawingStatic::ShowContextMenu(Point surfacePoint) {
+void DrawingSurface::ShowContextMenu(Point surfacePoint) {
     POINT screen{surfacePoint.x, surfacePoint.y};
     ::ClientToScreen(m_hWnd, &screen);
     win::UniqueMenu menu(
@@ -141,10 +141,10 @@ void CDrawingStatic::ShowContextMenu(Point surfacePoint) {
     }
 }
 
-std::unique_ptr<ITextEditor> CDrawingStatic::CreateTextEditor(ITextEditorClient& client,
+std::unique_ptr<ITextEditor> DrawingSurface::CreateTextEditor(ITextEditorClient& client,
                                                               float scale) {
     if (m_hWnd == nullptr) {
         return nullptr;
     }
-    return std::make_unique<CTextEditor>(m_hWnd, client, scale);
+    return std::make_unique<TextEditor>(m_hWnd, client, scale);
 }

@@ -9,11 +9,11 @@
 #include "canvas/render_cache_win.h"
 #include "win32/window_win.h"
 
-class CDrawingStatic : public win::Window,
-                       public CNotifier<CDarwingStaticEvents>,
+class DrawingSurface : public win::Window,
+                       public Notifier<DrawingSurfaceEvents>,
                        public ICanvasSurface {
 public:
-    CDrawingStatic();
+    DrawingSurface();
 
     void Invalidate(const Rect& rect, bool erase) override;
     void InvalidateAll(bool erase) override;
@@ -25,7 +25,7 @@ public:
     std::unique_ptr<ITextEditor> CreateTextEditor(ITextEditorClient& client, float scale) override;
 
     // The render state of the paints, which exports of the picture share.
-    CRenderCache& RenderCache() { return m_renderCache; }
+    RenderCache& Cache() { return m_renderCache; }
 
 private:
     template <class Slot>
@@ -33,5 +33,5 @@ private:
     void OnPaint();
 
     HCURSOR m_hCursor = nullptr;
-    CRenderCache m_renderCache;
+    RenderCache m_renderCache;
 };

@@ -7,14 +7,14 @@
 #include "canvas/geometry.h"
 #include "ui/notifier.h"
 
-class CDrawingStatic;
+class DrawingSurface;
 class ICanvasComposer;
 
-class CDarwingStaticEvents : public CNotifierEventsBase {
+class DrawingSurfaceEvents : public NotifierEventsBase {
 public:
     // `update` is the paint's update rectangle in surface coordinates; `composer` serves this
     // paint only.
-    virtual void OnPaint(CDrawingStatic* /*sender*/, const Rect& /*update*/,
+    virtual void OnPaint(DrawingSurface* /*sender*/, const Rect& /*update*/,
                          ICanvasComposer& /*composer*/) {}
     // Flags as in the mouse messages; points in surface client coordinates, which may lie
     // outside the surface (even negative) while the mouse is captured.
@@ -26,5 +26,5 @@ public:
     virtual void OnRButtonDown(uint32_t /*flags*/, const Point& /*point*/) {}
 
 protected:
-    ~CDarwingStaticEvents() = default;
+    ~DrawingSurfaceEvents() = default;
 };

@@ -75,7 +75,7 @@ CanvasCursor EightHandleCursor(int nHandle) {
     }
 }
 
-void EightHandleMove(CCanvasItem& item, int x, int y, int xWnd, int yWnd, int nHandle) {
+void EightHandleMove(CanvasItem& item, int x, int y, int xWnd, int yWnd, int nHandle) {
     if (nHandle < 1 || nHandle > kEightHandleCount) {
         return;
     }

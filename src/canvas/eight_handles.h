@@ -6,7 +6,7 @@
 #include "canvas/canvas_surface.h"
 #include "canvas/geometry.h"
 
-class CCanvasItem;
+class CanvasItem;
 
 inline constexpr int kEightHandleCount = 8;
 
@@ -17,7 +17,7 @@ CanvasCursor EightHandleCursor(int nHandle);
 // Resizes by one handle. It writes the stored points as if the start point were the top-left
 // and the end point the bottom-right corner, whatever way the item was drawn, so dragging the
 // top-left handle of a shape drawn from bottom-right to top-left moves its bottom-right corner.
-void EightHandleMove(CCanvasItem& item, int x, int y, int xWnd, int yWnd, int nHandle);
+void EightHandleMove(CanvasItem& item, int x, int y, int xWnd, int yWnd, int nHandle);
 
 // True inside the bounds but not inside the bounds shrunk by `band` on every side; when a side
 // is too short for that, the whole rectangle counts.

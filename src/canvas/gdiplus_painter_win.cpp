@@ -35,14 +35,14 @@ Gdiplus::Color ToColor(uint32_t argb) {
 
 }  // namespace
 
-CGdiplusPainter::CGdiplusPainter(Gdiplus::Graphics& graphics, bool antiAliased,
-                                 const RasterTarget& target)
+GdiplusPainter::GdiplusPainter(Gdiplus::Graphics& graphics, bool antiAliased,
+                               const RasterTarget& target)
     : m_graphics(graphics), m_bAntiAliased(antiAliased), m_target(target) {
     m_graphics.SetSmoothingMode(antiAliased ? Gdiplus::SmoothingModeAntiAlias
                                             : Gdiplus::SmoothingModeNone);
 }
 
-CGdiplusPainter::CGdiplusPainter(std::unique_ptr<win::WindowDC> dc, bool antiAliased)
+GdiplusPainter::GdiplusPainter(std::unique_ptr<win::WindowDC> dc, bool antiAliased)
     : m_pWindowDC(std::move(dc)),
       m_pOwnedGraphics(std::make_unique<Gdiplus::Graphics>(m_pWindowDC->get())),
       m_graphics(*m_pOwnedGraphics),
@@ -51,13 +51,13 @@ CGdiplusPainter::CGdiplusPainter(std::unique_ptr<win::WindowDC> dc, bool antiAli
                                             : Gdiplus::SmoothingModeNone);
 }
 
-CGdiplusPainter::~CGdiplusPainter() {
+GdiplusPainter::~GdiplusPainter() {
     // The graphics goes before the DC it draws on.
     m_pOwnedGraphics.reset();
     m_pWindowDC.reset();
 }
 
-std::unique_ptr<IPainter> CGdiplusPainter::ForWindow(HWND hwnd) {
+std::unique_ptr<IPainter> GdiplusPainter::ForWindow(HWND hwnd) {
     if (hwnd == nullptr) {
         return nullptr;  // GetDC would hand out the whole screen
     }
@@ -65,10 +65,10 @@ std::unique_ptr<IPainter> CGdiplusPainter::ForWindow(HWND hwnd) {
     if (!*dc) {
         return nullptr;
     }
-    return std::unique_ptr<IPainter>(new CGdiplusPainter(std::move(dc), false));
+    return std::unique_ptr<IPainter>(new GdiplusPainter(std::move(dc), false));
 }
 
-void CGdiplusPainter::FillRectangle(const Rect& rect, uint32_t argb) {
+void GdiplusPainter::FillRectangle(const Rect& rect, uint32_t argb) {
     if (rect.IsEmpty()) {
         return;
     }
@@ -82,7 +82,7 @@ void CGdiplusPainter::FillRectangle(const Rect& rect, uint32_t argb) {
     m_graphics.FillRectangle(&brush, area);
 }
 
-bool CGdiplusPainter::ClipArea(Gdiplus::RectF& area, float reach) const {
+bool GdiplusPainter::ClipArea(Gdiplus::RectF& area, float reach) const {
     if (m_target.bitmap == nullptr || m_target.clip.IsEmpty()) {
         return true;
     }
@@ -108,8 +108,8 @@ bool CGdiplusPainter::ClipArea(Gdiplus::RectF& area, float reach) const {
     return true;
 }
 
-void CGdiplusPainter::DrawRectangle(const Rect& rect, uint32_t argb, float width,
-                                    StrokeAlignment alignment, LineJoin join) {
+void GdiplusPainter::DrawRectangle(const Rect& rect, uint32_t argb, float width,
+                                   StrokeAlignment alignment, LineJoin join) {
     Gdiplus::RectF outline(static_cast<float>(rect.left), static_cast<float>(rect.top),
                            static_cast<float>(rect.Width()), static_cast<float>(rect.Height()));
     if (alignment == StrokeAlignment::Inset) {
@@ -135,20 +135,20 @@ void CGdiplusPainter::DrawRectangle(const Rect& rect, uint32_t argb, float width
     m_graphics.DrawRectangle(&pen, outline);
 }
 
-void CGdiplusPainter::DrawLine(Point from, Point to, uint32_t argb, float width) {
+void GdiplusPainter::DrawLine(Point from, Point to, uint32_t argb, float width) {
     Gdiplus::Pen pen(ToColor(argb), width);
     m_graphics.DrawLine(&pen, from.x, from.y, to.x, to.y);
 }
 
-void CGdiplusPainter::DrawArrow(Point from, Point to, uint32_t argb, float width, float headHeight,
-                                float headWidth) {
+void GdiplusPainter::DrawArrow(Point from, Point to, uint32_t argb, float width, float headHeight,
+                               float headWidth) {
     Gdiplus::AdjustableArrowCap head(headHeight, headWidth, TRUE);
     Gdiplus::Pen pen(ToColor(argb), width);
     pen.SetCustomEndCap(&head);
     m_graphics.DrawLine(&pen, from.x, from.y, to.x, to.y);
 }
 
-void CGdiplusPainter::FillClipExcept(const Rect& keep, uint32_t argb) {
+void GdiplusPainter::FillClipExcept(const Rect& keep, uint32_t argb) {
     Gdiplus::Region area;
     m_graphics.GetClip(&area);
     area.Exclude(ToGdiplus(keep));
@@ -156,7 +156,7 @@ void CGdiplusPainter::FillClipExcept(const Rect& keep, uint32_t argb) {
     m_graphics.FillRegion(&brush, &area);
 }
 
-void CGdiplusPainter::DrawPicture(const ICanvasPicture& picture, const Rect& source, Point dest) {
+void GdiplusPainter::DrawPicture(const ICanvasPicture& picture, const Rect& source, Point dest) {
     if (source.IsEmpty() || CopyPictureRows(picture, source, dest)) {
         return;
     }
@@ -177,8 +177,8 @@ void CGdiplusPainter::DrawPicture(const ICanvasPicture& picture, const Rect& sou
     m_graphics.SetInterpolationMode(previous);
 }
 
-bool CGdiplusPainter::CopyPictureRows(const ICanvasPicture& picture, const Rect& source,
-                                      Point dest) {
+bool GdiplusPainter::CopyPictureRows(const ICanvasPicture& picture, const Rect& source,
+                                     Point dest) {
     if (m_target.bitmap == nullptr) {
         return false;
     }
@@ -223,8 +223,8 @@ bool CGdiplusPainter::CopyPictureRows(const ICanvasPicture& picture, const Rect&
     return true;
 }
 
-void CGdiplusPainter::DrawBadge(const Rect& bounds, uint32_t fillArgb, std::wstring_view label,
-                                uint32_t inkArgb) {
+void GdiplusPainter::DrawBadge(const Rect& bounds, uint32_t fillArgb, std::wstring_view label,
+                               uint32_t inkArgb) {
     if (bounds.IsEmpty()) {
         return;
     }
@@ -280,8 +280,8 @@ void CGdiplusPainter::DrawBadge(const Rect& bounds, uint32_t fillArgb, std::wstr
     m_graphics.FillPath(&brush, &path);
 }
 
-void CGdiplusPainter::DrawWrappedText(std::wstring_view text, const Rect& rect, uint32_t colorRef,
-                                      const CTextFont* font) {
+void GdiplusPainter::DrawWrappedText(std::wstring_view text, const Rect& rect, uint32_t colorRef,
+                                     const TextFont* font) {
     if (text.empty() || rect.IsEmpty()) {
         return;
     }
@@ -345,16 +345,16 @@ void CGdiplusPainter::DrawWrappedText(std::wstring_view text, const Rect& rect, 
 
 // --- Paint-time composition ---
 
-CGdiplusComposer::~CGdiplusComposer() {
+GdiplusComposer::~GdiplusComposer() {
     EndCompose();
 }
 
-void CGdiplusComposer::EndCompose() {
+void GdiplusComposer::EndCompose() {
     m_pPainter.reset();
     m_pGraphics.reset();
 }
 
-IPainter* CGdiplusComposer::BeginCompose(const ICanvasPicture& picture, const Rect& area) {
+IPainter* GdiplusComposer::BeginCompose(const ICanvasPicture& picture, const Rect& area) {
     EndCompose();
     m_nComposedWidth = 0;
     const int width = picture.Width();
@@ -388,17 +388,17 @@ IPainter* CGdiplusComposer::BeginCompose(const ICanvasPicture& picture, const Re
     m_pGraphics->TranslateTransform(static_cast<float>(-m_ptOrigin.x),
                                     static_cast<float>(-m_ptOrigin.y));
     const RasterTarget target{buffer, m_ptOrigin, area};
-    m_pPainter = std::make_unique<CGdiplusPainter>(*m_pGraphics, true, target);
+    m_pPainter = std::make_unique<GdiplusPainter>(*m_pGraphics, true, target);
     m_nComposedWidth = width;
     return m_pPainter.get();
 }
 
-int CGdiplusComposer::MaxComposeRows(const ICanvasPicture& picture) const {
+int GdiplusComposer::MaxComposeRows(const ICanvasPicture& picture) const {
     return m_cache.ComposeRows(picture.Width(), picture.Height());
 }
 
-bool CGdiplusComposer::PresentPicture(const ICanvasPicture& picture, const Rect& area,
-                                      const ViewTransform& view) {
+bool GdiplusComposer::PresentPicture(const ICanvasPicture& picture, const Rect& area,
+                                     const ViewTransform& view) {
     EndCompose();
     if (m_hTarget == nullptr) {
         return false;
@@ -407,8 +407,8 @@ bool CGdiplusComposer::PresentPicture(const ICanvasPicture& picture, const Rect&
            CopyAtActualSize(picture.Pixels(), picture.Width(), {0, 0}, area, view);
 }
 
-bool CGdiplusComposer::CopyAtActualSize(const uint32_t* pixels, int width, Point sourceOrigin,
-                                        const Rect& area, const ViewTransform& view) {
+bool GdiplusComposer::CopyAtActualSize(const uint32_t* pixels, int width, Point sourceOrigin,
+                                       const Rect& area, const ViewTransform& view) {
     // At actual size the view only shifts by whole pixels: the area's pixels go to the DC as
     // they are (the fourth byte is not looked at, as for opaque pixels).
     const auto m = view.Elements();
@@ -428,7 +428,7 @@ bool CGdiplusComposer::CopyAtActualSize(const uint32_t* pixels, int width, Point
     return true;
 }
 
-void CGdiplusComposer::Present(const Rect& area, const Rect& shown, const ViewTransform& view) {
+void GdiplusComposer::Present(const Rect& area, const Rect& shown, const ViewTransform& view) {
     EndCompose();
     uint32_t* composed = m_cache.ComposeBits();
     if (m_nComposedWidth == 0 || composed == nullptr || shown.IsEmpty() || m_hTarget == nullptr) {

@@ -25,15 +25,15 @@ struct RasterTarget {
     Rect clip;
 };
 
-class CGdiplusPainter final : public IPainter {
+class GdiplusPainter final : public IPainter {
 public:
     // Draws through a borrowed graphics, whose smoothing mode it sets. With a raster target,
     // which must describe that graphics' bitmap, transform and clip, pictures are copied row
     // by row.
-    CGdiplusPainter(Gdiplus::Graphics& graphics, bool antiAliased, const RasterTarget& target = {});
-    ~CGdiplusPainter() override;
-    CGdiplusPainter(const CGdiplusPainter&) = delete;
-    CGdiplusPainter& operator=(const CGdiplusPainter&) = delete;
+    GdiplusPainter(Gdiplus::Graphics& graphics, bool antiAliased, const RasterTarget& target = {});
+    ~GdiplusPainter() override;
+    GdiplusPainter(const GdiplusPainter&) = delete;
+    GdiplusPainter& operator=(const GdiplusPainter&) = delete;
 
     // A painter straight onto a window's client area: client coordinates, no transform, no
     // anti-aliasing (the tracking painter of the drawing surface). Null without a window or a
@@ -52,10 +52,10 @@ public:
     void DrawBadge(const Rect& bounds, uint32_t fillArgb, std::wstring_view label,
                    uint32_t inkArgb) override;
     void DrawWrappedText(std::wstring_view text, const Rect& rect, uint32_t colorRef,
-                         const CTextFont* font) override;
+                         const TextFont* font) override;
 
 private:
-    CGdiplusPainter(std::unique_ptr<win::WindowDC> dc, bool antiAliased);
+    GdiplusPainter(std::unique_ptr<win::WindowDC> dc, bool antiAliased);
 
     // The part of an area worth drawing in this composition: its part within the clip grown by
     // `reach`; false when nothing of it is left.
@@ -74,12 +74,12 @@ private:
 // buffer and presents the composed area on the paint DC through the view. The composed area is
 // opaque (the canvas draws the picture under everything), so at actual size it is copied to the
 // DC as it is; so is the bare picture when nothing lies over it.
-class CGdiplusComposer final : public ICanvasComposer {
+class GdiplusComposer final : public ICanvasComposer {
 public:
-    CGdiplusComposer(HDC target, CRenderCache& cache) : m_hTarget(target), m_cache(cache) {}
-    ~CGdiplusComposer();
-    CGdiplusComposer(const CGdiplusComposer&) = delete;
-    CGdiplusComposer& operator=(const CGdiplusComposer&) = delete;
+    GdiplusComposer(HDC target, RenderCache& cache) : m_hTarget(target), m_cache(cache) {}
+    ~GdiplusComposer();
+    GdiplusComposer(const GdiplusComposer&) = delete;
+    GdiplusComposer& operator=(const GdiplusComposer&) = delete;
 
     IPainter* BeginCompose(const ICanvasPicture& picture, const Rect& area) override;
     void Present(const Rect& area, const Rect& shown, const ViewTransform& view) override;
@@ -97,13 +97,13 @@ private:
     bool CopyAtActualSize(const uint32_t* pixels, int width, Point sourceOrigin, const Rect& area,
                           const ViewTransform& view);
 
-    HDC m_hTarget;          // borrowed
-    CRenderCache& m_cache;  // borrowed
+    HDC m_hTarget;         // borrowed
+    RenderCache& m_cache;  // borrowed
     // The width of the picture whose composition the cache's buffer holds; 0 when nothing was
     // composed.
     int m_nComposedWidth = 0;
     Point m_ptOrigin;  // the picture point on the compose buffer's pixel (0, 0)
     std::unique_ptr<Gdiplus::Graphics> m_pGraphics;
-    std::unique_ptr<CGdiplusPainter> m_pPainter;
+    std::unique_ptr<GdiplusPainter> m_pPainter;
     std::vector<Rect> m_parts;
 };

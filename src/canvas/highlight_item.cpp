@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-void CHighlightItem::Draw(IPainter& painter) {
+void HighlightItem::Draw(IPainter& painter) {
     if (m_bTracking) {
         DrawTrackingFrame(painter, kWhiteVeilArgb);
         return;
@@ -11,12 +11,12 @@ void CHighlightItem::Draw(IPainter& painter) {
                           LineJoin::Miter);
 }
 
-void CHighlightItem::GetCommittedOutline(ItemOutline& outline) const {
+void HighlightItem::GetCommittedOutline(ItemOutline& outline) const {
     AddEdgeBands(GetRect(), kOutlineMargin,
                  static_cast<int>(std::ceil(kFrameWidth * Scale())) + kOutlineMargin,
                  outline.bands);
 }
 
-std::unique_ptr<CCanvasItem> CHighlightItemFactory::CreateItem(CCanvasPanel* pPanel) {
-    return std::make_unique<CHighlightItem>(pPanel);
+std::unique_ptr<CanvasItem> HighlightItemFactory::CreateItem(Canvas* pPanel) {
+    return std::make_unique<HighlightItem>(pPanel);
 }

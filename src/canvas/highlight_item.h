@@ -3,11 +3,11 @@
 
 #include "canvas/rectangle_item.h"
 
-class CHighlightItem : public CRectangleItem {
+class HighlightItem : public RectangleItem {
 public:
     static constexpr float kFrameWidth = 3.0f;
 
-    using CRectangleItem::CRectangleItem;
+    using RectangleItem::RectangleItem;
 
     CanvasItemKind GetKind() const override { return CanvasItemKind::Highlight; }
     void Draw(IPainter& painter) override;
@@ -17,8 +17,8 @@ protected:
     void GetCommittedOutline(ItemOutline& outline) const override;
 };
 
-class CHighlightItemFactory : public CCrossCursorFactory {
+class HighlightItemFactory : public CrossCursorFactory {
 public:
-    using CCrossCursorFactory::CCrossCursorFactory;
-    std::unique_ptr<CCanvasItem> CreateItem(CCanvasPanel* pPanel) override;
+    using CrossCursorFactory::CrossCursorFactory;
+    std::unique_ptr<CanvasItem> CreateItem(Canvas* pPanel) override;
 };

@@ -13,7 +13,7 @@
 
 class ICanvasPicture;
 // The font text is drawn with: a type of the platform layer, which the core only passes on.
-class CTextFont;
+class TextFont;
 
 // Where an outline lies relative to the rectangle's edge.
 enum class StrokeAlignment {
@@ -51,5 +51,5 @@ public:
     // Word-wrapped text inside the rectangle, in a COLORREF, over what lies below; in the
     // platform's default font when `font` is null.
     virtual void DrawWrappedText(std::wstring_view text, const Rect& rect, uint32_t colorRef,
-                                 const CTextFont* font) = 0;
+                                 const TextFont* font) = 0;
 };

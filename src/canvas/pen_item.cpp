@@ -4,11 +4,11 @@
 
 #include "canvas/canvas_panel.h"
 
-CPenItem::CPenItem(CCanvasPanel* pPanel) : CCanvasItem(pPanel) {
+PenItem::PenItem(Canvas* pPanel) : CanvasItem(pPanel) {
     m_nHandleCount = 2;
 }
 
-void CPenItem::GetHandlePoint(int nHandle, Point& pt) const {
+void PenItem::GetHandlePoint(int nHandle, Point& pt) const {
     if (nHandle == 1) {
         pt = m_ptStart;
     } else if (nHandle == 2) {
@@ -16,14 +16,14 @@ void CPenItem::GetHandlePoint(int nHandle, Point& pt) const {
     }
 }
 
-bool CPenItem::IsOnItem(int x, int y) {
+bool PenItem::IsOnItem(int x, int y) {
     if (!m_hitBody) {
         m_hitBody.emplace(m_points);
     }
     return m_hitBody->Contains(m_points, {x, y});
 }
 
-void CPenItem::Move(int dx, int dy, int dxWnd, int dyWnd) {
+void PenItem::Move(int dx, int dy, int dxWnd, int dyWnd) {
     m_hitBody.reset();
     for (Point& pt : m_points) {
         pt = OffsetPoint(pt, dx, dy);
@@ -31,14 +31,14 @@ void CPenItem::Move(int dx, int dy, int dxWnd, int dyWnd) {
     OffsetPoints(dx, dy, dxWnd, dyWnd);
 }
 
-void CPenItem::Draw(IPainter& painter) {
+void PenItem::Draw(IPainter& painter) {
     const uint32_t argb = ItemArgb();
     for (size_t i = 1; i < m_points.size(); ++i) {
         painter.DrawLine(m_points[i - 1], m_points[i], argb, kLineWidth * Scale());
     }
 }
 
-void CPenItem::GetOutline(ItemOutline& outline) const {
+void PenItem::GetOutline(ItemOutline& outline) const {
     const int reach = static_cast<int>(std::ceil(kLineWidth * Scale() / 2.0f)) + kOutlineMargin;
     for (size_t i = 1; i < m_points.size(); ++i) {
         AddStrokeBands(m_points[i - 1], m_points[i], reach, outline.bands);
@@ -46,43 +46,43 @@ void CPenItem::GetOutline(ItemOutline& outline) const {
     AddHandleBands(outline.bands);
 }
 
-void CPenItem::DrawTracking(IPainter& painter) {
+void PenItem::DrawTracking(IPainter& painter) {
     painter.DrawLine(m_ptPrevWnd, m_ptLastWnd, ItemArgb(), kLineWidth * Scale());
 }
 
-void CPenItem::AddPoint(const Point& ptWnd, const Point& pt) {
+void PenItem::AddPoint(const Point& ptWnd, const Point& pt) {
     m_hitBody.reset();
     m_points.push_back(pt);
     m_ptPrevWnd = m_ptLastWnd;
     m_ptLastWnd = ptWnd;
 }
 
-void CPenItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
-    CCanvasItem::OnLButtonDown(ptWnd, pt);
+void PenItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
+    CanvasItem::OnLButtonDown(ptWnd, pt);
     // A stroke that was not committed is abandoned, so no segment joins it to the new one.
     m_hitBody.reset();
     m_points.clear();
     AddPoint(ptWnd, pt);
 }
 
-void CPenItem::OnMouseMove(const Point& ptWnd, const Point& pt) {
+void PenItem::OnMouseMove(const Point& ptWnd, const Point& pt) {
     if (m_bTracking) {
         AddPoint(ptWnd, pt);
     }
-    CCanvasItem::OnMouseMove(ptWnd, pt);
+    CanvasItem::OnMouseMove(ptWnd, pt);
 }
 
-void CPenItem::OnLButtonUp(const Point& ptWnd, const Point& pt) {
+void PenItem::OnLButtonUp(const Point& ptWnd, const Point& pt) {
     if (m_bTracking) {
         AddPoint(ptWnd, pt);
     }
-    CCanvasItem::OnLButtonUp(ptWnd, pt);
+    CanvasItem::OnLButtonUp(ptWnd, pt);
 }
 
-void CPenItemFactory::OnMouseMove(int /*xWnd*/, int /*yWnd*/, int /*x*/, int /*y*/) {
+void PenItemFactory::OnMouseMove(int /*xWnd*/, int /*yWnd*/, int /*x*/, int /*y*/) {
     m_pPanel->SetCursor(CanvasCursor::Pen);
 }
 
-std::unique_ptr<CCanvasItem> CPenItemFactory::CreateItem(CCanvasPanel* pPanel) {
-    return std::make_unique<CPenItem>(pPanel);
+std::unique_ptr<CanvasItem> PenItemFactory::CreateItem(Canvas* pPanel) {
+    return std::make_unique<PenItem>(pPanel);
 }

@@ -7,11 +7,11 @@
 #include "canvas/body_geometry.h"
 #include "canvas/canvas_item.h"
 
-class CPenItem : public CCanvasItem {
+class PenItem : public CanvasItem {
 public:
     static constexpr float kLineWidth = 3.0f;
 
-    explicit CPenItem(CCanvasPanel* pPanel);
+    explicit PenItem(Canvas* pPanel);
 
     CanvasItemKind GetKind() const override { return CanvasItemKind::Pen; }
     void GetHandlePoint(int nHandle, Point& pt) const override;
@@ -38,12 +38,12 @@ private:
     void AddPoint(const Point& ptWnd, const Point& pt);
 
     // Built on the first body test, dropped whenever the points change.
-    std::optional<CEvenOddPolygon> m_hitBody;
+    std::optional<EvenOddPolygon> m_hitBody;
 };
 
-class CPenItemFactory : public CCanvasItemFactory {
+class PenItemFactory : public CanvasItemFactory {
 public:
-    using CCanvasItemFactory::CCanvasItemFactory;
+    using CanvasItemFactory::CanvasItemFactory;
     void OnMouseMove(int xWnd, int yWnd, int x, int y) override;
-    std::unique_ptr<CCanvasItem> CreateItem(CCanvasPanel* pPanel) override;
+    std::unique_ptr<CanvasItem> CreateItem(Canvas* pPanel) override;
 };

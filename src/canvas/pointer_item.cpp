@@ -2,13 +2,13 @@
 
 #include "canvas/canvas_panel.h"
 
-CPointerItem::CPointerItem(CCanvasPanel* pPanel) : CCanvasItem(pPanel) {}
+PointerItem::PointerItem(Canvas* pPanel) : CanvasItem(pPanel) {}
 
-void CPointerItem::Draw(IPainter& /*painter*/) {}
+void PointerItem::Draw(IPainter& /*painter*/) {}
 
-void CPointerItem::DrawTracking(IPainter& /*painter*/) {}
+void PointerItem::DrawTracking(IPainter& /*painter*/) {}
 
-CCanvasItem* CPointerItem::FirstBodyHit(const Point& pt) const {
+CanvasItem* PointerItem::FirstBodyHit(const Point& pt) const {
     // A redaction lies under every other item, so the items drawn over it catch the press
     // first.
     for (const bool redactions : {false, true}) {
@@ -21,16 +21,16 @@ CCanvasItem* CPointerItem::FirstBodyHit(const Point& pt) const {
     return nullptr;
 }
 
-void CPointerItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
+void PointerItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
     m_nMode = kModeNone;
-    CCanvasItem* pSelected = m_pPanel->GetSelected();
+    CanvasItem* pSelected = m_pPanel->GetSelected();
     const int hit = pSelected != nullptr ? pSelected->HitTest(pt.x, pt.y) : kHitNothing;
     if (hit > 0) {
         // A handle of the selected item wins over any body below it.
         m_nMode = kModeHandle;
         m_pTarget = pSelected;
         m_nHandle = hit;
-    } else if (CCanvasItem* pHit = FirstBodyHit(pt)) {
+    } else if (CanvasItem* pHit = FirstBodyHit(pt)) {
         // An old crop rectangle lies undrawn in the list; it must not catch the press, and
         // neither may the items below it.
         if (!pHit->IsCrop() || pHit == m_pPanel->GetCrop()) {
@@ -42,11 +42,11 @@ void CPointerItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
     }
     m_ptLast = pt;
     m_ptLastWnd = ptWnd;
-    CCanvasItem::OnLButtonDown(ptWnd, pt);
+    CanvasItem::OnLButtonDown(ptWnd, pt);
 }
 
 template <class Edit>
-void CPointerItem::EditWithRepaint(CCanvasItem& item, Edit edit) {
+void PointerItem::EditWithRepaint(CanvasItem& item, Edit edit) {
     // One paint of what the edit changes: the item's old and new look, handles included.
     ItemOutline before;
     item.GetOutline(before);
@@ -57,7 +57,7 @@ void CPointerItem::EditWithRepaint(CCanvasItem& item, Edit edit) {
     m_pPanel->UpdateNow();
 }
 
-void CPointerItem::OnMouseMove(const Point& ptWnd, const Point& pt) {
+void PointerItem::OnMouseMove(const Point& ptWnd, const Point& pt) {
     if (m_bTracking) {
         const int dx = pt.x - m_ptLast.x;
         const int dy = pt.y - m_ptLast.y;
@@ -68,19 +68,19 @@ void CPointerItem::OnMouseMove(const Point& ptWnd, const Point& pt) {
         // The target may have been deleted or undone by a key press during the drag; only a
         // committed item is still safe to touch.
         if (m_nMode == kModeHandle && m_pTarget != nullptr && m_pPanel->IsCommitted(m_pTarget)) {
-            EditWithRepaint(*m_pTarget, [&](CCanvasItem& item) {
+            EditWithRepaint(*m_pTarget, [&](CanvasItem& item) {
                 item.MoveHandle(pt.x, pt.y, ptWnd.x, ptWnd.y, m_nHandle);
             });
         } else if (m_nMode == kModeMove && m_pPanel->GetSelected() != nullptr) {
             EditWithRepaint(*m_pPanel->GetSelected(),
-                            [&](CCanvasItem& item) { item.Move(dx, dy, dxWnd, dyWnd); });
+                            [&](CanvasItem& item) { item.Move(dx, dy, dxWnd, dyWnd); });
         }
     }
-    CCanvasItem::OnMouseMove(ptWnd, pt);
+    CanvasItem::OnMouseMove(ptWnd, pt);
 }
 
-void CPointerItem::OnLButtonDblClk(const Point& /*ptWnd*/, const Point& pt) {
-    CCanvasItem* pHit = FirstBodyHit(pt);
+void PointerItem::OnLButtonDblClk(const Point& /*ptWnd*/, const Point& pt) {
+    CanvasItem* pHit = FirstBodyHit(pt);
     if (pHit == nullptr) {
         return;
     }
@@ -98,8 +98,8 @@ void CPointerItem::OnLButtonDblClk(const Point& /*ptWnd*/, const Point& pt) {
     }
 }
 
-void CPointerItemFactory::OnMouseMove(int /*xWnd*/, int /*yWnd*/, int x, int y) {
-    const CCanvasItem* pCrop = m_pPanel->GetCrop();
+void PointerItemFactory::OnMouseMove(int /*xWnd*/, int /*yWnd*/, int x, int y) {
+    const CanvasItem* pCrop = m_pPanel->GetCrop();
     for (const auto& item : m_pPanel->GetItems()) {
         if (item->IsCrop() && item.get() != pCrop) {
             continue;
@@ -120,6 +120,6 @@ void CPointerItemFactory::OnMouseMove(int /*xWnd*/, int /*yWnd*/, int x, int y) 
     m_pPanel->SetCursor(CanvasCursor::Arrow);
 }
 
-std::unique_ptr<CCanvasItem> CPointerItemFactory::CreateItem(CCanvasPanel* pPanel) {
-    return std::make_unique<CPointerItem>(pPanel);
+std::unique_ptr<CanvasItem> PointerItemFactory::CreateItem(Canvas* pPanel) {
+    return std::make_unique<PointerItem>(pPanel);
 }

@@ -4,7 +4,7 @@
 
 #include "canvas/canvas_item.h"
 
-class CPointerItem : public CCanvasItem {
+class PointerItem : public CanvasItem {
 public:
     // What the current drag does.
     enum Mode {
@@ -14,7 +14,7 @@ public:
         kModeDblClicked = 3,  // an item was selected by a double click; dragging does nothing
     };
 
-    explicit CPointerItem(CCanvasPanel* pPanel);
+    explicit PointerItem(Canvas* pPanel);
 
     CanvasItemKind GetKind() const override { return CanvasItemKind::Pointer; }
     void Draw(IPainter& painter) override;
@@ -26,23 +26,23 @@ public:
     void OnLButtonDblClk(const Point& ptWnd, const Point& pt) override;
 
     int m_nMode = kModeNone;
-    CCanvasItem* m_pTarget = nullptr;  // not owned
+    CanvasItem* m_pTarget = nullptr;  // not owned
     int m_nHandle = 0;
     Point m_ptLast;     // the previous mouse point, picture coordinates
     Point m_ptLastWnd;  // the same in surface coordinates
 
 private:
     // The first committed item whose body lies under the point, or null.
-    CCanvasItem* FirstBodyHit(const Point& pt) const;
+    CanvasItem* FirstBodyHit(const Point& pt) const;
     // Runs an edit of one item and repaints what it covered before and after.
     template <class Edit>
-    void EditWithRepaint(CCanvasItem& item, Edit edit);
+    void EditWithRepaint(CanvasItem& item, Edit edit);
 };
 
-class CPointerItemFactory : public CCanvasItemFactory {
+class PointerItemFactory : public CanvasItemFactory {
 public:
-    using CCanvasItemFactory::CCanvasItemFactory;
+    using CanvasItemFactory::CanvasItemFactory;
     // The cursor tells what a press would do at the point.
     void OnMouseMove(int xWnd, int yWnd, int x, int y) override;
-    std::unique_ptr<CCanvasItem> CreateItem(CCanvasPanel* pPanel) override;
+    std::unique_ptr<CanvasItem> CreateItem(Canvas* pPanel) override;
 };

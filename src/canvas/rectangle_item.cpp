@@ -4,34 +4,34 @@
 
 #include "canvas/eight_handles.h"
 
-CRectangleItem::CRectangleItem(CCanvasPanel* pPanel) : CCanvasItem(pPanel) {
+RectangleItem::RectangleItem(Canvas* pPanel) : CanvasItem(pPanel) {
     m_nHandleCount = kEightHandleCount;
     m_bInvalidateOnDrag = true;
 }
 
-void CRectangleItem::GetHandlePoint(int nHandle, Point& pt) const {
+void RectangleItem::GetHandlePoint(int nHandle, Point& pt) const {
     pt = EightHandlePoint(GetRect(), nHandle);
 }
 
-CanvasCursor CRectangleItem::GetHandleCursor(int nHandle) const {
+CanvasCursor RectangleItem::GetHandleCursor(int nHandle) const {
     return EightHandleCursor(nHandle);
 }
 
-bool CRectangleItem::IsOnItem(int x, int y) {
+bool RectangleItem::IsOnItem(int x, int y) {
     return IsInBorderBand(GetRect(), {x, y}, ScaledPixels(kBodyBand));
 }
 
-void CRectangleItem::Move(int dx, int dy, int dxWnd, int dyWnd) {
+void RectangleItem::Move(int dx, int dy, int dxWnd, int dyWnd) {
     OffsetPoints(dx, dy, dxWnd, dyWnd);
 }
 
-void CRectangleItem::MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) {
+void RectangleItem::MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) {
     EightHandleMove(*this, x, y, xWnd, yWnd, nHandle);
 }
 
-void CRectangleItem::DrawTracking(IPainter& /*painter*/) {}
+void RectangleItem::DrawTracking(IPainter& /*painter*/) {}
 
-void CRectangleItem::GetOutline(ItemOutline& outline) const {
+void RectangleItem::GetOutline(ItemOutline& outline) const {
     if (m_bTracking) {
         outline.veil = GetRect();
         AddEdgeBands(outline.veil, kOutlineMargin,
@@ -43,11 +43,11 @@ void CRectangleItem::GetOutline(ItemOutline& outline) const {
     AddHandleBands(outline.bands);
 }
 
-void CRectangleItem::GetCommittedOutline(ItemOutline& outline) const {
+void RectangleItem::GetCommittedOutline(ItemOutline& outline) const {
     outline.bands.push_back(InflateRect(GetRect(), kOutlineMargin));
 }
 
-void CRectangleItem::DrawTrackingFrame(IPainter& painter, uint32_t veilArgb) const {
+void RectangleItem::DrawTrackingFrame(IPainter& painter, uint32_t veilArgb) const {
     const Rect bounds = GetRect();
     painter.FillRectangle(bounds, veilArgb);
     painter.DrawRectangle(bounds, kTrackingOutlineArgb, kTrackingOutlineWidth * Scale(),

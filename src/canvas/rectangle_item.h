@@ -5,13 +5,13 @@
 
 #include "canvas/canvas_item.h"
 
-class CRectangleItem : public CCanvasItem {
+class RectangleItem : public CanvasItem {
 public:
     static constexpr float kTrackingOutlineWidth = 1.5f;
     // How far inside its edges a frame is its body.
     static constexpr int kBodyBand = 10;
 
-    explicit CRectangleItem(CCanvasPanel* pPanel);
+    explicit RectangleItem(Canvas* pPanel);
 
     void GetHandlePoint(int nHandle, Point& pt) const override;
     CanvasCursor GetHandleCursor(int nHandle) const override;

@@ -8,11 +8,11 @@ constexpr int kFillOverreach = 1;
 
 }  // namespace
 
-bool CRedactItem::IsOnItem(int x, int y) {
+bool RedactItem::IsOnItem(int x, int y) {
     return PtInRect(GetRect(), {x, y});
 }
 
-void CRedactItem::Draw(IPainter& painter) {
+void RedactItem::Draw(IPainter& painter) {
     const Rect bounds = GetRect();
     if (bounds.IsEmpty()) {
         return;
@@ -25,10 +25,10 @@ void CRedactItem::Draw(IPainter& painter) {
     }
 }
 
-void CRedactItem::GetCommittedOutline(ItemOutline& outline) const {
+void RedactItem::GetCommittedOutline(ItemOutline& outline) const {
     outline.bands.push_back(InflateRect(GetRect(), kFillOverreach + kOutlineMargin));
 }
 
-std::unique_ptr<CCanvasItem> CRedactItemFactory::CreateItem(CCanvasPanel* pPanel) {
-    return std::make_unique<CRedactItem>(pPanel);
+std::unique_ptr<CanvasItem> RedactItemFactory::CreateItem(Canvas* pPanel) {
+    return std::make_unique<RedactItem>(pPanel);
 }

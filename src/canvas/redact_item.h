@@ -8,9 +8,9 @@
 
 #include "canvas/rectangle_item.h"
 
-class CRedactItem : public CRectangleItem {
+class RedactItem : public RectangleItem {
 public:
-    using CRectangleItem::CRectangleItem;
+    using RectangleItem::RectangleItem;
 
     CanvasItemKind GetKind() const override { return CanvasItemKind::Redact; }
     // The whole box is the body: it is all the user sees of it.
@@ -21,8 +21,8 @@ protected:
     void GetCommittedOutline(ItemOutline& outline) const override;
 };
 
-class CRedactItemFactory : public CCrossCursorFactory {
+class RedactItemFactory : public CrossCursorFactory {
 public:
-    using CCrossCursorFactory::CCrossCursorFactory;
-    std::unique_ptr<CCanvasItem> CreateItem(CCanvasPanel* pPanel) override;
+    using CrossCursorFactory::CrossCursorFactory;
+    std::unique_ptr<CanvasItem> CreateItem(Canvas* pPanel) override;
 };

@@ -4,11 +4,11 @@
 
 #include "win32/bitmap_win.h"
 
-CRenderCache::~CRenderCache() {
+RenderCache::~RenderCache() {
     Release();
 }
 
-int CRenderCache::ComposeRows(int width, int height) const {
+int RenderCache::ComposeRows(int width, int height) const {
     // Enough rows that a strip, less the rows it shares with its neighbours when scaled, still
     // shows a good part of the screen.
     constexpr size_t kFewestRows = 64;
@@ -17,7 +17,7 @@ int CRenderCache::ComposeRows(int width, int height) const {
     return static_cast<int>(std::min(rows, static_cast<size_t>(std::max(height, 0))));
 }
 
-Gdiplus::Bitmap* CRenderCache::ComposeBuffer(int width, int height) {
+Gdiplus::Bitmap* RenderCache::ComposeBuffer(int width, int height) {
     const int rows = ComposeRows(width, height);
     if (m_pBuffer && (m_nWidth != width || m_nRows != rows)) {
         Release();
@@ -44,14 +44,14 @@ Gdiplus::Bitmap* CRenderCache::ComposeBuffer(int width, int height) {
     return m_pBuffer.get();
 }
 
-void CRenderCache::Release() {
+void RenderCache::Release() {
     // The GDI+ view goes before the memory it looks at.
     m_pBuffer.reset();
     m_hBitmap.reset();
     m_pBits = nullptr;
 }
 
-void CRenderCache::SetComposeBufferLimit(size_t bytes) {
+void RenderCache::SetComposeBufferLimit(size_t bytes) {
     m_nLimit = bytes;
     Release();
 }

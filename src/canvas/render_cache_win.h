@@ -15,16 +15,16 @@
 
 #include "win32/handles_win.h"
 
-class CRenderCache {
+class RenderCache {
 public:
     // What the compose buffer may take: a picture up to this size (a 3840 x 2160 screen) gets a
     // buffer of its own size, a bigger one a buffer of its full width and fewer rows.
     static constexpr size_t kComposeBufferBytes = size_t{32} << 20;
 
-    CRenderCache() = default;
-    CRenderCache(const CRenderCache&) = delete;
-    CRenderCache& operator=(const CRenderCache&) = delete;
-    ~CRenderCache();
+    RenderCache() = default;
+    RenderCache(const RenderCache&) = delete;
+    RenderCache& operator=(const RenderCache&) = delete;
+    ~RenderCache();
 
     // The rows of the compose buffer for a picture of this size: its height, or fewer for a
     // picture above the byte limit (but never fewer than a few dozen).

@@ -4,13 +4,13 @@
 
 #include "ui/notifier.h"
 
-class CSnapwickDlg;
+class EditorWindow;
 
-class CSnapwickDlgEvents : public CNotifierEventsBase {
+class EditorEvents : public NotifierEventsBase {
 public:
-    virtual void OnHScroll(CSnapwickDlg* /*sender*/, int /*position*/) {}
-    virtual void OnVScroll(CSnapwickDlg* /*sender*/, int /*position*/) {}
+    virtual void OnHScroll(EditorWindow* /*sender*/, int /*position*/) {}
+    virtual void OnVScroll(EditorWindow* /*sender*/, int /*position*/) {}
 
 protected:
-    ~CSnapwickDlgEvents() = default;
+    ~EditorEvents() = default;
 };

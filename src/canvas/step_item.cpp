@@ -20,16 +20,16 @@ uint32_t ContrastingInkArgb(uint32_t colorRef) {
     return lightness >= kLightFill ? 0xFF000000 : 0xFFFFFFFF;
 }
 
-CStepItem::CStepItem(CCanvasPanel* pPanel) : CCanvasItem(pPanel) {
+StepItem::StepItem(Canvas* pPanel) : CanvasItem(pPanel) {
     m_nHandleCount = 4;
 }
 
-Point CStepItem::GetCenter() const {
+Point StepItem::GetCenter() const {
     const Rect bounds = GetRect();
     return {bounds.left + bounds.Width() / 2, bounds.top + bounds.Height() / 2};
 }
 
-void CStepItem::GetHandlePoint(int nHandle, Point& pt) const {
+void StepItem::GetHandlePoint(int nHandle, Point& pt) const {
     const Rect bounds = GetRect();
     switch (nHandle) {
         case 1:
@@ -50,7 +50,7 @@ void CStepItem::GetHandlePoint(int nHandle, Point& pt) const {
     }
 }
 
-bool CStepItem::IsOnItem(int x, int y) {
+bool StepItem::IsOnItem(int x, int y) {
     const Point center = GetCenter();
     const long long dx = static_cast<long long>(x) - center.x;
     const long long dy = static_cast<long long>(y) - center.y;
@@ -58,11 +58,11 @@ bool CStepItem::IsOnItem(int x, int y) {
     return dx * dx + dy * dy <= radius * radius;
 }
 
-void CStepItem::Move(int dx, int dy, int dxWnd, int dyWnd) {
+void StepItem::Move(int dx, int dy, int dxWnd, int dyWnd) {
     OffsetPoints(dx, dy, dxWnd, dyWnd);
 }
 
-void CStepItem::Draw(IPainter& painter) {
+void StepItem::Draw(IPainter& painter) {
     const Rect bounds = GetRect();
     if (bounds.IsEmpty()) {
         return;
@@ -71,9 +71,9 @@ void CStepItem::Draw(IPainter& painter) {
                       ContrastingInkArgb(m_crColor));
 }
 
-void CStepItem::DrawTracking(IPainter& /*painter*/) {}
+void StepItem::DrawTracking(IPainter& /*painter*/) {}
 
-void CStepItem::PlaceAt(const Point& pt) {
+void StepItem::PlaceAt(const Point& pt) {
     const int radius = ScaledPixels(kRadius);
     m_ptStart = {pt.x - radius, pt.y - radius};
     m_ptEnd = {pt.x + radius, pt.y + radius};
@@ -81,8 +81,8 @@ void CStepItem::PlaceAt(const Point& pt) {
     UpdateWndCoords(view.ZoomX(), view.ZoomY(), view.ScrollX(), view.ScrollY());
 }
 
-void CStepItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
-    CCanvasItem::OnLButtonDown(ptWnd, pt);
+void StepItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
+    CanvasItem::OnLButtonDown(ptWnd, pt);
     m_nNumber = m_pPanel->NextStepNumber();
     PlaceAt(pt);
     ItemOutline shown;
@@ -91,7 +91,7 @@ void CStepItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
     m_pPanel->UpdateNow();
 }
 
-void CStepItem::OnMouseMove(const Point& /*ptWnd*/, const Point& pt) {
+void StepItem::OnMouseMove(const Point& /*ptWnd*/, const Point& pt) {
     if (!m_bTracking) {
         return;
     }
@@ -104,6 +104,6 @@ void CStepItem::OnMouseMove(const Point& /*ptWnd*/, const Point& pt) {
     m_pPanel->UpdateNow();
 }
 
-std::unique_ptr<CCanvasItem> CStepItemFactory::CreateItem(CCanvasPanel* pPanel) {
-    return std::make_unique<CStepItem>(pPanel);
+std::unique_ptr<CanvasItem> StepItemFactory::CreateItem(Canvas* pPanel) {
+    return std::make_unique<StepItem>(pPanel);
 }

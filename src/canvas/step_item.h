@@ -14,12 +14,12 @@
 // The ink that reads on a fill of the COLORREF: black on light colors, white on dark ones.
 uint32_t ContrastingInkArgb(uint32_t colorRef);
 
-class CStepItem : public CCanvasItem {
+class StepItem : public CanvasItem {
 public:
     // The badge's radius at scale 1.
     static constexpr int kRadius = 13;
 
-    explicit CStepItem(CCanvasPanel* pPanel);
+    explicit StepItem(Canvas* pPanel);
 
     CanvasItemKind GetKind() const override { return CanvasItemKind::Step; }
     // The corners of the badge's square: they show the selection; like a pen stroke's ends they
@@ -46,8 +46,8 @@ private:
     void PlaceAt(const Point& pt);
 };
 
-class CStepItemFactory : public CCrossCursorFactory {
+class StepItemFactory : public CrossCursorFactory {
 public:
-    using CCrossCursorFactory::CCrossCursorFactory;
-    std::unique_ptr<CCanvasItem> CreateItem(CCanvasPanel* pPanel) override;
+    using CrossCursorFactory::CrossCursorFactory;
+    std::unique_ptr<CanvasItem> CreateItem(Canvas* pPanel) override;
 };

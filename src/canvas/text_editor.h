@@ -11,7 +11,7 @@
 #include "panels/dlg_text_item_events.h"
 
 // What the text item hears from its windows: the open request, and the panel's events.
-class ITextEditorClient : public CDlgTextItemEvents {
+class ITextEditorClient : public TextPanelEvents {
 public:
     // The open request (UM_TEXT_EDIT) has arrived.
     virtual void OnTextEdit() = 0;
@@ -40,5 +40,5 @@ public:
     virtual std::wstring GetPanelText() const = 0;
     virtual int GetPanelClientHeight() const = 0;
     // The item's font, owned by the editor.
-    virtual const CTextFont* GetFont() const = 0;
+    virtual const TextFont* GetFont() const = 0;
 };

@@ -20,20 +20,20 @@ const win::WindowClass& HiddenWindowClass() {
 
 }  // namespace
 
-CTextEditor::CTextEditor(HWND surface, ITextEditorClient& client, float scale)
+TextEditor::TextEditor(HWND surface, ITextEditorClient& client, float scale)
     : m_client(client), m_font(CreateTextItemFont(scale)) {
     On(UM_TEXT_EDIT, win::crack::NoArgs([this] { m_client.OnTextEdit(); }));
     Create(HiddenWindowClass(), 0, kHiddenWindowName, WS_OVERLAPPEDWINDOW, kHiddenWindowRect,
            nullptr);
 
-    m_pTextPanel = std::make_unique<CDlgTextItem>();
+    m_pTextPanel = std::make_unique<TextPanel>();
     m_pTextPanel->Advise(&m_client);
     m_pTextPanel->m_crText = kDefaultItemColor;
     m_pTextPanel->m_hFont = m_font.Handle();
     m_pTextPanel->Create(surface);
 }
 
-CTextEditor::~CTextEditor() {
+TextEditor::~TextEditor() {
     // The client hears nothing of the panel's end: destroying it hides it, and a hide commits.
     m_pTextPanel->Unadvise(&m_client);
     m_pTextPanel->DestroyWindow();
@@ -41,19 +41,19 @@ CTextEditor::~CTextEditor() {
     DestroyWindow();
 }
 
-void CTextEditor::PostEditRequest() {
+void TextEditor::PostEditRequest() {
     if (Hwnd() != nullptr) {
         ::PostMessageW(Hwnd(), UM_TEXT_EDIT, 0, 0);
     }
 }
 
-void CTextEditor::SendEditRequest() {
+void TextEditor::SendEditRequest() {
     if (Hwnd() != nullptr) {
         ::SendMessageW(Hwnd(), UM_TEXT_EDIT, 0, 0);
     }
 }
 
-void CTextEditor::OpenPanel(const Rect& rcWnd, uint32_t colorRef) {
+void TextEditor::OpenPanel(const Rect& rcWnd, uint32_t colorRef) {
     m_pTextPanel->m_crText = colorRef;
     HWND panel = m_pTextPanel->Hwnd();
     if (panel == nullptr) {
@@ -65,21 +65,21 @@ void CTextEditor::OpenPanel(const Rect& rcWnd, uint32_t colorRef) {
     ::ShowWindow(panel, SW_SHOW);
 }
 
-void CTextEditor::ClosePanel() {
+void TextEditor::ClosePanel() {
     m_pTextPanel->CommitAndHide();
 }
 
-bool CTextEditor::IsPanelVisible() const {
+bool TextEditor::IsPanelVisible() const {
     // The panel's own state: it stays open while the editor around it is hidden.
     HWND panel = m_pTextPanel->Hwnd();
     return panel != nullptr && (::GetWindowLongPtrW(panel, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-std::wstring CTextEditor::GetPanelText() const {
+std::wstring TextEditor::GetPanelText() const {
     return m_pTextPanel->m_strText;
 }
 
-int CTextEditor::GetPanelClientHeight() const {
+int TextEditor::GetPanelClientHeight() const {
     RECT client{};
     if (HWND panel = m_pTextPanel->Hwnd()) {
         ::GetClientRect(panel, &client);

@@ -10,13 +10,13 @@
 #include "panels/dlg_text_item_win.h"
 #include "win32/window_win.h"
 
-class CTextEditor final : public ITextEditor, private win::Window {
+class TextEditor final : public ITextEditor, private win::Window {
 public:
     // `surface` is the drawing surface window, parent of the panel; the client is advised on
     // the panel's events until the editor goes.
     // `scale`: the picture's, which the text font is multiplied by.
-    CTextEditor(HWND surface, ITextEditorClient& client, float scale);
-    ~CTextEditor() override;
+    TextEditor(HWND surface, ITextEditorClient& client, float scale);
+    ~TextEditor() override;
 
     void PostEditRequest() override;
     void SendEditRequest() override;
@@ -25,13 +25,13 @@ public:
     bool IsPanelVisible() const override;
     std::wstring GetPanelText() const override;
     int GetPanelClientHeight() const override;
-    const CTextFont* GetFont() const override { return &m_font; }
+    const TextFont* GetFont() const override { return &m_font; }
 
     HWND HiddenWindow() const { return Hwnd(); }
-    CDlgTextItem& Panel() { return *m_pTextPanel; }
+    TextPanel& Panel() { return *m_pTextPanel; }
 
 private:
     ITextEditorClient& m_client;
-    CTextFont m_font;
-    std::unique_ptr<CDlgTextItem> m_pTextPanel;
+    TextFont m_font;
+    std::unique_ptr<TextPanel> m_pTextPanel;
 };

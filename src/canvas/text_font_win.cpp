@@ -12,11 +12,11 @@ constexpr int kPixelsPerInchAtScale1 = 96;
 
 }  // namespace
 
-CTextFont CreateTextItemFont(float scale) {
+TextFont CreateTextItemFont(float scale) {
     const int pixelsPerInch =
         static_cast<int>(std::lround(kPixelsPerInchAtScale1 * (scale > 0.0f ? scale : 1.0f)));
     LOGFONTW font{};
     font.lfHeight = -::MulDiv(kTextPoints, pixelsPerInch, kPointsPerInch);
     std::wcsncpy(font.lfFaceName, L"Arial", LF_FACESIZE - 1);
-    return CTextFont(win::UniqueFont(::CreateFontIndirectW(&font)));
+    return TextFont(win::UniqueFont(::CreateFontIndirectW(&font)));
 }

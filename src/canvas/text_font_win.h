@@ -8,10 +8,10 @@
 
 #include "win32/handles_win.h"
 
-class CTextFont {
+class TextFont {
 public:
-    CTextFont() = default;
-    explicit CTextFont(win::UniqueFont font) noexcept : m_hFont(std::move(font)) {}
+    TextFont() = default;
+    explicit TextFont(win::UniqueFont font) noexcept : m_hFont(std::move(font)) {}
 
     HFONT Handle() const noexcept { return m_hFont.get(); }
     explicit operator bool() const noexcept { return static_cast<bool>(m_hFont); }
@@ -22,4 +22,4 @@ private:
 
 // The text items' font: Arial, 14 points at the resolution of a picture of this scale (96 pixels
 // an inch at scale 1: an em of 19 pixels, 28 at 1.5).
-CTextFont CreateTextItemFont(float scale);
+TextFont CreateTextItemFont(float scale);

@@ -9,52 +9,52 @@ constexpr int kRepaintMargin = 6;
 
 }  // namespace
 
-CTextItem::CTextItem(CCanvasPanel* pPanel) : CRectangleItem(pPanel) {
+TextItem::TextItem(Canvas* pPanel) : RectangleItem(pPanel) {
     if (m_pPanel != nullptr && m_pPanel->GetSurface() != nullptr) {
         m_pEditor = m_pPanel->GetSurface()->CreateTextEditor(*this, Scale());
     }
 }
 
-CTextItem::~CTextItem() {
+TextItem::~TextItem() {
     // The windows go first, so nothing they do on the way reaches a half-destroyed item.
     m_pEditor.reset();
 }
 
-bool CTextItem::IsOnItem(int x, int y) {
+bool TextItem::IsOnItem(int x, int y) {
     return PtInRect(GetRect(), {x, y});
 }
 
-bool CTextItem::IsEditing() const {
+bool TextItem::IsEditing() const {
     return m_pEditor != nullptr && m_pEditor->IsPanelVisible();
 }
 
-void CTextItem::Move(int dx, int dy, int dxWnd, int dyWnd) {
+void TextItem::Move(int dx, int dy, int dxWnd, int dyWnd) {
     if (IsEditing()) {
         return;
     }
-    CRectangleItem::Move(dx, dy, dxWnd, dyWnd);
+    RectangleItem::Move(dx, dy, dxWnd, dyWnd);
 }
 
-void CTextItem::MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) {
+void TextItem::MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) {
     if (IsEditing()) {
         return;
     }
-    CRectangleItem::MoveHandle(x, y, xWnd, yWnd, nHandle);
+    RectangleItem::MoveHandle(x, y, xWnd, yWnd, nHandle);
 }
 
-void CTextItem::BeginEdit() {
+void TextItem::BeginEdit() {
     if (m_pEditor != nullptr) {
         m_pEditor->SendEditRequest();
     }
 }
 
-void CTextItem::EndEdit() {
+void TextItem::EndEdit() {
     if (m_pEditor != nullptr) {
         m_pEditor->ClosePanel();
     }
 }
 
-void CTextItem::Draw(IPainter& painter) {
+void TextItem::Draw(IPainter& painter) {
     if (m_bTracking) {
         DrawTrackingFrame(painter, kWhiteVeilArgb);
         return;
@@ -75,23 +75,23 @@ void CTextItem::Draw(IPainter& painter) {
                             m_pEditor != nullptr ? m_pEditor->GetFont() : nullptr);
 }
 
-void CTextItem::OnLButtonUp(const Point& ptWnd, const Point& pt) {
+void TextItem::OnLButtonUp(const Point& ptWnd, const Point& pt) {
     // Posted even for a press without a drag: that item is not committed, and its panel opens
     // empty at the press point.
     if (m_bTracking && m_pEditor != nullptr) {
         m_pEditor->PostEditRequest();
     }
-    CCanvasItem::OnLButtonUp(ptWnd, pt);
+    CanvasItem::OnLButtonUp(ptWnd, pt);
 }
 
-void CTextItem::OnTextEdit() {
+void TextItem::OnTextEdit() {
     if (m_pEditor == nullptr) {
         return;
     }
     m_pEditor->OpenPanel(InflateRect(GetWndRect(), -1), m_crColor);
 }
 
-void CTextItem::OnTextCommitted() {
+void TextItem::OnTextCommitted() {
     if (m_pEditor == nullptr) {
         return;
     }
@@ -104,7 +104,7 @@ void CTextItem::OnTextCommitted() {
     }
 }
 
-void CTextItem::OnPanelResized() {
+void TextItem::OnPanelResized() {
     if (m_pEditor == nullptr || m_pPanel == nullptr) {
         return;
     }
@@ -125,6 +125,6 @@ void CTextItem::OnPanelResized() {
     m_pPanel->UpdateNow();
 }
 
-std::unique_ptr<CCanvasItem> CTextItemFactory::CreateItem(CCanvasPanel* pPanel) {
-    return std::make_unique<CTextItem>(pPanel);
+std::unique_ptr<CanvasItem> TextItemFactory::CreateItem(Canvas* pPanel) {
+    return std::make_unique<TextItem>(pPanel);
 }

@@ -9,7 +9,7 @@
 #include "canvas/rectangle_item.h"
 #include "canvas/text_editor.h"
 
-class CTextItem : public CRectangleItem, public ITextEditorClient {
+class TextItem : public RectangleItem, public ITextEditorClient {
 public:
     static constexpr uint32_t kFrameArgb = 0xFF000000;
     static constexpr float kFrameWidth = 2.0f;
@@ -18,8 +18,8 @@ public:
     static constexpr wchar_t kEmptyText[] = L"<<Empty>>";
 
     // Asks the panel's surface for the item's windows.
-    explicit CTextItem(CCanvasPanel* pPanel);
-    ~CTextItem() override;
+    explicit TextItem(Canvas* pPanel);
+    ~TextItem() override;
 
     CanvasItemKind GetKind() const override { return CanvasItemKind::Text; }
     // The whole rectangle is the body.
@@ -50,8 +50,8 @@ private:
     std::unique_ptr<ITextEditor> m_pEditor;  // null where the surface has no windows
 };
 
-class CTextItemFactory : public CCrossCursorFactory {
+class TextItemFactory : public CrossCursorFactory {
 public:
-    using CCrossCursorFactory::CCrossCursorFactory;
-    std::unique_ptr<CCanvasItem> CreateItem(CCanvasPanel* pPanel) override;
+    using CrossCursorFactory::CrossCursorFactory;
+    std::unique_ptr<CanvasItem> CreateItem(Canvas* pPanel) override;
 };

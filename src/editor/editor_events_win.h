@@ -4,7 +4,7 @@
 
 #include "ui/notifier.h"
 
-class CDlgToolBarEvents : public CNotifierEventsBase {
+class ToolBarEvents : public NotifierEventsBase {
 public:
     virtual void OnSaveToDisk() {}
     virtual void OnRedo() {}
@@ -14,14 +14,14 @@ public:
     virtual void OnToolBarActualSize() {}
 
 protected:
-    ~CDlgToolBarEvents() = default;
+    ~ToolBarEvents() = default;
 };
 
-class CDlgZoomEvents : public CNotifierEventsBase {
+class ZoomEvents : public NotifierEventsBase {
 public:
     virtual void OnFitToWindow() {}
     virtual void OnActualSize() {}
 
 protected:
-    ~CDlgZoomEvents() = default;
+    ~ZoomEvents() = default;
 };

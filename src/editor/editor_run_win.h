@@ -2,10 +2,10 @@
 // quit message, over the settings loaded from the store.
 #pragma once
 
-class CAppSettings;
+class AppSettings;
 class ISettingsStore;
 
 // Creates the editor window hidden and runs its message loop until the quit message, which stays
 // queued for the loops further out. The settings are saved to the store when Windows asks
 // whether the session may end.
-void RunEditorWindow(CAppSettings& settings, ISettingsStore& store);
+void RunEditorWindow(AppSettings& settings, ISettingsStore& store);

@@ -37,7 +37,7 @@ Rect ActualSizePicture(const ZoomFrame& frame) {
     return {0, 0, frame.vScroll.left, frame.hScroll.top};
 }
 
-std::optional<ZoomChange> CEditorZoom::FitToWindow(const ZoomFrame& frame, IntSize screen) {
+std::optional<ZoomChange> EditorZoom::FitToWindow(const ZoomFrame& frame, IntSize screen) {
     if (m_bFitToWindow) {
         return std::nullopt;
     }
@@ -49,7 +49,7 @@ std::optional<ZoomChange> CEditorZoom::FitToWindow(const ZoomFrame& frame, IntSi
     return ZoomChange{false, fitted->area, fitted->zoom};
 }
 
-std::optional<ZoomChange> CEditorZoom::ActualSize(const ZoomFrame& frame) {
+std::optional<ZoomChange> EditorZoom::ActualSize(const ZoomFrame& frame) {
     if (!m_bFitToWindow) {
         return std::nullopt;
     }

@@ -49,7 +49,7 @@ struct ZoomChange {
     bool operator==(const ZoomChange&) const = default;
 };
 
-class CEditorZoom {
+class EditorZoom {
 public:
     bool IsFitToWindow() const { return m_bFitToWindow; }
 

@@ -79,24 +79,24 @@ constexpr ToolSpec kTools[] = {
      L"Step: number the steps, one click each"},
 };
 
-std::unique_ptr<CCanvasItemFactory> MakeFactory(Tool tool, CCanvasPanel* panel) {
+std::unique_ptr<CanvasItemFactory> MakeFactory(Tool tool, Canvas* panel) {
     switch (tool) {
         case Tool::Pointer:
-            return std::make_unique<CPointerItemFactory>(panel);
+            return std::make_unique<PointerItemFactory>(panel);
         case Tool::Pen:
-            return std::make_unique<CPenItemFactory>(panel);
+            return std::make_unique<PenItemFactory>(panel);
         case Tool::Highlight:
-            return std::make_unique<CHighlightItemFactory>(panel);
+            return std::make_unique<HighlightItemFactory>(panel);
         case Tool::Text:
-            return std::make_unique<CTextItemFactory>(panel);
+            return std::make_unique<TextItemFactory>(panel);
         case Tool::Arrow:
-            return std::make_unique<CArrowItemFactory>(panel);
+            return std::make_unique<ArrowItemFactory>(panel);
         case Tool::Crop:
-            return std::make_unique<CCropItemFactory>(panel);
+            return std::make_unique<CropItemFactory>(panel);
         case Tool::Redact:
-            return std::make_unique<CRedactItemFactory>(panel);
+            return std::make_unique<RedactItemFactory>(panel);
         case Tool::Step:
-            return std::make_unique<CStepItemFactory>(panel);
+            return std::make_unique<StepItemFactory>(panel);
     }
     return nullptr;
 }
@@ -134,7 +134,7 @@ ScrollBarSetup ScrollBarState(HWND bar) {
 
 }  // namespace
 
-CSnapwickDlg::CSnapwickDlg(CAppSettings& settings, ISettingsStore& store)
+EditorWindow::EditorWindow(AppSettings& settings, ISettingsStore& store)
     : Dialog(IDD_SNAPWICK_DIALOG),
       m_settings(settings),
       m_store(store),
@@ -179,7 +179,7 @@ CSnapwickDlg::CSnapwickDlg(CAppSettings& settings, ISettingsStore& store)
     On(WM_QUERYENDSESSION, win::crack::NoArgs([this] { return OnQueryEndSession(); }));
     On(WM_ENDSESSION, win::crack::EndSession([this](bool ending) { return OnEndSession(ending); }));
     On(UM_TRAY_NOTIFY, CrackTrayNotify([this](UINT mouseMessage) { OnTrayNotify(mouseMessage); }));
-    On(CTrayIcon::TaskbarCreatedMessage(), win::crack::NoArgs([this] { m_nid.Restore(); }));
+    On(TrayIcon::TaskbarCreatedMessage(), win::crack::NoArgs([this] { m_nid.Restore(); }));
     On(WM_HOTKEY, win::crack::HotKey([this](int id, UINT, UINT) { OnHotKey(id); }));
     On(WM_DESTROY, win::crack::NoArgs([this] { return OnDestroy(); }));
     // The screen, its scale and the taskbar change under a program that runs for weeks.
@@ -201,30 +201,30 @@ CSnapwickDlg::CSnapwickDlg(CAppSettings& settings, ISettingsStore& store)
        }));
 }
 
-CSnapwickDlg::~CSnapwickDlg() = default;
+EditorWindow::~EditorWindow() = default;
 
-std::span<const CSnapwickDlg::Command> CSnapwickDlg::Commands() {
+std::span<const EditorWindow::Command> EditorWindow::Commands() {
     static constexpr Command kCommands[] = {
-        {ID_TRAY_ABOUT, 0, 0, &CSnapwickDlg::RunAboutBox},
-        {ID_TRAY_SCREENSHOT, 0, 0, &CSnapwickDlg::TakeScreenshot},
-        {ID_TRAY_EXIT, UM_QUIT_REQUEST, 0, &CSnapwickDlg::Quit},
-        {IDC_LOGO, 0, 0, &CSnapwickDlg::OpenHomePage},
-        {IDC_BTN_UNDO, 0, 'Z', &CSnapwickDlg::OnUndo},
-        {IDC_BTN_REDO, 0, 'Y', &CSnapwickDlg::OnRedo},
-        {IDC_BTN_ACTUAL_SIZE, 0, 0, &CSnapwickDlg::OnActualSizeButton},
-        {IDC_BTN_FIT_TO_WINDOW, 0, 0, &CSnapwickDlg::OnFitToWindowButton},
-        {ID_CTX_DELETE_ITEM, 0, 'D', &CSnapwickDlg::DeleteSelected},
-        {ID_CTX_COPY, 0, 'C', &CSnapwickDlg::CopyToClipboard},
-        {ID_CTX_SUBMIT, UM_SUBMIT, 'O', &CSnapwickDlg::SubmitToServer},
-        {0, UM_SAVE_TO_DISK, 'S', &CSnapwickDlg::OnSaveToDisk},
-        {0, UM_SEND_EMAIL, 0, &CSnapwickDlg::OnSendEmail},
+        {ID_TRAY_ABOUT, 0, 0, &EditorWindow::RunAboutBox},
+        {ID_TRAY_SCREENSHOT, 0, 0, &EditorWindow::TakeScreenshot},
+        {ID_TRAY_EXIT, UM_QUIT_REQUEST, 0, &EditorWindow::Quit},
+        {IDC_LOGO, 0, 0, &EditorWindow::OpenHomePage},
+        {IDC_BTN_UNDO, 0, 'Z', &EditorWindow::OnUndo},
+        {IDC_BTN_REDO, 0, 'Y', &EditorWindow::OnRedo},
+        {IDC_BTN_ACTUAL_SIZE, 0, 0, &EditorWindow::OnActualSizeButton},
+        {IDC_BTN_FIT_TO_WINDOW, 0, 0, &EditorWindow::OnFitToWindowButton},
+        {ID_CTX_DELETE_ITEM, 0, 'D', &EditorWindow::DeleteSelected},
+        {ID_CTX_COPY, 0, 'C', &EditorWindow::CopyToClipboard},
+        {ID_CTX_SUBMIT, UM_SUBMIT, 'O', &EditorWindow::SubmitToServer},
+        {0, UM_SAVE_TO_DISK, 'S', &EditorWindow::OnSaveToDisk},
+        {0, UM_SEND_EMAIL, 0, &EditorWindow::OnSendEmail},
         // Ctrl+E mails only where the mail program is Outlook; the Email button always does.
-        {0, 0, 'E', &CSnapwickDlg::SendEmailIfOutlook},
+        {0, 0, 'E', &EditorWindow::SendEmailIfOutlook},
     };
     return kCommands;
 }
 
-INT_PTR CSnapwickDlg::DoModal(HWND owner) {
+INT_PTR EditorWindow::DoModal(HWND owner) {
     if (!Create(owner)) {
         return -1;
     }
@@ -248,7 +248,7 @@ INT_PTR CSnapwickDlg::DoModal(HWND owner) {
     return -1;
 }
 
-LRESULT CSnapwickDlg::OnSysCommand(UINT command) {
+LRESULT EditorWindow::OnSysCommand(UINT command) {
     if (command == IDM_ABOUTBOX) {
         RunAboutBox();
         return 0;
@@ -256,7 +256,7 @@ LRESULT CSnapwickDlg::OnSysCommand(UINT command) {
     return Default();
 }
 
-LRESULT CSnapwickDlg::OnPaint() {
+LRESULT EditorWindow::OnPaint() {
     if (!::IsIconic(m_hWnd)) {
         return Default();
     }
@@ -270,18 +270,18 @@ LRESULT CSnapwickDlg::OnPaint() {
     return 0;
 }
 
-LRESULT CSnapwickDlg::OnSize() {
+LRESULT EditorWindow::OnSize() {
     const LRESULT result = Default();
     Layout();
     return result;
 }
 
-LRESULT CSnapwickDlg::OnQueryEndSession() {
+LRESULT EditorWindow::OnQueryEndSession() {
     SaveSettings();
     return TRUE;
 }
 
-LRESULT CSnapwickDlg::OnEndSession(bool ending) {
+LRESULT EditorWindow::OnEndSession(bool ending) {
     const LRESULT result = Default();
     if (ending) {
         // Windows may end the process as soon as this returns: the mail files go now, not at
@@ -292,30 +292,30 @@ LRESULT CSnapwickDlg::OnEndSession(bool ending) {
     return result;
 }
 
-void CSnapwickDlg::OnHotKey(int id) {
+void EditorWindow::OnHotKey(int id) {
     if (id == kScreenshotHotKeyId) {
         OnTrayNotify(WM_LBUTTONDOWN);
     }
 }
 
-LRESULT CSnapwickDlg::OnShowWindow(bool shown) {
+LRESULT EditorWindow::OnShowWindow(bool shown) {
     // A hidden editor paints nothing: its picture-sized compose buffer is memory for nothing.
     if (!shown) {
-        m_surface.RenderCache().Release();
+        m_surface.Cache().Release();
     }
     return Default();
 }
 
-LRESULT CSnapwickDlg::OnDestroy() {
+LRESULT EditorWindow::OnDestroy() {
     ::UnregisterHotKey(m_hWnd, kScreenshotHotKeyId);
     m_nid.Remove();
     m_tempFiles.DeleteAll();
     return Default();
 }
 
-BOOL CSnapwickDlg::OnInitDialog() {
+BOOL EditorWindow::OnInitDialog() {
     // Mail files of a run that could not clean up (a crash, a session that ended it at once).
-    CMailFolder::SweepLeftovers();
+    MailFolder::SweepLeftovers();
     m_stcRightColumn.SubclassDlgItem(IDC_RIGHT_COLUMN, m_hWnd);
     m_stcLogo.SubclassDlgItem(IDC_LOGO, m_hWnd);
     m_stcBottomStrip.SubclassDlgItem(IDC_BOTTOM_STRIP, m_hWnd);
@@ -397,13 +397,13 @@ RECT WorkArea() {
 
 }  // namespace
 
-void CSnapwickDlg::CoverWorkArea() {
+void EditorWindow::CoverWorkArea() {
     const RECT workArea = WorkArea();
     ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, workArea.right - workArea.left,
                    workArea.bottom - workArea.top, SWP_NOACTIVATE);
 }
 
-bool CSnapwickDlg::CoversWorkArea() const {
+bool EditorWindow::CoversWorkArea() const {
     if (::IsIconic(m_hWnd)) {
         // Restoring it brings back its place; the next change of the display moves it.
         return true;
@@ -415,7 +415,7 @@ bool CSnapwickDlg::CoversWorkArea() const {
            window.bottom == workArea.bottom - workArea.top;
 }
 
-void CSnapwickDlg::AddToolHints() {
+void EditorWindow::AddToolHints() {
     // Owned by the editor, the tooltip window goes with it.
     HWND tips = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                   WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
@@ -435,10 +435,10 @@ void CSnapwickDlg::AddToolHints() {
     }
 }
 
-void CSnapwickDlg::ShowColumnPictures() {
+void EditorWindow::ShowColumnPictures() {
     ShowScaledPicture(Item(IDC_LOGO), IDB_LOGO, m_nScale);
     ShowScaledPicture(Item(IDC_TOOL_FRAME), IDB_TOOL_FRAME, m_nScale);
-    for (CButtonRgn* button :
+    for (ShapedButton* button :
          {&m_btnPen, &m_btnHighlight, &m_btnText, &m_btnCrop, &m_btnArrow, &m_btnPointer,
           &m_btnRedact, &m_btnStep, &m_btnUndo, &m_btnRedo, &m_btnActualSize, &m_btnFitToWindow}) {
         button->SetImageScale(m_nScale);
@@ -452,7 +452,7 @@ void CSnapwickDlg::ShowColumnPictures() {
     m_btnActualSize.SetImage(fit ? IDB_ZOOM_ACTUAL : IDB_ZOOM_ACTUAL_ACTIVE);
 }
 
-void CSnapwickDlg::FollowDisplay(int dpi) {
+void EditorWindow::FollowDisplay(int dpi) {
     if (!m_surface.IsWindow()) {
         return;
     }
@@ -494,7 +494,7 @@ void CSnapwickDlg::FollowDisplay(int dpi) {
     }
 }
 
-void CSnapwickDlg::ScrollTo(int barId, int position) {
+void EditorWindow::ScrollTo(int barId, int position) {
     HWND bar = Item(barId);
     const ScrollBarSetup setup = ScrollBarState(bar);
     const int largest = std::max(0, setup.max - setup.page + 1);
@@ -503,11 +503,11 @@ void CSnapwickDlg::ScrollTo(int barId, int position) {
         return;
     }
     ::SetScrollPos(bar, SB_CTL, clamped, TRUE);
-    Fire(barId == IDC_SCROLL_H ? &CSnapwickDlgEvents::OnHScroll : &CSnapwickDlgEvents::OnVScroll,
-         this, clamped);
+    Fire(barId == IDC_SCROLL_H ? &EditorEvents::OnHScroll : &EditorEvents::OnVScroll, this,
+         clamped);
 }
 
-void CSnapwickDlg::StackAndSizeControls() {
+void EditorWindow::StackAndSizeControls() {
     // The buttons' sizes in pixels of 100 %; the pictures of the buttons are drawn for them.
     constexpr SIZE kKeepSize{0, 0};
     const auto px = [this](int pixels) { return ScalePixels(pixels, m_nScale); };
@@ -546,7 +546,7 @@ void CSnapwickDlg::StackAndSizeControls() {
     }
 }
 
-CButtonRgn& CSnapwickDlg::ToolButton(Tool tool) {
+ShapedButton& EditorWindow::ToolButton(Tool tool) {
     switch (tool) {
         case Tool::Pen:
             return m_btnPen;
@@ -568,7 +568,7 @@ CButtonRgn& CSnapwickDlg::ToolButton(Tool tool) {
     return m_btnPointer;
 }
 
-void CSnapwickDlg::SetToolImages(Tool selected) {
+void EditorWindow::SetToolImages(Tool selected) {
     m_currentTool = selected;
     for (const ToolSpec& spec : kTools) {
         ToolButton(spec.tool).SetImage(spec.normalImage);
@@ -580,14 +580,14 @@ void CSnapwickDlg::SetToolImages(Tool selected) {
     }
 }
 
-void CSnapwickDlg::SelectTool(Tool tool) {
+void EditorWindow::SelectTool(Tool tool) {
     SetToolImages(tool);
     // Deleting the factory drops the item it had begun and not yet handed to the canvas.
     m_pFactory.reset();
     m_pFactory = MakeFactory(tool, &m_canvas);
 }
 
-void CSnapwickDlg::OnZoomButton(bool fit) {
+void EditorWindow::OnZoomButton(bool fit) {
     m_btnFitToWindow.SetImage(fit ? IDB_ZOOM_FIT_ACTIVE : IDB_ZOOM_FIT);
     m_btnActualSize.SetImage(fit ? IDB_ZOOM_ACTUAL : IDB_ZOOM_ACTUAL_ACTIVE);
     if (fit) {
@@ -597,19 +597,19 @@ void CSnapwickDlg::OnZoomButton(bool fit) {
     }
 }
 
-Rect CSnapwickDlg::ControlRect(HWND control) const {
+Rect EditorWindow::ControlRect(HWND control) const {
     RECT rect{};
     ::GetWindowRect(control, &rect);
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
     return {rect.left, rect.top, rect.right, rect.bottom};
 }
 
-ZoomFrame CSnapwickDlg::CurrentZoomFrame() const {
+ZoomFrame EditorWindow::CurrentZoomFrame() const {
     return {ControlRect(Item(IDC_SCROLL_V)), ControlRect(Item(IDC_SCROLL_H)),
             ControlRect(Item(IDC_SURFACE))};
 }
 
-void CSnapwickDlg::ApplyZoomChange(const ZoomChange& change) {
+void EditorWindow::ApplyZoomChange(const ZoomChange& change) {
     for (int id : {IDC_SCROLL_V, IDC_SCROLL_H}) {
         ::ShowWindow(Item(id), change.showScrollBars ? SW_SHOW : SW_HIDE);
         // Bars and picture never disagree: the canvas scrolls back to the origin too.
@@ -622,26 +622,26 @@ void CSnapwickDlg::ApplyZoomChange(const ZoomChange& change) {
     m_canvas.SetZoom(change.zoom.x, change.zoom.y);
 }
 
-IntSize CSnapwickDlg::PictureSize() const {
+IntSize EditorWindow::PictureSize() const {
     if (const ICanvasPicture* picture = m_canvas.GetPicture()) {
         return {picture->Width(), picture->Height()};
     }
     return {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
 }
 
-void CSnapwickDlg::OnFitToWindow() {
+void EditorWindow::OnFitToWindow() {
     if (auto change = m_zoom.FitToWindow(CurrentZoomFrame(), PictureSize())) {
         ApplyZoomChange(*change);
     }
 }
 
-void CSnapwickDlg::OnActualSize() {
+void EditorWindow::OnActualSize() {
     if (auto change = m_zoom.ActualSize(CurrentZoomFrame())) {
         ApplyZoomChange(*change);
     }
 }
 
-void CSnapwickDlg::Layout() {
+void EditorWindow::Layout() {
     if (!m_surface.IsWindow() || !m_dlgColors.IsWindow() || !m_dlgSubmit.IsWindow()) {
         return;
     }
@@ -705,21 +705,20 @@ void CSnapwickDlg::Layout() {
     m_canvas.SetZoom(layout.zoom.x, layout.zoom.y);
 }
 
-LRESULT CSnapwickDlg::OnScroll(HWND bar, int requestCode, int thumbPosition) {
+LRESULT EditorWindow::OnScroll(HWND bar, int requestCode, int thumbPosition) {
     const bool horizontal = bar == Item(IDC_SCROLL_H);
     if (horizontal || bar == Item(IDC_SCROLL_V)) {
         const auto position =
             ScrollRequestPosition(ScrollRequestOf(requestCode), thumbPosition, ScrollBarState(bar));
         if (position) {
             ::SetScrollPos(bar, SB_CTL, *position, TRUE);
-            Fire(horizontal ? &CSnapwickDlgEvents::OnHScroll : &CSnapwickDlgEvents::OnVScroll, this,
-                 *position);
+            Fire(horizontal ? &EditorEvents::OnHScroll : &EditorEvents::OnVScroll, this, *position);
         }
     }
     return Default();
 }
 
-void CSnapwickDlg::PreTranslateMessage(const MSG& msg) {
+void EditorWindow::PreTranslateMessage(const MSG& msg) {
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) {
         return;
     }
@@ -737,7 +736,7 @@ void CSnapwickDlg::PreTranslateMessage(const MSG& msg) {
     }
 }
 
-void CSnapwickDlg::OnTrayNotify(UINT mouseMessage) {
+void EditorWindow::OnTrayNotify(UINT mouseMessage) {
     switch (TrayActionFor(TrayMouseEventOf(mouseMessage))) {
         case TrayAction::TakeScreenshot:
             ::SetForegroundWindow(m_hWnd);
@@ -747,14 +746,14 @@ void CSnapwickDlg::OnTrayNotify(UINT mouseMessage) {
             ShowEditor();
             break;
         case TrayAction::ShowMenu:
-            CTrayIcon::ShowMenu(m_hWnd);
+            TrayIcon::ShowMenu(m_hWnd);
             break;
         case TrayAction::None:
             break;
     }
 }
 
-void CSnapwickDlg::TakeScreenshot() {
+void EditorWindow::TakeScreenshot() {
     if (::IsWindowVisible(m_hWnd)) {
         ShowEditor();
         return;
@@ -766,8 +765,8 @@ void CSnapwickDlg::TakeScreenshot() {
     ScreenCapture capture = CaptureScreen();
     trace::Mark("captured");
     auto picture = capture.bitmap
-                       ? CDibPicture::FromTopDownDib(std::move(capture.bitmap), capture.bits,
-                                                     static_cast<float>(DpiFactor(dpi)))
+                       ? DibPicture::FromTopDownDib(std::move(capture.bitmap), capture.bits,
+                                                    static_cast<float>(DpiFactor(dpi)))
                        : nullptr;
     if (!picture) {
         ::MessageBoxW(m_hWnd, L"Failed to capture screen", L"Error", MB_ICONERROR);
@@ -784,39 +783,39 @@ void CSnapwickDlg::TakeScreenshot() {
     trace::Mark("shown");
 }
 
-void CSnapwickDlg::ShowEditor() {
+void EditorWindow::ShowEditor() {
     ::ShowWindow(m_hWnd, SW_SHOW);
     if (::IsIconic(m_hWnd)) {
         ::ShowWindow(m_hWnd, SW_RESTORE);
     }
 }
 
-void CSnapwickDlg::RunAboutBox() {
-    CAboutDlg about;
+void EditorWindow::RunAboutBox() {
+    AboutBox about;
     about.DoModal(m_hWnd);
 }
 
-CCanvasExport CSnapwickDlg::Export() {
-    return CCanvasExport(m_canvas, m_surface.RenderCache());
+CanvasExport EditorWindow::Export() {
+    return CanvasExport(m_canvas, m_surface.Cache());
 }
 
-void CSnapwickDlg::SaveToDisk() {
-    CCanvasExport picture = Export();
+void EditorWindow::SaveToDisk() {
+    CanvasExport picture = Export();
     SavePictureAs(m_hWnd, picture);
 }
 
-void CSnapwickDlg::CopyToClipboard() {
-    CCanvasExport picture = Export();
+void EditorWindow::CopyToClipboard() {
+    CanvasExport picture = Export();
     m_clipboard.Copy(picture);
 }
 
-void CSnapwickDlg::SubmitToServer() {
+void EditorWindow::SubmitToServer() {
     if (m_settings.m_bKeyLocked && !m_bKeyNoticeShown) {
         // Said once per run, before the first upload that goes without the user's own key.
         m_bKeyNoticeShown = true;
         ::MessageBoxW(m_hWnd, kLockedKeyNotice, L"Snapwick", MB_ICONWARNING);
     }
-    CCanvasExport picture = Export();
+    CanvasExport picture = Export();
     if (UploadPicture(m_hWnd, picture, !m_dlgSubmit.IsCreateCrChecked(),
                       m_dlgSubmit.WorkOrderText(), m_settings)) {
         // The page is open in the browser; the program goes back to the notification area.
@@ -824,65 +823,65 @@ void CSnapwickDlg::SubmitToServer() {
     }
 }
 
-void CSnapwickDlg::SendByEmail() {
-    CCanvasExport picture = Export();
+void EditorWindow::SendByEmail() {
+    CanvasExport picture = Export();
     MailPicture(picture, m_settings.m_strAppFolder, m_tempFiles);
 }
 
-void CSnapwickDlg::ChooseAccountServer() {
+void EditorWindow::ChooseAccountServer() {
     EditAccountServers(m_hWnd, m_settings);
 }
 
-void CSnapwickDlg::SaveSettings() {
+void EditorWindow::SaveSettings() {
     m_settings.Save(m_store);
 }
 
-void CSnapwickDlg::Quit() {
+void EditorWindow::Quit() {
     ::PostQuitMessage(0);
 }
 
-void CSnapwickDlg::OpenHomePage() {
+void EditorWindow::OpenHomePage() {
     OpenWebPage(ServiceHomePage(), SW_HIDE);
 }
 
-void CSnapwickDlg::DeleteSelected() {
+void EditorWindow::DeleteSelected() {
     m_canvas.DeleteSelected();
 }
 
-void CSnapwickDlg::SendEmailIfOutlook() {
+void EditorWindow::SendEmailIfOutlook() {
     if (IsOutlookClient(GetDefaultMailClient())) {
         OnSendEmail();
     }
 }
 
-void CSnapwickDlg::OnActualSizeButton() {
+void EditorWindow::OnActualSizeButton() {
     OnZoomButton(/*fit=*/false);
 }
 
-void CSnapwickDlg::OnFitToWindowButton() {
+void EditorWindow::OnFitToWindowButton() {
     OnZoomButton(/*fit=*/true);
 }
 
-void CSnapwickDlg::OnSaveToDisk() {
+void EditorWindow::OnSaveToDisk() {
     SaveToDisk();
 }
-void CSnapwickDlg::OnRedo() {
+void EditorWindow::OnRedo() {
     m_canvas.Redo();
 }
-void CSnapwickDlg::OnUndo() {
+void EditorWindow::OnUndo() {
     m_canvas.Undo();
 }
-void CSnapwickDlg::OnSendEmail() {
+void EditorWindow::OnSendEmail() {
     SendByEmail();
 }
-void CSnapwickDlg::OnToolBarFitToWindow() {
+void EditorWindow::OnToolBarFitToWindow() {
     OnFitToWindow();
 }
-void CSnapwickDlg::OnToolBarActualSize() {
+void EditorWindow::OnToolBarActualSize() {
     OnActualSize();
 }
 
-void RunEditorWindow(CAppSettings& settings, ISettingsStore& store) {
-    CSnapwickDlg editor(settings, store);
+void RunEditorWindow(AppSettings& settings, ISettingsStore& store) {
+    EditorWindow editor(settings, store);
     editor.DoModal(nullptr);
 }

@@ -36,14 +36,14 @@
 // The six tools, in the order the tool buttons are reset when one is chosen.
 enum class Tool { Pen, Highlight, Arrow, Text, Crop, Pointer, Redact, Step };
 
-class CSnapwickDlg : public win::Dialog,
-                     public CDlgZoomEvents,
-                     public CDlgToolBarEvents,
-                     public CNotifier<CSnapwickDlgEvents>,
+class EditorWindow : public win::Dialog,
+                     public ZoomEvents,
+                     public ToolBarEvents,
+                     public Notifier<EditorEvents>,
                      public ICanvasHost {
 public:
-    CSnapwickDlg(CAppSettings& settings, ISettingsStore& store);
-    ~CSnapwickDlg() override;
+    EditorWindow(AppSettings& settings, ISettingsStore& store);
+    ~EditorWindow() override;
 
     // The modal run: the window is created hidden and never shown by the run itself. Only the
     // thread's quit message ends it; then the window is hidden and destroyed and the result
@@ -67,7 +67,7 @@ public:
     void OnToolBarActualSize() override;
 
     // What the canvas reads on every mouse event.
-    CCanvasItemFactory* GetCurrentFactory() override { return m_pFactory.get(); }
+    CanvasItemFactory* GetCurrentFactory() override { return m_pFactory.get(); }
     uint32_t GetCurrentColor() override { return m_dlgColors.m_crCurrent; }
 
     // Ways the picture leaves the editor.
@@ -86,7 +86,7 @@ private:
         int commandId;  // button or menu command, 0 for none
         UINT message;   // private message, 0 for none
         char ctrlKey;   // Ctrl and this key, 0 for none
-        void (CSnapwickDlg::*run)();
+        void (EditorWindow::*run)();
     };
     // The editor's commands apart from the tools (see kTools), in one table.
     static std::span<const Command> Commands();
@@ -103,7 +103,7 @@ private:
     void OnActualSizeButton();
     void OnFitToWindowButton();
     // The picture as it leaves the editor.
-    CCanvasExport Export();
+    CanvasExport Export();
 
     LRESULT OnSysCommand(UINT command);
     LRESULT OnPaint();
@@ -126,7 +126,7 @@ private:
     void ScrollTo(int barId, int position);
     IntSize PictureSize() const;
     void StackAndSizeControls();
-    CButtonRgn& ToolButton(Tool tool);
+    ShapedButton& ToolButton(Tool tool);
     void SetToolImages(Tool selected);
     // A tooltip over each tool button saying what the tool does.
     void AddToolHints();
@@ -136,7 +136,7 @@ private:
     void ApplyZoomChange(const ZoomChange& change);
     Rect ControlRect(HWND control) const;
 
-    CAppSettings& m_settings;
+    AppSettings& m_settings;
     ISettingsStore& m_store;
 
     win::UniqueIcon m_hIcon;
@@ -144,42 +144,42 @@ private:
     // notification area.
     win::UniqueIcon m_hSmallIcon;
     win::UniqueBrush m_brBackground;
-    CTrayIcon m_nid;
+    TrayIcon m_nid;
     win::ComApartment m_com;
     // Started when the window is initialised; declared before everything that holds GDI+
     // objects, so it shuts down after them.
     std::optional<win::GdiplusSession> m_gdiplus;
-    CDrawingStatic m_surface;
-    CCanvasPanel m_canvas;
-    std::unique_ptr<CCanvasItemFactory> m_pFactory;
+    DrawingSurface m_surface;
+    Canvas m_canvas;
+    std::unique_ptr<CanvasItemFactory> m_pFactory;
     // The e-mail's files, deleted when the session ends or the window is destroyed.
-    CMailFolder m_tempFiles;
+    MailFolder m_tempFiles;
     // The copied picture until another program takes the clipboard; it renders what is still
     // owed when it goes, so it goes before GDI+ does.
-    CClipboardPicture m_clipboard;
+    ClipboardPicture m_clipboard;
     // The user has been told, this run, that the stored key cannot be read.
     bool m_bKeyNoticeShown = false;
 
-    CColorStatic m_stcRightColumn;
-    CColorStatic m_stcLogo;
-    CButtonRgn m_btnPen;
-    CButtonRgn m_btnHighlight;
-    CButtonRgn m_btnText;
-    CButtonRgn m_btnCrop;
-    CButtonRgn m_btnArrow;
-    CButtonRgn m_btnPointer;
-    CButtonRgn m_btnRedact;
-    CButtonRgn m_btnStep;
-    CButtonRgn m_btnUndo;
-    CButtonRgn m_btnRedo;
-    CButtonRgn m_btnActualSize;
-    CButtonRgn m_btnFitToWindow;
-    CColorStatic m_stcBottomStrip;
-    CEditorZoom m_zoom;
+    ColorStatic m_stcRightColumn;
+    ColorStatic m_stcLogo;
+    ShapedButton m_btnPen;
+    ShapedButton m_btnHighlight;
+    ShapedButton m_btnText;
+    ShapedButton m_btnCrop;
+    ShapedButton m_btnArrow;
+    ShapedButton m_btnPointer;
+    ShapedButton m_btnRedact;
+    ShapedButton m_btnStep;
+    ShapedButton m_btnUndo;
+    ShapedButton m_btnRedo;
+    ShapedButton m_btnActualSize;
+    ShapedButton m_btnFitToWindow;
+    ColorStatic m_stcBottomStrip;
+    EditorZoom m_zoom;
 
-    CDlgSendRequest m_dlgSubmit;
-    CDlgColors m_dlgColors;
-    CDlgStatus m_dlgStatus;
+    SubmitPanel m_dlgSubmit;
+    ColorPanel m_dlgColors;
+    StatusStrip m_dlgStatus;
     // The DPI of the monitor the editor is on, and the scale of the pictures it shows for it.
     int m_nDpi = kDefaultDpi;
     int m_nScale = kFullScale;

@@ -5,14 +5,14 @@
 #include "ui/display_scale_win.h"
 #include "ui/picture_panel_win.h"
 
-CDlgColors::CDlgColors() : Dialog(IDD_COLORS) {
+ColorPanel::ColorPanel() : Dialog(IDD_COLORS) {
     IgnoreEnterAndEscape();
     for (const PaletteSwatch& swatch : kPalette) {
         OnCommand(swatch.controlId, [this, color = swatch.color] { Choose(color); });
     }
 }
 
-BOOL CDlgColors::OnInitDialog() {
+BOOL ColorPanel::OnInitDialog() {
     for (size_t i = 0; i < kPalette.size(); ++i) {
         m_swatches[i].SubclassDlgItem(kPalette[i].controlId, m_hWnd);
         m_swatches[i].SetBkColor(kPalette[i].color);
@@ -23,13 +23,13 @@ BOOL CDlgColors::OnInitDialog() {
     return TRUE;
 }
 
-void CDlgColors::ApplyScale(int scale) {
+void ColorPanel::ApplyScale(int scale) {
     HWND picture = ::GetDlgItem(m_hWnd, IDC_COLOR_PANEL_PICTURE);
     ShowScaledPicture(picture, IDB_COLOR_PANEL, scale);
     FitPanelToPicture(m_hWnd, picture);
 }
 
-void CDlgColors::Choose(uint32_t color) {
+void ColorPanel::Choose(uint32_t color) {
     m_crCurrent = color;
     m_well.SetBkColor(color);
 }

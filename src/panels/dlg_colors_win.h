@@ -8,9 +8,9 @@
 #include "ui/color_static_win.h"
 #include "win32/dialog_win.h"
 
-class CDlgColors : public win::Dialog {
+class ColorPanel : public win::Dialog {
 public:
-    CDlgColors();
+    ColorPanel();
 
     uint32_t m_crCurrent = kInitialDrawingColor;
 
@@ -23,6 +23,6 @@ protected:
 private:
     void Choose(uint32_t color);
 
-    CColorStatic m_well;
-    std::array<CColorStatic, kPalette.size()> m_swatches;
+    ColorStatic m_well;
+    std::array<ColorStatic, kPalette.size()> m_swatches;
 };

@@ -3,7 +3,7 @@
 
 #include "ui/notifier.h"
 
-class CDlgTextItemEvents : public CNotifierEventsBase {
+class TextPanelEvents : public NotifierEventsBase {
 public:
     // The panel has just been hidden; the typed text is in its text field.
     virtual void OnTextCommitted() {}
@@ -11,5 +11,5 @@ public:
     virtual void OnPanelResized() {}
 
 protected:
-    ~CDlgTextItemEvents() = default;
+    ~TextPanelEvents() = default;
 };

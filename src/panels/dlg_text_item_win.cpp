@@ -2,7 +2,7 @@
 
 #include "resources/resource.h"
 
-CDlgTextItem::CDlgTextItem() : Dialog(IDD_TEXT_ITEM) {
+TextPanel::TextPanel() : Dialog(IDD_TEXT_ITEM) {
     // Enter belongs to the edit; Escape must not close the panel.
     IgnoreEnterAndEscape();
     OnCommand(
@@ -23,7 +23,7 @@ CDlgTextItem::CDlgTextItem() : Dialog(IDD_TEXT_ITEM) {
            if (shown) {
                ::SetFocus(m_edit.Hwnd());
            } else {
-               Fire(&CDlgTextItemEvents::OnTextCommitted);
+               Fire(&TextPanelEvents::OnTextCommitted);
            }
            return result;
        }));
@@ -36,7 +36,7 @@ CDlgTextItem::CDlgTextItem() : Dialog(IDD_TEXT_ITEM) {
        }));
 }
 
-BOOL CDlgTextItem::OnInitDialog() {
+BOOL TextPanel::OnInitDialog() {
     m_edit.SubclassDlgItem(IDC_TEXT_EDIT, m_hWnd);
     HWND edit = m_edit.Hwnd();
     ::SetWindowLongPtrW(edit, GWL_EXSTYLE,
@@ -47,7 +47,7 @@ BOOL CDlgTextItem::OnInitDialog() {
     return TRUE;
 }
 
-void CDlgTextItem::OnSize() {
+void TextPanel::OnSize() {
     if (m_hWnd == nullptr) {
         return;
     }
@@ -59,11 +59,11 @@ void CDlgTextItem::OnSize() {
         ::SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
     }
     if (m_bEnabled) {
-        Fire(&CDlgTextItemEvents::OnPanelResized);
+        Fire(&TextPanelEvents::OnPanelResized);
     }
 }
 
-void CDlgTextItem::StoreEditText() {
+void TextPanel::StoreEditText() {
     HWND edit = m_edit.Hwnd();
     if (edit == nullptr) {
         return;
@@ -71,12 +71,12 @@ void CDlgTextItem::StoreEditText() {
     m_strText = win::WindowText(edit);
 }
 
-void CDlgTextItem::OnEditKillFocus() {
+void TextPanel::OnEditKillFocus() {
     StoreEditText();
     ::ShowWindow(m_hWnd, SW_HIDE);
 }
 
-void CDlgTextItem::CommitAndHide() {
+void TextPanel::CommitAndHide() {
     StoreEditText();
     if (m_hWnd != nullptr) {
         ::ShowWindow(m_hWnd, SW_HIDE);

@@ -10,9 +10,9 @@
 #include "ui/autosize_edit_win.h"
 #include "win32/dialog_win.h"
 
-class CDlgTextItem : public win::Dialog, public CNotifier<CDlgTextItemEvents> {
+class TextPanel : public win::Dialog, public Notifier<TextPanelEvents> {
 public:
-    CDlgTextItem();
+    TextPanel();
 
     // Keeps the edit's text as the panel's text and hides the panel.
     void CommitAndHide();
@@ -33,5 +33,5 @@ private:
     void OnEditKillFocus();
     void StoreEditText();
 
-    CAutoSizeEdit m_edit;
+    AutoSizeEdit m_edit;
 };

@@ -3,8 +3,8 @@
 #include "settings/app_settings.h"
 #include "settings/dlg_settings_ex_win.h"
 
-void EditAccountServers(HWND owner, CAppSettings& settings) {
-    CDlgSettingsEx dialog(settings.m_arrServers, settings.m_nServerIndex);
+void EditAccountServers(HWND owner, AppSettings& settings) {
+    AccountServerDialog dialog(settings.m_arrServers, settings.m_nServerIndex);
     dialog.DoModal(owner);
     StoreAccountServers(dialog.Result(), settings);
 }

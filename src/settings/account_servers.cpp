@@ -28,8 +28,8 @@ bool HasNoAddress(std::wstring_view text) {
 
 }  // namespace
 
-CAccountServerModel::CAccountServerModel(const std::vector<tagServerEntry>& servers,
-                                         int32_t serverIndex)
+AccountServerModel::AccountServerModel(const std::vector<tagServerEntry>& servers,
+                                       int32_t serverIndex)
     : m_arrServers(servers), m_nServerIndex(serverIndex) {
     for (const tagServerEntry& entry : m_arrServers) {
         m_history.AddToHistory(entry.strUrl);
@@ -39,14 +39,14 @@ CAccountServerModel::CAccountServerModel(const std::vector<tagServerEntry>& serv
     }
 }
 
-std::wstring CAccountServerModel::InitialFieldText() const {
+std::wstring AccountServerModel::InitialFieldText() const {
     if (m_arrServers.empty()) {
         return {};
     }
     return m_arrServers[static_cast<size_t>(m_nServerIndex)].strUrl;
 }
 
-AccountSaveResult CAccountServerModel::Save(std::wstring_view fieldText) {
+AccountSaveResult AccountServerModel::Save(std::wstring_view fieldText) {
     // The address is kept as typed, its scheme too: "http://" is how a user keeps a server that
     // has no https, and a server without a scheme is reached over https.
     std::wstring address(fieldText);
@@ -67,7 +67,7 @@ AccountSaveResult CAccountServerModel::Save(std::wstring_view fieldText) {
     return {AccountSaveOutcome::Added, std::move(address)};
 }
 
-void StoreAccountServers(const CAccountServerModel& dialog, CAppSettings& settings) {
+void StoreAccountServers(const AccountServerModel& dialog, AppSettings& settings) {
     settings.m_nServerIndex = dialog.ServerIndex();
     settings.m_arrServers = dialog.Servers();
     TrimServerList(settings.m_arrServers, settings.m_nServerIndex);

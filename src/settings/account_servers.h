@@ -1,5 +1,5 @@
-// The logic of the account server dialog (CDlgSettingsEx) and of handing its result back to the
-// settings: the user picks a stored server or adds one by typing its address.
+// The logic of the account server dialog (AccountServerDialog) and of handing its result back to
+// the settings: the user picks a stored server or adds one by typing its address.
 #pragma once
 
 #include <cstddef>
@@ -25,15 +25,15 @@ struct AccountSaveResult {
     std::wstring strField;  // what the field shows afterwards
 };
 
-class CAccountServerModel {
+class AccountServerModel {
 public:
     // Copies the entries; an index outside the list becomes 0.
-    CAccountServerModel(const std::vector<tagServerEntry>& servers, int32_t serverIndex);
+    AccountServerModel(const std::vector<tagServerEntry>& servers, int32_t serverIndex);
 
     // The field's text when the dialog opens: the current entry's address.
     std::wstring InitialFieldText() const;
     // The drop-down list, newest entries first.
-    const CHistoryList& History() const { return m_history; }
+    const HistoryList& History() const { return m_history; }
 
     // The address, as typed with or without its scheme, is made current: a stored one if equal
     // ignoring case, else a new entry that is also added to the history. On RefusedEmpty the UI
@@ -46,12 +46,12 @@ public:
 private:
     std::vector<tagServerEntry> m_arrServers;
     int32_t m_nServerIndex = 0;
-    CHistoryList m_history;
+    HistoryList m_history;
 };
 
 // After the dialog, whether saved or cancelled: its list and index replace the settings' ones,
 // then the list is trimmed.
-void StoreAccountServers(const CAccountServerModel& dialog, CAppSettings& settings);
+void StoreAccountServers(const AccountServerModel& dialog, AppSettings& settings);
 
 // While there are more than kMaxServers entries, removes the first that is not the default
 // server. The index follows its entry, or becomes 0 (the default server) when it is removed.

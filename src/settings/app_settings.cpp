@@ -4,9 +4,9 @@ std::wstring ServerValueName(size_t number) {
     return L"ServerURL_" + std::to_wstring(number);
 }
 
-CAppSettings::CAppSettings(SettingsDefaults defaults) : m_defaults(std::move(defaults)) {}
+AppSettings::AppSettings(SettingsDefaults defaults) : m_defaults(std::move(defaults)) {}
 
-void CAppSettings::Load(ISettingsStore& store, std::wstring_view programPath) {
+void AppSettings::Load(ISettingsStore& store, std::wstring_view programPath) {
     const size_t lastBackslash = programPath.rfind(L'\\');
     m_strAppFolder = lastBackslash == std::wstring_view::npos
                          ? std::wstring()
@@ -35,7 +35,7 @@ void CAppSettings::Load(ISettingsStore& store, std::wstring_view programPath) {
     }
 }
 
-void CAppSettings::Save(ISettingsStore& store) const {
+void AppSettings::Save(ISettingsStore& store) const {
     store.DeleteSection(kSectionServers);
     store.WriteInt(kSectionCommon, kValueServerIndex, static_cast<uint32_t>(m_nServerIndex));
     // A key that cannot be decrypted here is still the user's: it stays as stored, and this run
@@ -57,16 +57,16 @@ void CAppSettings::Save(ISettingsStore& store) const {
     }
 }
 
-bool CAppSettings::IsServerIndexValid() const {
+bool AppSettings::IsServerIndexValid() const {
     return m_nServerIndex >= 0 && static_cast<size_t>(m_nServerIndex) < m_arrServers.size();
 }
 
-std::wstring CAppSettings::GetServerUrl() const {
+std::wstring AppSettings::GetServerUrl() const {
     return IsServerIndexValid() ? m_arrServers[static_cast<size_t>(m_nServerIndex)].strUrl
                                 : m_defaults.defaultServer;
 }
 
-std::wstring CAppSettings::GetPostingUrl() const {
+std::wstring AppSettings::GetPostingUrl() const {
     if (!IsServerIndexValid()) {
         return m_defaults.defaultServer;
     }

@@ -33,9 +33,9 @@ inline constexpr wchar_t kPostingPage[] = L"Korvel.php";
 // "ServerURL_1", "ServerURL_2", ...
 std::wstring ServerValueName(size_t number);
 
-class CAppSettings {
+class AppSettings {
 public:
-    explicit CAppSettings(SettingsDefaults defaults);
+    explicit AppSettings(SettingsDefaults defaults);
 
     // programPath is the full path of the running program file.
     void Load(ISettingsStore& store, std::wstring_view programPath);

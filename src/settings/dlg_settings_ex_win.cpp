@@ -67,7 +67,8 @@ void PlaceCombo(HWND combo, HWND picture, int scale) {
 
 }  // namespace
 
-CDlgSettingsEx::CDlgSettingsEx(const std::vector<tagServerEntry>& servers, int32_t serverIndex)
+AccountServerDialog::AccountServerDialog(const std::vector<tagServerEntry>& servers,
+                                         int32_t serverIndex)
     : Dialog(IDD_SETTINGS_EX), m_model(servers, serverIndex) {
     // Enter does not save: only the Save button does. Escape and the close box cancel.
     IgnoreEnterAndEscape();
@@ -77,13 +78,13 @@ CDlgSettingsEx::CDlgSettingsEx(const std::vector<tagServerEntry>& servers, int32
     OnCommand(IDC_SERVER_CANCEL, [this] { EndDialog(IDCANCEL); });
 }
 
-BOOL CDlgSettingsEx::OnInitDialog() {
+BOOL AccountServerDialog::OnInitDialog() {
     HWND picture = Item(IDC_PANEL_PICTURE);
     const int scale = ImageScaleForDpi(WindowDpi(m_hWnd));
     ShowScaledPicture(picture, IDB_ACCOUNT_SERVER, scale);
     FitToPicture(m_hWnd, picture);
     struct Face {
-        CButtonRgn& button;
+        ShapedButton& button;
         int id;
         int normal;
         int pressed;
@@ -112,7 +113,7 @@ BOOL CDlgSettingsEx::OnInitDialog() {
     return TRUE;
 }
 
-void CDlgSettingsEx::OnSave() {
+void AccountServerDialog::OnSave() {
     const AccountSaveResult result = m_model.Save(m_cboServer.FieldText());
     switch (result.outcome) {
         case AccountSaveOutcome::RefusedEmpty:

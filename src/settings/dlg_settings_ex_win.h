@@ -10,13 +10,13 @@
 #include "ui/history_combo_win.h"
 #include "win32/dialog_win.h"
 
-class CDlgSettingsEx : public win::Dialog {
+class AccountServerDialog : public win::Dialog {
 public:
     // Works on its own copy of the servers; an index outside the list opens on the default.
-    CDlgSettingsEx(const std::vector<tagServerEntry>& servers, int32_t serverIndex);
+    AccountServerDialog(const std::vector<tagServerEntry>& servers, int32_t serverIndex);
 
     // The servers and the current one as the dialog leaves them (unchanged after Cancel).
-    const CAccountServerModel& Result() const { return m_model; }
+    const AccountServerModel& Result() const { return m_model; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -24,9 +24,9 @@ protected:
 private:
     void OnSave();
 
-    CButtonRgn m_btnMoreInfo;
-    CButtonRgn m_btnSave;
-    CAccountServerModel m_model;
-    CHistoryCombo m_cboServer;
-    CButtonRgn m_btnCancel;
+    ShapedButton m_btnMoreInfo;
+    ShapedButton m_btnSave;
+    AccountServerModel m_model;
+    HistoryCombo m_cboServer;
+    ShapedButton m_btnCancel;
 };

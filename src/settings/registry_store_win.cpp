@@ -78,14 +78,14 @@ void SetValue(HKEY key, const std::wstring& name, DWORD type, const void* data, 
 
 }  // namespace
 
-CRegistryStore::CRegistryStore(std::wstring profilePath, HKEY root)
+RegistryStore::RegistryStore(std::wstring profilePath, HKEY root)
     : m_profilePath(std::move(profilePath)), m_root(root) {}
 
-std::wstring CRegistryStore::SectionPath(std::wstring_view section) const {
+std::wstring RegistryStore::SectionPath(std::wstring_view section) const {
     return m_profilePath + L"\\" + std::wstring(section);
 }
 
-std::optional<uint32_t> CRegistryStore::ReadInt(std::wstring_view section, std::wstring_view name) {
+std::optional<uint32_t> RegistryStore::ReadInt(std::wstring_view section, std::wstring_view name) {
     const auto value = ReadValue(m_root, SectionPath(section), name);
     if (!value || value->type != REG_DWORD || value->bytes.size() != sizeof(DWORD)) {
         return std::nullopt;
@@ -95,8 +95,8 @@ std::optional<uint32_t> CRegistryStore::ReadInt(std::wstring_view section, std::
     return number;
 }
 
-std::optional<std::wstring> CRegistryStore::ReadString(std::wstring_view section,
-                                                       std::wstring_view name) {
+std::optional<std::wstring> RegistryStore::ReadString(std::wstring_view section,
+                                                      std::wstring_view name) {
     const auto value = ReadValue(m_root, SectionPath(section), name);
     if (!value || value->type != REG_SZ) {
         return std::nullopt;
@@ -104,7 +104,7 @@ std::optional<std::wstring> CRegistryStore::ReadString(std::wstring_view section
     return TextOf(value->bytes);
 }
 
-StoredSecret CRegistryStore::ReadSecret(std::wstring_view section, std::wstring_view name) {
+StoredSecret RegistryStore::ReadSecret(std::wstring_view section, std::wstring_view name) {
     const auto value = ReadValue(m_root, SectionPath(section), name);
     if (!value) {
         return {};
@@ -131,7 +131,7 @@ StoredSecret CRegistryStore::ReadSecret(std::wstring_view section, std::wstring_
     return {std::move(text), false};
 }
 
-void CRegistryStore::WriteInt(std::wstring_view section, std::wstring_view name, uint32_t value) {
+void RegistryStore::WriteInt(std::wstring_view section, std::wstring_view name, uint32_t value) {
     const win::UniqueKey key = OpenSection(m_root, SectionPath(section));
     if (key) {
         const DWORD number = value;
@@ -139,8 +139,8 @@ void CRegistryStore::WriteInt(std::wstring_view section, std::wstring_view name,
     }
 }
 
-void CRegistryStore::WriteString(std::wstring_view section, std::wstring_view name,
-                                 std::wstring_view value) {
+void RegistryStore::WriteString(std::wstring_view section, std::wstring_view name,
+                                std::wstring_view value) {
     const win::UniqueKey key = OpenSection(m_root, SectionPath(section));
     if (key) {
         const std::wstring text(value);
@@ -149,8 +149,8 @@ void CRegistryStore::WriteString(std::wstring_view section, std::wstring_view na
     }
 }
 
-void CRegistryStore::WriteSecret(std::wstring_view section, std::wstring_view name,
-                                 std::wstring_view value) {
+void RegistryStore::WriteSecret(std::wstring_view section, std::wstring_view name,
+                                std::wstring_view value) {
     const win::UniqueKey key = OpenSection(m_root, SectionPath(section));
     if (!key || value.size() * sizeof(wchar_t) > MAXDWORD) {
         return;
@@ -168,7 +168,7 @@ void CRegistryStore::WriteSecret(std::wstring_view section, std::wstring_view na
     SetValue(key.get(), std::wstring(name), REG_BINARY, out.pbData, out.cbData);
 }
 
-void CRegistryStore::DeleteSection(std::wstring_view section) {
+void RegistryStore::DeleteSection(std::wstring_view section) {
     ::RegDeleteTreeW(m_root, SectionPath(section).c_str());
     ::RegDeleteKeyW(m_root, SectionPath(section).c_str());
 }

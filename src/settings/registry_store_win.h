@@ -9,10 +9,10 @@
 
 #include "settings/settings_store.h"
 
-class CRegistryStore : public ISettingsStore {
+class RegistryStore : public ISettingsStore {
 public:
     // profilePath is relative to HKEY_CURRENT_USER, e.g. Software\Korvel_Glimmora\Snapwick.
-    explicit CRegistryStore(std::wstring profilePath, HKEY root = HKEY_CURRENT_USER);
+    explicit RegistryStore(std::wstring profilePath, HKEY root = HKEY_CURRENT_USER);
 
     std::optional<uint32_t> ReadInt(std::wstring_view section, std::wstring_view name) override;
     std::optional<std::wstring> ReadString(std::wstring_view section,

@@ -136,12 +136,12 @@ win::UniqueBitmap CreateScreenBitmap(const uint32_t* pixels, int width, int heig
     return set ? std::move(bitmap) : win::UniqueBitmap{};
 }
 
-UINT CClipboardPicture::PngFormat() {
+UINT ClipboardPicture::PngFormat() {
     static const UINT format = ::RegisterClipboardFormatW(L"PNG");
     return format;
 }
 
-CClipboardPicture::CClipboardPicture() {
+ClipboardPicture::ClipboardPicture() {
     On(WM_RENDERFORMAT, [this](WPARAM wParam, LPARAM) -> LRESULT {
         OnRenderFormat(static_cast<UINT>(wParam));
         return 0;
@@ -164,16 +164,16 @@ CClipboardPicture::CClipboardPicture() {
     });
 }
 
-CClipboardPicture::~CClipboardPicture() {
+ClipboardPicture::~ClipboardPicture() {
     // The system asks for every format still owed before the owner goes.
     DestroyWindow();
 }
 
-bool CClipboardPicture::OwnsClipboard() const {
+bool ClipboardPicture::OwnsClipboard() const {
     return m_hWnd != nullptr && ::GetClipboardOwner() == m_hWnd;
 }
 
-bool CClipboardPicture::Ensure() {
+bool ClipboardPicture::Ensure() {
     if (IsWindow()) {
         return true;
     }
@@ -182,7 +182,7 @@ bool CClipboardPicture::Ensure() {
     return Create(OwnerWindowClass(), 0, L"", 0, none, HWND_MESSAGE) != nullptr;
 }
 
-void CClipboardPicture::Copy(CCanvasExport& picture) {
+void ClipboardPicture::Copy(CanvasExport& picture) {
     std::vector<uint32_t> pixels;
     int width = 0;
     int height = 0;
@@ -222,7 +222,7 @@ void CClipboardPicture::Copy(CCanvasExport& picture) {
     ::MessageBeep(MB_OK);
 }
 
-HANDLE CClipboardPicture::Render(UINT format) const {
+HANDLE ClipboardPicture::Render(UINT format) const {
     if (m_pixels.empty()) {
         return nullptr;
     }
@@ -257,7 +257,7 @@ HANDLE CClipboardPicture::Render(UINT format) const {
     return nullptr;
 }
 
-void CClipboardPicture::OnRenderFormat(UINT format) {
+void ClipboardPicture::OnRenderFormat(UINT format) {
     // Any program can send the request; only while the picture's formats are still this
     // window's on the clipboard is one owed.
     const auto pending = std::find(m_pending.begin(), m_pending.end(), format);
@@ -286,7 +286,7 @@ void CClipboardPicture::OnRenderFormat(UINT format) {
     }
 }
 
-void CClipboardPicture::OnRenderAllFormats() {
+void ClipboardPicture::OnRenderAllFormats() {
     if (m_pending.empty() || !::OpenClipboard(m_hWnd)) {
         return;
     }
@@ -302,7 +302,7 @@ void CClipboardPicture::OnRenderAllFormats() {
     ::CloseClipboard();
 }
 
-void CClipboardPicture::OnDestroyClipboard() {
+void ClipboardPicture::OnDestroyClipboard() {
     m_pending.clear();
     m_pixels.clear();
     m_pixels.shrink_to_fit();

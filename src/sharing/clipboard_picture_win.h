@@ -14,17 +14,17 @@
 #include "win32/handles_win.h"
 #include "win32/window_win.h"
 
-class CCanvasExport;
+class CanvasExport;
 
-class CClipboardPicture final : private win::Window {
+class ClipboardPicture final : private win::Window {
 public:
-    CClipboardPicture();
+    ClipboardPicture();
     // Renders every format still owed, so the picture stays on the clipboard after the program.
-    ~CClipboardPicture() override;
+    ~ClipboardPicture() override;
 
     // Puts the picture on the clipboard in all its formats and beeps, whether or not there was
     // a picture to copy or the clipboard could be opened.
-    void Copy(CCanvasExport& picture);
+    void Copy(CanvasExport& picture);
 
     // The format registered by the name "PNG", which programs that paste PNG look for.
     static UINT PngFormat();

@@ -18,9 +18,9 @@ constexpr int kGapBelowSubmit = 10;
 namespace {
 
 // The picture that hosts the radio buttons passes their notifications on to the panel.
-class CPanelPicture : public win::Window {
+class PanelPicture : public win::Window {
 public:
-    CPanelPicture() {
+    PanelPicture() {
         On(WM_COMMAND, win::crack::Command([this](int id, int code, HWND control) {
                return ::SendMessageW(::GetParent(m_hWnd), WM_COMMAND, MAKEWPARAM(id, code),
                                      reinterpret_cast<LPARAM>(control));
@@ -30,8 +30,8 @@ public:
 
 }  // namespace
 
-CDlgSendRequest::CDlgSendRequest()
-    : Dialog(IDD_SEND_REQUEST), m_pPicture(std::make_unique<CPanelPicture>()) {
+SubmitPanel::SubmitPanel()
+    : Dialog(IDD_SEND_REQUEST), m_pPicture(std::make_unique<PanelPicture>()) {
     IgnoreEnterAndEscape();
     OnCommand(IDC_RADIO_CREATE_CR, [this] { ::EnableWindow(Item(IDC_WORK_ORDER), FALSE); });
     OnCommand(IDC_RADIO_ADD_TO_CR, [this] { ::EnableWindow(Item(IDC_WORK_ORDER), TRUE); });
@@ -40,11 +40,11 @@ CDlgSendRequest::CDlgSendRequest()
     OnCommand(IDC_BTN_EMAIL, [this] { SendToEditor(UM_SEND_EMAIL); });
 }
 
-CDlgSendRequest::~CDlgSendRequest() {
+SubmitPanel::~SubmitPanel() {
     m_editWorkOrder.Unadvise(this);
 }
 
-BOOL CDlgSendRequest::OnInitDialog() {
+BOOL SubmitPanel::OnInitDialog() {
     ::CheckDlgButton(m_hWnd, IDC_RADIO_CREATE_CR, BST_CHECKED);
 
     // The radio buttons become children of the panel's picture, so they are drawn over it
@@ -70,12 +70,12 @@ BOOL CDlgSendRequest::OnInitDialog() {
     return TRUE;
 }
 
-void CDlgSendRequest::ApplyScale(int scale) {
+void SubmitPanel::ApplyScale(int scale) {
     HWND picture = Item(IDC_PANEL_PICTURE);
     ShowScaledPicture(picture, IDB_SUBMIT_PANEL, scale);
     const auto px = [scale](int pixels) { return ScalePixels(pixels, scale); };
     struct Face {
-        CButtonRgn& button;
+        ShapedButton& button;
         SIZE size;
         int normal;
         int pressed;
@@ -113,29 +113,29 @@ void CDlgSendRequest::ApplyScale(int scale) {
     }
 }
 
-void CDlgSendRequest::ResetSubmitPanel() {
+void SubmitPanel::ResetSubmitPanel() {
     HWND picture = Item(IDC_PANEL_PICTURE);
     ::SendMessageW(::GetDlgItem(picture, IDC_RADIO_ADD_TO_CR), BM_SETCHECK, BST_UNCHECKED, 0);
     ::SendMessageW(::GetDlgItem(picture, IDC_RADIO_CREATE_CR), BM_SETCHECK, BST_CHECKED, 0);
     ::SetDlgItemTextW(m_hWnd, IDC_WORK_ORDER, L"");
 }
 
-bool CDlgSendRequest::IsCreateCrChecked() const {
+bool SubmitPanel::IsCreateCrChecked() const {
     HWND radio = ::GetDlgItem(Item(IDC_PANEL_PICTURE), IDC_RADIO_CREATE_CR);
     return ::SendMessageW(radio, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-std::wstring CDlgSendRequest::WorkOrderText() const {
+std::wstring SubmitPanel::WorkOrderText() const {
     return win::WindowText(Item(IDC_WORK_ORDER));
 }
 
-void CDlgSendRequest::OnEditClicked() {
+void SubmitPanel::OnEditClicked() {
     HWND picture = Item(IDC_PANEL_PICTURE);
     ::SendMessageW(::GetDlgItem(picture, IDC_RADIO_ADD_TO_CR), BM_SETCHECK, BST_CHECKED, 0);
     ::SendMessageW(::GetDlgItem(picture, IDC_RADIO_CREATE_CR), BM_SETCHECK, BST_UNCHECKED, 0);
 }
 
-void CDlgSendRequest::SendToEditor(UINT message) {
+void SubmitPanel::SendToEditor(UINT message) {
     // The panel lives in the editor's placeholder frame: the editor is its parent's parent.
     HWND frame = ::GetParent(m_hWnd);
     HWND editor = frame != nullptr ? ::GetParent(frame) : nullptr;

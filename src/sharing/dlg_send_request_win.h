@@ -11,10 +11,10 @@
 #include "ui/transparent_btn_win.h"
 #include "win32/dialog_win.h"
 
-class CDlgSendRequest : public win::Dialog, public CEditExEvents {
+class SubmitPanel : public win::Dialog, public NotifyingEditEvents {
 public:
-    CDlgSendRequest();
-    ~CDlgSendRequest() override;
+    SubmitPanel();
+    ~SubmitPanel() override;
 
     // After each new capture: "Create CR" checked, the field emptied; whether the field is
     // enabled stays as it was.
@@ -36,10 +36,10 @@ private:
     void SendToEditor(UINT message);
 
     std::unique_ptr<win::Window> m_pPicture;
-    CTransparentBtn m_radioCreate;
-    CTransparentBtn m_radioAdd;
-    CEditEx m_editWorkOrder;
-    CButtonRgn m_btnSubmit;
-    CButtonRgn m_btnSave;
-    CButtonRgn m_btnEmail;
+    TransparentButton m_radioCreate;
+    TransparentButton m_radioAdd;
+    NotifyingEdit m_editWorkOrder;
+    ShapedButton m_btnSubmit;
+    ShapedButton m_btnSave;
+    ShapedButton m_btnEmail;
 };

@@ -12,7 +12,7 @@ constexpr COLORREF kLinkTextColor = RGB(0, 0, 0);
 
 }  // namespace
 
-CDlgStatus::CDlgStatus(std::function<void()> onEditionClicked)
+StatusStrip::StatusStrip(std::function<void()> onEditionClicked)
     : Dialog(IDD_STATUS),
       m_onEditionClicked(std::move(onEditionClicked)),
       m_brBackground(::CreateSolidBrush(kStripColor)) {
@@ -38,8 +38,8 @@ CDlgStatus::CDlgStatus(std::function<void()> onEditionClicked)
        }));
 }
 
-BOOL CDlgStatus::OnInitDialog() {
-    for (CColorStatic* link : {&m_stcEdition, &m_stcTellSomeone}) {
+BOOL StatusStrip::OnInitDialog() {
+    for (ColorStatic* link : {&m_stcEdition, &m_stcTellSomeone}) {
         link->SubclassDlgItem(link == &m_stcEdition ? IDC_EDITION_CAPTION : IDC_TELL_SOMEONE,
                               m_hWnd);
         link->SetBkColor(kStripColor);
@@ -50,14 +50,14 @@ BOOL CDlgStatus::OnInitDialog() {
     return TRUE;
 }
 
-void CDlgStatus::ApplyScale(int scale) {
+void StatusStrip::ApplyScale(int scale) {
     m_nScale = scale;
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     Layout(client.right, client.bottom);
 }
 
-void CDlgStatus::Layout(int width, int height) {
+void StatusStrip::Layout(int width, int height) {
     if (!m_stcTellSomeone.IsWindow()) {
         return;
     }

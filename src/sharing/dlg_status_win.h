@@ -9,10 +9,10 @@
 #include "win32/dialog_win.h"
 #include "win32/handles_win.h"
 
-class CDlgStatus : public win::Dialog {
+class StatusStrip : public win::Dialog {
 public:
     // onEditionClicked runs when the user clicks the edition caption.
-    explicit CDlgStatus(std::function<void()> onEditionClicked);
+    explicit StatusStrip(std::function<void()> onEditionClicked);
 
     // Lays the strip out for the display scale (percent) of the editor.
     void ApplyScale(int scale);
@@ -25,7 +25,7 @@ private:
 
     std::function<void()> m_onEditionClicked;
     win::UniqueBrush m_brBackground;
-    CColorStatic m_stcEdition;
-    CColorStatic m_stcTellSomeone;
+    ColorStatic m_stcEdition;
+    ColorStatic m_stcTellSomeone;
     int m_nScale = kFullScale;
 };

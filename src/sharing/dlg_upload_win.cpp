@@ -21,9 +21,9 @@ constexpr COLORREF kTargetTextColor = RGB(255, 255, 255);
 constexpr wchar_t kTargetPrefix[] = L"Uploading to: ";
 
 // The picture stream as the upload reads it: its whole length, read from where it stands.
-class CStreamPicture : public IUploadPicture {
+class StreamPicture : public IUploadPicture {
 public:
-    explicit CStreamPicture(IStream* stream) : m_pStream(stream) {
+    explicit StreamPicture(IStream* stream) : m_pStream(stream) {
         STATSTG stat{};
         if (m_pStream != nullptr && SUCCEEDED(m_pStream->Stat(&stat, STATFLAG_NONAME))) {
             m_nLength = stat.cbSize.QuadPart;
@@ -63,8 +63,8 @@ std::wstring NewBoundary() {
 
 }  // namespace
 
-CDlgUpload::CDlgUpload(IStream* pPicture, BOOL bAddToExisting, std::wstring strWorkOrder,
-                       const CAppSettings& settings, DWORD timeoutMs)
+UploadDialog::UploadDialog(IStream* pPicture, BOOL bAddToExisting, std::wstring strWorkOrder,
+                           const AppSettings& settings, DWORD timeoutMs)
     : Dialog(IDD_UPLOAD),
       m_hIcon(LoadProgramIcon()),
       m_brBackground(::CreateSolidBrush(kBackgroundColor)),
@@ -87,11 +87,11 @@ CDlgUpload::CDlgUpload(IStream* pPicture, BOOL bAddToExisting, std::wstring strW
        }));
 }
 
-CDlgUpload::~CDlgUpload() {
+UploadDialog::~UploadDialog() {
     StopWorker();
 }
 
-INT_PTR CDlgUpload::DoModal(HWND owner) {
+INT_PTR UploadDialog::DoModal(HWND owner) {
     const INT_PTR ran = Dialog::DoModal(owner);
     StopWorker();
     if (m_nEndCode) {
@@ -102,7 +102,7 @@ INT_PTR CDlgUpload::DoModal(HWND owner) {
     return ran == -1 ? kUploadEndFailed : kUploadEndCancelled;
 }
 
-BOOL CDlgUpload::OnInitDialog() {
+BOOL UploadDialog::OnInitDialog() {
     ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon.get()));
     ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon.get()));
 
@@ -128,27 +128,27 @@ BOOL CDlgUpload::OnInitDialog() {
     // A value of this upload alone, which no other process knows: its report carries it.
     m_nReportToken = static_cast<LPARAM>(win::Random64());
     m_hThread.reset(reinterpret_cast<HANDLE>(
-        ::_beginthreadex(nullptr, 0, &CDlgUpload::WorkerMain, this, 0, nullptr)));
+        ::_beginthreadex(nullptr, 0, &UploadDialog::WorkerMain, this, 0, nullptr)));
     if (!m_hThread) {
         Report(kUploadFailed);
     }
     return TRUE;
 }
 
-unsigned __stdcall CDlgUpload::WorkerMain(void* param) {
-    auto* self = static_cast<CDlgUpload*>(param);
+unsigned __stdcall UploadDialog::WorkerMain(void* param) {
+    auto* self = static_cast<UploadDialog*>(param);
     self->Report(self->RunWorker());
     return 0;
 }
 
-void CDlgUpload::Report(uint32_t result) {
+void UploadDialog::Report(uint32_t result) {
     m_nWorkerResult = result;
     m_bReported.store(true, std::memory_order_release);
     // Posted, so the worker never waits for the dialog; a dialog already gone drops it.
     ::PostMessageW(m_hReportTo, UM_UPLOAD_DONE, result, m_nReportToken);
 }
 
-void CDlgUpload::OnUploadDone(LPARAM token) {
+void UploadDialog::OnUploadDone(LPARAM token) {
     // Any program can post this message number: only this upload's own report, and only once
     // the worker has made it, ends the dialog, and with the result the worker left, not with
     // whatever the message says.
@@ -164,8 +164,8 @@ void CDlgUpload::OnUploadDone(LPARAM token) {
     EndDialog(*m_nEndCode);
 }
 
-uint32_t CDlgUpload::RunWorker() {
-    CStreamPicture picture(m_pPicture);
+uint32_t UploadDialog::RunWorker() {
+    StreamPicture picture(m_pPicture);
     const UploadJob job{m_strPostingUrl, m_strSecurityKey,
                         WorkOrderFor(m_bAddToExisting != FALSE, m_strWorkOrder), NewBoundary()};
     // The page is opened by the dialog's thread once the report has arrived.
@@ -175,7 +175,7 @@ uint32_t CDlgUpload::RunWorker() {
     return RunUpload(job, picture, m_transport, win::ToThreadAnsi, callbacks);
 }
 
-void CDlgUpload::ShowProgress(int percent) {
+void UploadDialog::ShowProgress(int percent) {
     // A block moves the bar by far less than a percent, and each send waits for the dialog's
     // thread: sending only new positions keeps a picture of megabytes from waiting thousands of
     // times for a bar that does not move.
@@ -188,16 +188,16 @@ void CDlgUpload::ShowProgress(int percent) {
     }
 }
 
-void CDlgUpload::OpenPage(const std::wstring& url) {
+void UploadDialog::OpenPage(const std::wstring& url) {
     OpenWebPage(url, SW_HIDE);
 }
 
-void CDlgUpload::Cancel() {
+void UploadDialog::Cancel() {
     m_bCancel.store(true, std::memory_order_relaxed);
     m_transport.Abort();
 }
 
-void CDlgUpload::StopWorker() {
+void UploadDialog::StopWorker() {
     if (!m_hThread) {
         return;
     }

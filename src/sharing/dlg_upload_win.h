@@ -18,15 +18,15 @@
 #include "win32/dialog_win.h"
 #include "win32/handles_win.h"
 
-class CDlgUpload : public win::Dialog {
+class UploadDialog : public win::Dialog {
 public:
     // The picture stays the caller's, positioned at its start; the settings are read here.
     // The caller keeps the picture alive until the dialog object is gone: DoModal and the
     // destructor both wait for the worker.
-    CDlgUpload(IStream* pPicture, BOOL bAddToExisting, std::wstring strWorkOrder,
-               const CAppSettings& settings,
-               DWORD timeoutMs = CWinInetTransport::kDefaultTimeoutMs);
-    ~CDlgUpload() override;
+    UploadDialog(IStream* pPicture, BOOL bAddToExisting, std::wstring strWorkOrder,
+                 const AppSettings& settings,
+                 DWORD timeoutMs = WinInetTransport::kDefaultTimeoutMs);
+    ~UploadDialog() override;
 
     // Runs the upload to its end: kUploadEndSucceeded, kUploadEndFailed or kUploadEndCancelled.
     // When the thread's quit message ends the modal run first, the upload is cancelled, the
@@ -68,8 +68,8 @@ private:
     std::atomic<HWND> m_hProgress{nullptr};
     // The position the worker last sent the bar; only the worker touches it.
     int m_nShownPercent = -1;
-    CColorStatic m_lblTarget;
-    CButtonRgn m_btnCancel;
+    ColorStatic m_lblTarget;
+    ShapedButton m_btnCancel;
 
     // What the worker reads, copied before it starts.
     std::wstring m_strServerUrl;
@@ -77,7 +77,7 @@ private:
     std::wstring m_strSecurityKey;
     HWND m_hReportTo = nullptr;
     LPARAM m_nReportToken = 0;
-    CWinInetTransport m_transport;
+    WinInetTransport m_transport;
 
     // What the worker leaves for the dialog: written before m_bReported is raised, read after.
     std::wstring m_strPage;

@@ -78,7 +78,7 @@ ULONG SendMapiMessage(LPMAPISENDMAIL sendMail, ULONG_PTR uiParam, const MailMess
     return sendMail(lhSessionNull, uiParam, &mapi, MAPI_DIALOG, 0);
 }
 
-void CEmailSender::SendMail(const std::wstring& strSubject, const std::wstring& strFilePath) {
+void EmailSender::SendMail(const std::wstring& strSubject, const std::wstring& strFilePath) {
     const std::wstring client = ReadDefaultMailClient(HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE);
     std::optional<std::wstring> thunderbirdLibrary;
     if (IsThunderbirdClient(client)) {

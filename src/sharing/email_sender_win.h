@@ -29,10 +29,10 @@ win::UniqueModule LoadMailLibrary(const MailLibraryChoice& choice);
 // compose window only (MAPI_DIALOG), no recipients, no originator. Returns what it returned.
 ULONG SendMapiMessage(LPMAPISENDMAIL sendMail, ULONG_PTR uiParam, const MailMessage& message);
 
-class CEmailSender {
+class EmailSender {
 public:
-    CEmailSender() = default;
-    virtual ~CEmailSender() = default;
+    EmailSender() = default;
+    virtual ~EmailSender() = default;
 
     // The page at filePath goes to the default mail client: attached for most clients, as the
     // message text for Thunderbird. Shows nothing and reports nothing: a missing library, a

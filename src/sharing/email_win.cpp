@@ -10,7 +10,7 @@
 #include "sharing/picture_file_win.h"
 #include "win32/random_win.h"
 
-void MailPicture(CCanvasExport& picture, const std::wstring& appFolder, CMailFolder& files) {
+void MailPicture(CanvasExport& picture, const std::wstring& appFolder, MailFolder& files) {
     // Without a folder of our own nothing is written anywhere (never into the current folder),
     // and without the picture no page is: the mail program still opens its compose window,
     // with nothing attached.
@@ -29,7 +29,7 @@ void MailPicture(CCanvasExport& picture, const std::wstring& appFolder, CMailFol
         }
     }
 
-    CEmailSender sender;
+    EmailSender sender;
     sender.SendMail(std::wstring(), pagePath);  // no subject
 }
 

@@ -56,7 +56,7 @@ void DeleteFolder(const std::wstring& folder) {
 // Exactly what Folder() makes: the prefix and 32 lowercase hexadecimal digits. Anything else
 // with a similar name is not ours to delete.
 bool IsRunFolderName(std::wstring_view name) {
-    const std::wstring_view prefix = CMailFolder::kFolderPrefix;
+    const std::wstring_view prefix = MailFolder::kFolderPrefix;
     if (name.size() != prefix.size() + kRandomHexDigits ||
         name.substr(0, prefix.size()) != prefix) {
         return false;
@@ -118,7 +118,7 @@ bool DeleteByHandle(HANDLE handle) {
 
 }  // namespace
 
-void CMailFolder::SweepRunFolder(const std::wstring& folder) {
+void MailFolder::SweepRunFolder(const std::wstring& folder) {
     std::wstring_view folderName(folder);
     while (!folderName.empty() && folderName.back() == L'\\') {
         folderName.remove_suffix(1);
@@ -178,7 +178,7 @@ void CMailFolder::SweepRunFolder(const std::wstring& folder) {
     DeleteByHandle(directory.get());
 }
 
-void CMailFolder::SweepLeftovers() {
+void MailFolder::SweepLeftovers() {
     const std::wstring temp = TempFolder();
     if (temp.empty()) {
         return;
@@ -205,7 +205,7 @@ void CMailFolder::SweepLeftovers() {
     }
 }
 
-std::optional<std::wstring> CMailFolder::Folder() {
+std::optional<std::wstring> MailFolder::Folder() {
     if (!m_strFolder.empty()) {
         return m_strFolder;
     }
@@ -236,7 +236,7 @@ std::optional<std::wstring> CMailFolder::Folder() {
     return std::nullopt;
 }
 
-void CMailFolder::DeleteAll() {
+void MailFolder::DeleteAll() {
     if (m_strFolder.empty()) {
         return;
     }

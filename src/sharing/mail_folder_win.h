@@ -8,15 +8,15 @@
 #include <string>
 #include "win32/handles_win.h"
 
-class CMailFolder {
+class MailFolder {
 public:
     // The prefix of every run's folder in the temporary folder.
     static constexpr wchar_t kFolderPrefix[] = L"Snapwick-";
 
-    CMailFolder() = default;
-    CMailFolder(const CMailFolder&) = delete;
-    CMailFolder& operator=(const CMailFolder&) = delete;
-    ~CMailFolder() { DeleteAll(); }
+    MailFolder() = default;
+    MailFolder(const MailFolder&) = delete;
+    MailFolder& operator=(const MailFolder&) = delete;
+    ~MailFolder() { DeleteAll(); }
 
     // Removes the folders earlier runs left in the temporary folder; a folder another running
     // instance still holds is left alone.

@@ -9,7 +9,7 @@
 #include "sharing/picture_png_win.h"
 #include "sharing/safe_file_win.h"
 
-bool WritePictureFile(CCanvasExport& picture, const std::wstring& path, PictureFileMode mode,
+bool WritePictureFile(CanvasExport& picture, const std::wstring& path, PictureFileMode mode,
                       PictureFormat format) {
     // Without a picture to write no file is touched. The JPEG goes into the new file strip by
     // strip as it is composed; a failure partway leaves the target as it was.
@@ -29,7 +29,7 @@ bool WritePictureFile(CCanvasExport& picture, const std::wstring& path, PictureF
         if (format == PictureFormat::Png) {
             return WriteAllBytes(file, png.data(), png.size());
         }
-        CFileJpegSink sink(file);
+        FileJpegSink sink(file);
         return picture.WriteJpeg(sink);
     };
     return mode == PictureFileMode::Replace ? WriteFileReplacing(path, write)

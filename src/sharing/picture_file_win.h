@@ -7,7 +7,7 @@
 
 #include "sharing/picture_format.h"
 
-class CCanvasExport;
+class CanvasExport;
 
 enum class PictureFileMode {
     Replace,    // the user's chosen file: the old one stays whole until the new one is complete
@@ -17,5 +17,5 @@ enum class PictureFileMode {
 // False when nothing could be written (no picture, an empty crop, a redaction whose box did not
 // hold, a failing encoder, a place that takes no file, a writer that threw); then no cut-off
 // picture is left and an old file is unchanged.
-bool WritePictureFile(CCanvasExport& picture, const std::wstring& path, PictureFileMode mode,
+bool WritePictureFile(CanvasExport& picture, const std::wstring& path, PictureFileMode mode,
                       PictureFormat format = PictureFormat::Jpeg);

@@ -40,9 +40,9 @@ bool FindEncoder(const wchar_t* mimeType, CLSID& clsid) {
 
 // A seekable stream over a growing byte vector. The system's memory stream grows by each write
 // and copies itself each time; this one doubles, as a vector does.
-class CVectorStream final : public IStream {
+class VectorStream final : public IStream {
 public:
-    explicit CVectorStream(std::vector<uint8_t>& bytes) : m_bytes(bytes) { m_bytes.clear(); }
+    explicit VectorStream(std::vector<uint8_t>& bytes) : m_bytes(bytes) { m_bytes.clear(); }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (object == nullptr) {
@@ -185,7 +185,7 @@ bool EncodePng(const uint8_t* rows, int stride, int width, int height, std::vect
     if (view.GetLastStatus() != Gdiplus::Ok) {
         return false;
     }
-    CVectorStream stream(png);
+    VectorStream stream(png);
     if (view.Save(&stream, &encoder, nullptr) != Gdiplus::Ok || png.empty()) {
         png.clear();
         return false;
@@ -193,7 +193,7 @@ bool EncodePng(const uint8_t* rows, int stride, int width, int height, std::vect
     return true;
 }
 
-bool EncodePicturePng(CCanvasExport& picture, std::vector<uint8_t>& png) {
+bool EncodePicturePng(CanvasExport& picture, std::vector<uint8_t>& png) {
     png.clear();
     std::unique_ptr<Gdiplus::Bitmap> composed = picture.Compose();
     if (!composed) {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-class CCanvasExport;
+class CanvasExport;
 
 // Encodes 32-bit rows (blue, green, red, unused; top row first, `stride` bytes apart) as a 24-bit
 // PNG. The rows are read in place, never copied. False when the encoder is missing or fails.
@@ -16,4 +16,4 @@ bool EncodePng(const uint8_t* rows, int stride, int width, int height, std::vect
 
 // The composed picture (opaque black where a crop reaches beyond the picture) as PNG; false
 // without a picture, for an empty crop or when composing or encoding fails.
-bool EncodePicturePng(CCanvasExport& picture, std::vector<uint8_t>& png);
+bool EncodePicturePng(CanvasExport& picture, std::vector<uint8_t>& png);

@@ -45,7 +45,7 @@ EXPLICIT_ACCESS_W FullAccessFor(std::vector<BYTE>& sid) {
 
 }  // namespace
 
-CPrivateFolderSecurity::CPrivateFolderSecurity() : m_user(CurrentUserSid()), m_system(SystemSid()) {
+PrivateFolderSecurity::PrivateFolderSecurity() : m_user(CurrentUserSid()), m_system(SystemSid()) {
     if (m_user.empty() || m_system.empty()) {
         return;
     }
@@ -69,7 +69,7 @@ CPrivateFolderSecurity::CPrivateFolderSecurity() : m_user(CurrentUserSid()), m_s
 }
 
 bool CreatePrivateFolder(const std::wstring& path) {
-    CPrivateFolderSecurity security;
+    PrivateFolderSecurity security;
     if (!security) {
         ::SetLastError(ERROR_ACCESS_DENIED);
         return false;

@@ -13,11 +13,11 @@
 // A security descriptor whose access list gives full access to the current user and to
 // SYSTEM and to nobody else, inherited by everything made inside, and protected from what the
 // parent folder would hand down.
-class CPrivateFolderSecurity {
+class PrivateFolderSecurity {
 public:
-    CPrivateFolderSecurity();
-    CPrivateFolderSecurity(const CPrivateFolderSecurity&) = delete;
-    CPrivateFolderSecurity& operator=(const CPrivateFolderSecurity&) = delete;
+    PrivateFolderSecurity();
+    PrivateFolderSecurity(const PrivateFolderSecurity&) = delete;
+    PrivateFolderSecurity& operator=(const PrivateFolderSecurity&) = delete;
 
     // False when the user's identity or the list could not be made: then no folder is made.
     explicit operator bool() const { return static_cast<bool>(m_acl); }

@@ -15,7 +15,7 @@ constexpr size_t kMaxPathUnits = 32768;
 
 }  // namespace
 
-void SavePictureAs(HWND owner, CCanvasExport& picture) {
+void SavePictureAs(HWND owner, CanvasExport& picture) {
     std::vector<wchar_t> path(kMaxPathUnits, L'\0');
     wcscpy(path.data(), L"*.jpg");
     OPENFILENAMEW dialog{};

@@ -12,8 +12,8 @@ constexpr wchar_t kTransferFailedText[] = L"There was a problem while uploading.
 
 }  // namespace
 
-bool UploadPicture(HWND owner, CCanvasExport& picture, bool addToExisting,
-                   const std::wstring& workOrder, const CAppSettings& settings) {
+bool UploadPicture(HWND owner, CanvasExport& picture, bool addToExisting,
+                   const std::wstring& workOrder, const AppSettings& settings) {
     trace::Mark("submit");
     // Declared before the dialog, so it outlives the dialog and its worker.
     win::ComPtr<IStream> jpeg;
@@ -27,7 +27,7 @@ bool UploadPicture(HWND owner, CCanvasExport& picture, bool addToExisting,
         const LARGE_INTEGER start{};
         jpeg->Seek(start, STREAM_SEEK_SET, nullptr);
         trace::Mark("upload");
-        CDlgUpload upload(jpeg.Get(), addToExisting ? TRUE : FALSE, workOrder, settings);
+        UploadDialog upload(jpeg.Get(), addToExisting ? TRUE : FALSE, workOrder, settings);
         endCode = static_cast<int>(upload.DoModal(owner));
         trace::MarkEnd("uploaded");
     }

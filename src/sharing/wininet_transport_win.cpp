@@ -25,13 +25,13 @@ std::wstring ConnectHost(const std::wstring& host) {
 
 }  // namespace
 
-CWinInetTransport::CWinInetTransport(DWORD timeoutMs) : m_nTimeoutMs(timeoutMs) {}
+WinInetTransport::WinInetTransport(DWORD timeoutMs) : m_nTimeoutMs(timeoutMs) {}
 
-CWinInetTransport::~CWinInetTransport() {
+WinInetTransport::~WinInetTransport() {
     Abort();
 }
 
-bool CWinInetTransport::Open(const HttpUrl& target) {
+bool WinInetTransport::Open(const HttpUrl& target) {
     std::lock_guard<std::mutex> lock(m_lock);
     if (m_bAborted) {
         return false;
@@ -68,12 +68,12 @@ bool CWinInetTransport::Open(const HttpUrl& target) {
     return true;
 }
 
-HINTERNET CWinInetTransport::Request() {
+HINTERNET WinInetTransport::Request() {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_hRequest.get();
 }
 
-void CWinInetTransport::AddHeader(std::wstring_view header) {
+void WinInetTransport::AddHeader(std::wstring_view header) {
     HINTERNET request = Request();
     if (request == nullptr) {
         return;
@@ -84,7 +84,7 @@ void CWinInetTransport::AddHeader(std::wstring_view header) {
                              HTTP_ADDREQ_FLAG_ADD);
 }
 
-bool CWinInetTransport::BeginRequest(uint32_t contentLength) {
+bool WinInetTransport::BeginRequest(uint32_t contentLength) {
     HINTERNET request = Request();
     if (request == nullptr) {
         return false;
@@ -100,7 +100,7 @@ bool CWinInetTransport::BeginRequest(uint32_t contentLength) {
     return ::HttpSendRequestExW(request, &buffers, nullptr, 0, kContext) != FALSE;
 }
 
-bool CWinInetTransport::Write(std::string_view bytes) {
+bool WinInetTransport::Write(std::string_view bytes) {
     // Small enough that what the progress bar shows is never far ahead of what went out.
     constexpr size_t kSendSize = 16 * 1024;
     if (Request() == nullptr) {
@@ -110,7 +110,7 @@ bool CWinInetTransport::Write(std::string_view bytes) {
     return m_strPending.size() < kSendSize || SendPending();
 }
 
-bool CWinInetTransport::SendPending() {
+bool WinInetTransport::SendPending() {
     std::string_view bytes = m_strPending;
     while (!bytes.empty()) {
         HINTERNET request = Request();
@@ -127,7 +127,7 @@ bool CWinInetTransport::SendPending() {
     return true;
 }
 
-bool CWinInetTransport::EndRequest() {
+bool WinInetTransport::EndRequest() {
     if (!SendPending()) {
         return false;
     }
@@ -140,7 +140,7 @@ bool CWinInetTransport::EndRequest() {
     return true;
 }
 
-std::wstring CWinInetTransport::QueryText(DWORD infoLevel) {
+std::wstring WinInetTransport::QueryText(DWORD infoLevel) {
     HINTERNET request = Request();
     if (request == nullptr) {
         return {};
@@ -163,15 +163,15 @@ std::wstring CWinInetTransport::QueryText(DWORD infoLevel) {
     return std::wstring(buffer.data(), ::wcsnlen(buffer.data(), buffer.size()));
 }
 
-std::wstring CWinInetTransport::QueryStatusCode() {
+std::wstring WinInetTransport::QueryStatusCode() {
     return QueryText(HTTP_QUERY_STATUS_CODE);
 }
 
-std::wstring CWinInetTransport::QueryLocation() {
+std::wstring WinInetTransport::QueryLocation() {
     return QueryText(HTTP_QUERY_LOCATION);
 }
 
-void CWinInetTransport::Abort() noexcept {
+void WinInetTransport::Abort() noexcept {
     std::lock_guard<std::mutex> lock(m_lock);
     m_bAborted = true;
     // The request first, then what it was made from.
@@ -185,7 +185,7 @@ void CWinInetTransport::Abort() noexcept {
     }
 }
 
-void CWinInetTransport::ForgetIdleConnections() noexcept {
+void WinInetTransport::ForgetIdleConnections() noexcept {
     // Wine closes the idle connections for this option; Windows re-reads its settings. Neither
     // changes what a later request sends.
     ::InternetSetOptionW(nullptr, INTERNET_OPTION_SETTINGS_CHANGED, nullptr, 0);

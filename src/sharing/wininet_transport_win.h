@@ -11,17 +11,17 @@
 #include "sharing/upload_worker.h"
 #include "win32/handles_win.h"
 
-class CWinInetTransport : public IUploadTransport {
+class WinInetTransport : public IUploadTransport {
 public:
     // How long connecting, sending and waiting for the answer may each take, so that a silent
     // server cannot hold the upload forever.
     static constexpr DWORD kDefaultTimeoutMs = 30000;
 
-    explicit CWinInetTransport(DWORD timeoutMs = kDefaultTimeoutMs);
-    ~CWinInetTransport() override;
+    explicit WinInetTransport(DWORD timeoutMs = kDefaultTimeoutMs);
+    ~WinInetTransport() override;
 
-    CWinInetTransport(const CWinInetTransport&) = delete;
-    CWinInetTransport& operator=(const CWinInetTransport&) = delete;
+    WinInetTransport(const WinInetTransport&) = delete;
+    WinInetTransport& operator=(const WinInetTransport&) = delete;
 
     bool Open(const HttpUrl& target) override;
     void AddHeader(std::wstring_view header) override;

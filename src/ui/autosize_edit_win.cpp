@@ -5,14 +5,14 @@
 #include "panels/autosize_rule.h"
 #include "win32/handles_win.h"
 
-CAutoSizeEdit::CAutoSizeEdit() {
+AutoSizeEdit::AutoSizeEdit() {
     On(WM_KEYDOWN, win::crack::KeyDown([this](UINT key) {
            GrowForNextKey(key);
            return Default();
        }));
 }
 
-bool CAutoSizeEdit::GrowForNextKey(UINT key) {
+bool AutoSizeEdit::GrowForNextKey(UINT key) {
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     std::wstring probe = win::WindowText(m_hWnd);

@@ -4,9 +4,9 @@
 
 #include "win32/window_win.h"
 
-class CAutoSizeEdit : public win::Window {
+class AutoSizeEdit : public win::Window {
 public:
-    CAutoSizeEdit();
+    AutoSizeEdit();
 
     // Makes room for the text followed by one more line's worth of letters; returns whether
     // anything was resized. Called before every key the edit receives.

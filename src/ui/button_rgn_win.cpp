@@ -71,7 +71,7 @@ HRGN RegionFromRuns(const std::vector<Rect>& runs) {
 
 }  // namespace
 
-CButtonRgn::CButtonRgn() : m_crText(::GetSysColor(COLOR_BTNTEXT)) {
+ShapedButton::ShapedButton() : m_crText(::GetSysColor(COLOR_BTNTEXT)) {
     On(WM_ERASEBKGND, win::crack::NoArgs([] { return TRUE; }));
     On(WM_MOUSEMOVE, win::crack::Mouse([this](UINT, POINT) {
            OnMouseMove();
@@ -107,8 +107,8 @@ CButtonRgn::CButtonRgn() : m_crText(::GetSysColor(COLOR_BTNTEXT)) {
        }));
 }
 
-void CButtonRgn::LoadBitmaps(HINSTANCE instance, int normalId, int pressedId, int hoverId,
-                             int disabledId, int maskId) {
+void ShapedButton::LoadBitmaps(HINSTANCE instance, int normalId, int pressedId, int hoverId,
+                               int disabledId, int maskId) {
     if (instance == nullptr) {
         instance = ::GetModuleHandleW(nullptr);
     }
@@ -135,14 +135,14 @@ void CButtonRgn::LoadBitmaps(HINSTANCE instance, int normalId, int pressedId, in
     }
 }
 
-void CButtonRgn::SetImage(int bitmapId) {
+void ShapedButton::SetImage(int bitmapId) {
     LoadBitmaps(nullptr, bitmapId, bitmapId, 0, bitmapId, 0);
     if (m_hWnd != nullptr) {
         ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     }
 }
 
-bool CButtonRgn::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
+bool ShapedButton::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
     if (message != WM_DRAWITEM) {
         return false;
     }
@@ -151,13 +151,13 @@ bool CButtonRgn::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT* resul
     return true;
 }
 
-bool CButtonRgn::IsCursorOverButton() const {
+bool ShapedButton::IsCursorOverButton() const {
     POINT cursor{};
     ::GetCursorPos(&cursor);
     return ::WindowFromPoint(cursor) == m_hWnd;
 }
 
-void CButtonRgn::DrawItem(const DRAWITEMSTRUCT& item) {
+void ShapedButton::DrawItem(const DRAWITEMSTRUCT& item) {
     // While the button is held, the look follows whether the cursor is over it; the state
     // change brings a new paint.
     if (m_bPressed && ::GetCapture() == m_hWnd) {
@@ -214,7 +214,7 @@ void CButtonRgn::DrawItem(const DRAWITEMSTRUCT& item) {
     DrawCaption(dc, rect, disabled);
 }
 
-void CButtonRgn::DrawCaption(HDC dc, const RECT& rect, bool disabled) {
+void ShapedButton::DrawCaption(HDC dc, const RECT& rect, bool disabled) {
     wchar_t caption[kMaxCaptionUnits] = {};
     const int length = ::GetWindowTextW(m_hWnd, caption, kMaxCaptionUnits);
     if (length <= 0) {
@@ -260,7 +260,7 @@ void CButtonRgn::DrawCaption(HDC dc, const RECT& rect, bool disabled) {
     ::ExtTextOutW(dc, x, y, options, &rect, caption, static_cast<UINT>(length), nullptr);
 }
 
-void CButtonRgn::OnMouseMove() {
+void ShapedButton::OnMouseMove() {
     if (m_bPressed && ::GetCapture() == m_hWnd) {
         const bool over = IsCursorOverButton();
         const bool pushed = (::SendMessageW(m_hWnd, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
@@ -279,7 +279,7 @@ void CButtonRgn::OnMouseMove() {
     }
 }
 
-LRESULT CButtonRgn::OnLButtonDown() {
+LRESULT ShapedButton::OnLButtonDown() {
     if (m_bHover) {
         TRACKMOUSEEVENT cancel{sizeof(cancel), TME_LEAVE | TME_CANCEL, m_hWnd, 0};
         if (::TrackMouseEvent(&cancel)) {

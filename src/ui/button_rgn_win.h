@@ -6,9 +6,9 @@
 #include "win32/handles_win.h"
 #include "win32/window_win.h"
 
-class CButtonRgn : public win::Window {
+class ShapedButton : public win::Window {
 public:
-    CButtonRgn();
+    ShapedButton();
 
     // Ids of bitmap resources, 0 for none. A null instance means the program's own. Without a
     // disabled id the normal bitmap serves for the disabled state. A mask shapes the window

@@ -1,6 +1,6 @@
 #include "ui/color_static_win.h"
 
-CColorStatic::CColorStatic()
+ColorStatic::ColorStatic()
     : m_bkColor(::GetSysColor(COLOR_BTNFACE)), m_textColor(::GetSysColor(COLOR_BTNTEXT)) {
     On(WM_SETCURSOR, win::crack::SetCursor([this](HWND, UINT, UINT) {
            if (m_cursor == nullptr) {
@@ -11,7 +11,7 @@ CColorStatic::CColorStatic()
        }));
 }
 
-void CColorStatic::SetBkColor(COLORREF color) {
+void ColorStatic::SetBkColor(COLORREF color) {
     m_bkColor = color;
     m_hasBkColor = true;
     m_brush.reset(::CreateSolidBrush(color));
@@ -21,14 +21,14 @@ void CColorStatic::SetBkColor(COLORREF color) {
     }
 }
 
-void CColorStatic::SetTextColor(COLORREF color) {
+void ColorStatic::SetTextColor(COLORREF color) {
     m_textColor = color;
     if (m_hWnd != nullptr) {
         ::InvalidateRect(m_hWnd, nullptr, TRUE);
     }
 }
 
-void CColorStatic::SetFontStyle(bool bold, bool underline) {
+void ColorStatic::SetFontStyle(bool bold, bool underline) {
     if (m_hWnd == nullptr) {
         return;
     }
@@ -44,7 +44,7 @@ void CColorStatic::SetFontStyle(bool bold, bool underline) {
     m_font = std::move(replacement);
 }
 
-bool CColorStatic::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
+bool ColorStatic::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
     if (message != WM_CTLCOLORSTATIC || !m_hasBkColor) {
         return false;
     }

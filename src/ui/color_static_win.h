@@ -5,9 +5,9 @@
 #include "win32/handles_win.h"
 #include "win32/window_win.h"
 
-class CColorStatic : public win::Window {
+class ColorStatic : public win::Window {
 public:
-    CColorStatic();
+    ColorStatic();
 
     // Replaces the background brush with a new solid one and repaints at once.
     void SetBkColor(COLORREF color);

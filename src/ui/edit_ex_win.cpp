@@ -1,8 +1,8 @@
 #include "ui/edit_ex_win.h"
 
-CEditEx::CEditEx() {
+NotifyingEdit::NotifyingEdit() {
     On(WM_LBUTTONDOWN, win::crack::Mouse([this](UINT, POINT) {
-           Fire(&CEditExEvents::OnEditClicked);
+           Fire(&NotifyingEditEvents::OnEditClicked);
            return Default();
        }));
 }

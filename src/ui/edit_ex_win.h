@@ -4,16 +4,16 @@
 #include "ui/notifier.h"
 #include "win32/window_win.h"
 
-class CEditExEvents : public CNotifierEventsBase {
+class NotifyingEditEvents : public NotifierEventsBase {
 public:
     // The left button went down in the edit, before the edit handled the press.
     virtual void OnEditClicked() {}
 
 protected:
-    ~CEditExEvents() = default;
+    ~NotifyingEditEvents() = default;
 };
 
-class CEditEx : public win::Window, public CNotifier<CEditExEvents> {
+class NotifyingEdit : public win::Window, public Notifier<NotifyingEditEvents> {
 public:
-    CEditEx();
+    NotifyingEdit();
 };

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-CHistoryCombo::CFilterEdit::CFilterEdit(CHistoryCompletion& completion) {
+HistoryCombo::FilterEdit::FilterEdit(HistoryCompletion& completion) {
     On(WM_KEYDOWN, win::crack::KeyDown([this, &completion](UINT key) {
            completion.OnKeyDown(key);
            return Default();
@@ -16,9 +16,9 @@ CHistoryCombo::CFilterEdit::CFilterEdit(CHistoryCompletion& completion) {
        }));
 }
 
-CHistoryCombo::CHistoryCombo() : m_edit(m_completion) {}
+HistoryCombo::HistoryCombo() : m_edit(m_completion) {}
 
-bool CHistoryCombo::Attach(HWND combo) {
+bool HistoryCombo::Attach(HWND combo) {
     if (!Subclass(combo)) {
         return false;
     }
@@ -31,7 +31,7 @@ bool CHistoryCombo::Attach(HWND combo) {
     return m_edit.Subclass(info.hwndItem);
 }
 
-int CHistoryCombo::AddToHistory(std::wstring_view text) {
+int HistoryCombo::AddToHistory(std::wstring_view text) {
     const int index = m_history.AddToHistory(text);
     FillList();
     m_bChangingField = true;
@@ -40,7 +40,7 @@ int CHistoryCombo::AddToHistory(std::wstring_view text) {
     return index;
 }
 
-void CHistoryCombo::FillList() {
+void HistoryCombo::FillList() {
     m_bChangingField = true;
     ::SendMessageW(m_hWnd, CB_RESETCONTENT, 0, 0);
     for (const std::wstring& entry : m_history.Entries()) {
@@ -49,24 +49,24 @@ void CHistoryCombo::FillList() {
     m_bChangingField = false;
 }
 
-void CHistoryCombo::SetFieldText(const std::wstring& text) {
+void HistoryCombo::SetFieldText(const std::wstring& text) {
     m_bChangingField = true;
     ::SetWindowTextW(m_hWnd, text.c_str());
     m_bChangingField = false;
 }
 
-std::wstring CHistoryCombo::FieldText() const {
+std::wstring HistoryCombo::FieldText() const {
     return win::WindowText(m_hWnd);
 }
 
-bool CHistoryCombo::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT*) {
+bool HistoryCombo::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT*) {
     if (message == WM_COMMAND && HIWORD(wParam) == CBN_EDITUPDATE) {
         Complete();
     }
     return false;  // the parent may still want the notification
 }
 
-void CHistoryCombo::Complete() {
+void HistoryCombo::Complete() {
     if (m_bChangingField || !m_completion.ShouldComplete()) {
         return;
     }

@@ -8,9 +8,9 @@
 #include "ui/history_list.h"
 #include "win32/window_win.h"
 
-class CHistoryCombo : public win::Window {
+class HistoryCombo : public win::Window {
 public:
-    CHistoryCombo();
+    HistoryCombo();
 
     // Binds a drop-down combo box with an edit field, and the field itself for the filter.
     bool Attach(HWND combo);
@@ -33,17 +33,17 @@ protected:
 
 private:
     // The combo's edit field: typed characters pass the filter, key-downs arm completion.
-    class CFilterEdit : public win::Window {
+    class FilterEdit : public win::Window {
     public:
-        explicit CFilterEdit(CHistoryCompletion& completion);
+        explicit FilterEdit(HistoryCompletion& completion);
     };
 
     void Complete();
     void FillList();
 
-    CHistoryList m_history;
-    CHistoryCompletion m_completion;
-    CFilterEdit m_edit;
+    HistoryList m_history;
+    HistoryCompletion m_completion;
+    FilterEdit m_edit;
     // Set while the program itself changes the field, so the change is not completed.
     bool m_bChangingField = false;
 };

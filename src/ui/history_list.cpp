@@ -21,7 +21,7 @@ bool IsAsciiLetterOrDigit(wchar_t ch) {
 
 }  // namespace
 
-int CHistoryList::AddToHistory(std::wstring_view text) {
+int HistoryList::AddToHistory(std::wstring_view text) {
     const std::wstring_view trimmed = TrimSpaces(text);
     m_entries.insert(m_entries.begin(), std::wstring(trimmed));
     for (size_t i = 1; i < m_entries.size(); ++i) {
@@ -51,7 +51,7 @@ bool HistoryCharPasses(wchar_t ch) {
     }
 }
 
-void CHistoryCompletion::OnKeyDown(uint32_t virtualKey) {
+void HistoryCompletion::OnKeyDown(uint32_t virtualKey) {
     if (m_bAutoComplete) {
         m_bArmed = virtualKey != kVkBack && virtualKey != kVkDelete;
     }

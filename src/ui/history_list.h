@@ -1,4 +1,4 @@
-// The logic of the server field's drop-down (CHistoryCombo): a most-recently-used list without
+// The logic of the server field's drop-down (HistoryCombo): a most-recently-used list without
 // duplicates, a filter on typed characters, and type-ahead completion from the list.
 #pragma once
 
@@ -11,7 +11,7 @@
 
 inline constexpr size_t kHistoryMaxEntries = 10;
 
-class CHistoryList {
+class HistoryList {
 public:
     // Puts the text, stripped of leading and trailing spaces, at the top; removes an older entry
     // equal to it ignoring case, and the entries beyond the tenth. The caller selects entry 0.
@@ -30,7 +30,7 @@ bool HistoryCharPasses(wchar_t ch);
 
 // Whether the next edit update completes: a key-down arms it, Backspace and Delete disarm it, so
 // that deleting is not undone by completing the text again. Nothing happens while switched off.
-class CHistoryCompletion {
+class HistoryCompletion {
 public:
     void OnKeyDown(uint32_t virtualKey);
     bool ShouldComplete() const { return m_bAutoComplete && m_bArmed; }

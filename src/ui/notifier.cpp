@@ -1,6 +1,6 @@
 #include "ui/notifier.h"
 
-std::mutex& CNotifierBase::Lock() {
+std::mutex& NotifierBase::Lock() {
     // Constructed on first use, so notifiers of static objects can fire during start-up.
     static std::mutex lock;
     return lock;

@@ -1,7 +1,7 @@
 // Typed event sources and listeners.
 //
-// A source embeds a CNotifier<XEvents>; a listener derives from XEvents (which derives from
-// CNotifierEventsBase), overrides the slots it cares about and registers with Advise. One lock
+// A source embeds a Notifier<XEvents>; a listener derives from XEvents (which derives from
+// NotifierEventsBase), overrides the slots it cares about and registers with Advise. One lock
 // guards the listener lists of every notifier in the process, and it is never held while a
 // listener runs, so a listener may advise, unadvise or fire from inside its own call.
 #pragma once
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-class CNotifierEventsBase {
+class NotifierEventsBase {
 public:
     static constexpr int32_t kValidStamp = 0xF0F0;
 
@@ -20,39 +20,39 @@ public:
     int32_t m_nStamp = kValidStamp;
 
 protected:
-    CNotifierEventsBase() = default;
-    CNotifierEventsBase(const CNotifierEventsBase&) = default;
-    CNotifierEventsBase& operator=(const CNotifierEventsBase&) = default;
+    NotifierEventsBase() = default;
+    NotifierEventsBase(const NotifierEventsBase&) = default;
+    NotifierEventsBase& operator=(const NotifierEventsBase&) = default;
     // Listeners are never deleted through their events interface.
-    ~CNotifierEventsBase() = default;
+    ~NotifierEventsBase() = default;
 };
 
-class CNotifierBase {
+class NotifierBase {
 public:
     // The one process-wide lock of all listener lists.
     static std::mutex& Lock();
 };
 
 template <class TEvents>
-class CNotifier;
+class Notifier;
 
 // Firing cursor: an index into the live listener array, so listeners that unadvise or advise
 // during a fire shift what the cursor sees next.
-class CNotifierIterator {
+class NotifierIterator {
 public:
     template <class TEvents>
-    bool Next(CNotifier<TEvents>& notifier, TEvents*& listener);
+    bool Next(Notifier<TEvents>& notifier, TEvents*& listener);
 
 private:
     size_t m_nIndex = 0;
 };
 
 template <class TEvents>
-class CNotifier : public CNotifierBase {
+class Notifier : public NotifierBase {
 public:
-    CNotifier() = default;
-    CNotifier(const CNotifier&) = delete;
-    CNotifier& operator=(const CNotifier&) = delete;
+    Notifier() = default;
+    Notifier(const Notifier&) = delete;
+    Notifier& operator=(const Notifier&) = delete;
 
     // Registers a listener once; returns its index (the existing one if already registered).
     int Advise(TEvents* listener) {
@@ -85,7 +85,7 @@ public:
         if (!m_bEnabled) {
             return;
         }
-        CNotifierIterator cursor;
+        NotifierIterator cursor;
         for (;;) {
             TEvents* listener = nullptr;
             try {
@@ -106,18 +106,18 @@ public:
     bool m_bEnabled = true;
 
 private:
-    friend class CNotifierIterator;
+    friend class NotifierIterator;
     std::vector<TEvents*> m_listeners;
 };
 
 template <class TEvents>
-bool CNotifierIterator::Next(CNotifier<TEvents>& notifier, TEvents*& listener) {
+bool NotifierIterator::Next(Notifier<TEvents>& notifier, TEvents*& listener) {
     listener = nullptr;
-    std::lock_guard lock(CNotifierBase::Lock());
+    std::lock_guard lock(NotifierBase::Lock());
     auto& listeners = notifier.m_listeners;
     while (m_nIndex < listeners.size()) {
         TEvents* candidate = listeners[m_nIndex];
-        if (candidate->m_nStamp == CNotifierEventsBase::kValidStamp) {
+        if (candidate->m_nStamp == NotifierEventsBase::kValidStamp) {
             listener = candidate;
             break;
         }

@@ -1,10 +1,10 @@
 #include "ui/transparent_btn_win.h"
 
-CTransparentBtn::CTransparentBtn() {
+TransparentButton::TransparentButton() {
     On(WM_ERASEBKGND, win::crack::NoArgs([] { return TRUE; }));
 }
 
-bool CTransparentBtn::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
+bool TransparentButton::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
     if (message != WM_CTLCOLORSTATIC && message != WM_CTLCOLORBTN) {
         return false;
     }

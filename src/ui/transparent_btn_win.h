@@ -4,9 +4,9 @@
 
 #include "win32/window_win.h"
 
-class CTransparentBtn : public win::Window {
+class TransparentButton : public win::Window {
 public:
-    CTransparentBtn();
+    TransparentButton();
 
 protected:
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;

@@ -15,7 +15,7 @@ constexpr UINT_PTR kSubclassId = 0x5357;  // one subclass of ours per window
 // names a window by its handle, and anything another program can reach (a window property, a
 // window's user data) it can also set: only this table, which no other process can write, leads
 // from a handle to an object, and only for a window of the asking thread.
-class CWindowTable {
+class WindowMap {
 public:
     void Add(HWND hwnd, Window* window) {
         const Lock lock(m_lock);
@@ -58,9 +58,9 @@ private:
     std::unordered_map<HWND, Entry> m_windows;
 };
 
-CWindowTable& WindowTable() {
+WindowMap& WindowTable() {
     // Never destroyed: windows of objects with static storage let go of it as the process ends.
-    static CWindowTable* const table = new CWindowTable;
+    static WindowMap* const table = new WindowMap;
     return *table;
 }
 

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::wstring commandLine(text.c_str());
 
-    CCmdLineParser parser(commandLine.c_str());
+    CommandLineParser parser(commandLine.c_str());
     for (const auto& [key, value] : parser.Values()) {
         if (key.empty() || key != ToLowerAscii(key)) {
             abort();  // keys are never empty and always lower case

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     const SettingsDefaults defaults{L"cr.example.test", L"key"};
-    CAppSettings settings(defaults);
+    AppSettings settings(defaults);
     settings.Load(store, L"C:\\x\\Snapwick.exe");
     if (settings.m_arrServers.empty() || settings.m_arrServers[0].bDefault == 0) {
         abort();
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)settings.GetPostingUrl();
 
     settings.Save(store);
-    CAppSettings reloaded(defaults);
+    AppSettings reloaded(defaults);
     reloaded.Load(store, L"C:\\x\\Snapwick.exe");
     if (reloaded.m_arrServers != settings.m_arrServers ||
         reloaded.m_nServerIndex != settings.m_nServerIndex ||

@@ -24,7 +24,7 @@ class CmdLineParser_Parse : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(CmdLineParser_Parse, BuildsTheExpectedMap) {
     const ParseCase& c = GetParam();
-    CCmdLineParser parser(c.commandLine);
+    CommandLineParser parser(c.commandLine);
     EXPECT_EQ(parser.Values(), c.expected)
         << "command line: " << ::testing::PrintToString(std::wstring(c.commandLine));
 }
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{L"   ", {}}, ParseCase{L"-\u00C9T\u00C9:1", {{L"\u00C9t\u00C9", L"1"}}}));
 
 TEST(CmdLineParser, CaseSensitiveParserKeepsKeysAndLooksThemUpAsGiven) {
-    CCmdLineParser parser;
+    CommandLineParser parser;
     parser.m_bCaseSensitive = true;
     parser.Parse(L"-Exit:1");
     EXPECT_EQ(parser.FindValue(L"Exit"), L"1");
@@ -58,21 +58,21 @@ TEST(CmdLineParser, CaseSensitiveParserKeepsKeysAndLooksThemUpAsGiven) {
 }
 
 TEST(CmdLineParser, FindValueLowersTheKeyAndTellsEmptyFromAbsent) {
-    const CCmdLineParser parser(L"-Exit -mode:x");
+    const CommandLineParser parser(L"-Exit -mode:x");
     EXPECT_EQ(parser.FindValue(L"EXIT"), L"");
     EXPECT_EQ(parser.FindValue(L"MODE"), L"x");
     EXPECT_EQ(parser.FindValue(L"missing"), std::nullopt);
 }
 
 TEST(CmdLineParser, NullTextLeavesEverythingAsItWas) {
-    CCmdLineParser parser(L"-a:1");
+    CommandLineParser parser(L"-a:1");
     EXPECT_FALSE(parser.Parse(nullptr));
     EXPECT_EQ(parser.FindValue(L"a"), L"1");
     EXPECT_EQ(parser.CommandLine(), L"-a:1");
 }
 
 TEST(CmdLineParser, ParsingAgainReplacesTheMapAndAlwaysReturnsFalse) {
-    CCmdLineParser parser(L"-a:1");
+    CommandLineParser parser(L"-a:1");
     EXPECT_FALSE(parser.Parse(L"-b:2"));
     EXPECT_EQ(parser.Values(), (Map{{L"b", L"2"}}));
 }

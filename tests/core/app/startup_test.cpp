@@ -26,7 +26,7 @@ void PrintTo(const ExitCase& c, std::ostream* os) {
 class Startup_ExitRequest : public ::testing::TestWithParam<ExitCase> {};
 
 TEST_P(Startup_ExitRequest, OnlyTheValueOneAsksToQuit) {
-    const CCmdLineParser parser(GetParam().commandLine);
+    const CommandLineParser parser(GetParam().commandLine);
     EXPECT_EQ(IsExitRequested(parser), GetParam().requested) << GetParam().requested;
 }
 

@@ -7,7 +7,7 @@
 namespace {
 
 TEST(WideSegment, CoversHalfThePenWidthOnEachSideBetweenItsEnds) {
-    const CWideSegment segment({0, 0}, {30, 40}, 7.0f);  // length 50, direction (0.6, 0.8)
+    const WideSegment segment({0, 0}, {30, 40}, 7.0f);  // length 50, direction (0.6, 0.8)
     // Distances from the line: |30 y - 40 x| / 50.
     EXPECT_TRUE(segment.Contains({15, 20}));
     EXPECT_TRUE(segment.Contains({12, 21}));   // 3.0 away
@@ -20,14 +20,14 @@ TEST(WideSegment, CoversHalfThePenWidthOnEachSideBetweenItsEnds) {
 }
 
 TEST(WideSegment, SegmentOfNoLengthCoversNothing) {
-    const CWideSegment dot({5, 5}, {5, 5}, 7.0f);
+    const WideSegment dot({5, 5}, {5, 5}, 7.0f);
     EXPECT_FALSE(dot.Contains({5, 5}));
 }
 
 TEST(EvenOddPolygon, SelfCrossingStarLeavesItsCentreOutside) {
     // A five-pointed star drawn in one stroke: the pentagon in the middle is crossed twice.
     const std::vector<Point> star{{100, 0}, {159, 181}, {5, 69}, {195, 69}, {41, 181}};
-    const CEvenOddPolygon polygon(star);
+    const EvenOddPolygon polygon(star);
     EXPECT_FALSE(polygon.Contains(star, {100, 100}));  // the centre
     EXPECT_TRUE(polygon.Contains(star, {100, 30}));    // the top point
     EXPECT_FALSE(polygon.Contains(star, {10, 10}));
@@ -35,7 +35,7 @@ TEST(EvenOddPolygon, SelfCrossingStarLeavesItsCentreOutside) {
 
 TEST(EvenOddPolygon, OpenStrokeIsClosedBackToItsFirstPoint) {
     const std::vector<Point> hook{{0, 0}, {100, 0}, {100, 100}};
-    const CEvenOddPolygon polygon(hook);
+    const EvenOddPolygon polygon(hook);
     EXPECT_TRUE(polygon.Contains(hook, {90, 10}));
     EXPECT_FALSE(polygon.Contains(hook, {10, 90}));
     EXPECT_FALSE(polygon.Contains(hook, {50, 50}));  // on the closing edge
@@ -43,8 +43,8 @@ TEST(EvenOddPolygon, OpenStrokeIsClosedBackToItsFirstPoint) {
 
 TEST(EvenOddPolygon, FewerThanThreePointsEncloseNothing) {
     const std::vector<Point> two{{0, 0}, {100, 100}};
-    EXPECT_FALSE(CEvenOddPolygon(two).Contains(two, {50, 50}));
-    EXPECT_FALSE(CEvenOddPolygon({}).Contains({}, {0, 0}));
+    EXPECT_FALSE(EvenOddPolygon(two).Contains(two, {50, 50}));
+    EXPECT_FALSE(EvenOddPolygon({}).Contains({}, {0, 0}));
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ public:
                         std::string(label.begin(), label.end()) + " " + Hex(inkArgb));
     }
     void DrawWrappedText(std::wstring_view text, const Rect& rect, uint32_t colorRef,
-                         const CTextFont* /*font*/) override {
+                         const TextFont* /*font*/) override {
         m_log.push_back("text " + std::to_string(text.size()) + " " + Str(rect) + " " +
                         Hex(colorRef));
     }
@@ -198,13 +198,13 @@ public:
 // The editor: owns the current tool's factory and the current color.
 class FakeHost final : public ICanvasHost {
 public:
-    CCanvasItemFactory* GetCurrentFactory() override { return factory.get(); }
+    CanvasItemFactory* GetCurrentFactory() override { return factory.get(); }
     uint32_t GetCurrentColor() override {
         ++colorReads;
         return color;
     }
 
-    std::unique_ptr<CCanvasItemFactory> factory;
+    std::unique_ptr<CanvasItemFactory> factory;
     uint32_t color = 0x00FF0000;  // blue
     int colorReads = 0;
 };

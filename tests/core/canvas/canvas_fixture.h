@@ -18,9 +18,9 @@ namespace canvas_test {
 
 // An item standing in for the text item: it counts the edit calls the panel and the pointer
 // tool make.
-class CEditCountingItem : public CCanvasItem {
+class EditCountingItem : public CanvasItem {
 public:
-    explicit CEditCountingItem(CCanvasPanel* pPanel) : CCanvasItem(pPanel) {
+    explicit EditCountingItem(Canvas* pPanel) : CanvasItem(pPanel) {
         m_nHandleCount = 8;
         m_bInvalidateOnDrag = true;
     }
@@ -35,11 +35,11 @@ public:
     int endEdits = 0;
 };
 
-class CEditCountingItemFactory : public CCrossCursorFactory {
+class EditCountingItemFactory : public CrossCursorFactory {
 public:
-    using CCrossCursorFactory::CCrossCursorFactory;
-    std::unique_ptr<CCanvasItem> CreateItem(CCanvasPanel* pPanel) override {
-        return std::make_unique<CEditCountingItem>(pPanel);
+    using CrossCursorFactory::CrossCursorFactory;
+    std::unique_ptr<CanvasItem> CreateItem(Canvas* pPanel) override {
+        return std::make_unique<EditCountingItem>(pPanel);
     }
 };
 
@@ -63,7 +63,7 @@ protected:
 
     // Presses, moves through the points and releases at the last one. Returns the newest
     // committed item, or null when there is none.
-    CCanvasItem* Drag(std::initializer_list<Point> points) {
+    CanvasItem* Drag(std::initializer_list<Point> points) {
         const Point* pt = points.begin();
         Press(*pt);
         for (++pt; pt != points.end(); ++pt) {
@@ -75,7 +75,7 @@ protected:
 
     // Commits a shape drawn with the given tool from one corner to the other.
     template <class TFactory>
-    CCanvasItem* Commit(Point from, Point to) {
+    CanvasItem* Commit(Point from, Point to) {
         UseTool<TFactory>();
         return Drag({from, to});
     }
@@ -92,7 +92,7 @@ protected:
 
     FakeSurface surface;
     FakeHost host;
-    CCanvasPanel panel{&surface, &host};
+    Canvas panel{&surface, &host};
 };
 
 }  // namespace canvas_test

@@ -8,10 +8,10 @@
 namespace canvas_test {
 namespace {
 
-using CanvasItem = CanvasTest;
+using CanvasItemTest = CanvasTest;
 
-TEST_F(CanvasItem, SelectedHandleReachesThreePixelsLeftAndUpAndThreeRightAndDown) {
-    CArrowItem arrow(&panel);
+TEST_F(CanvasItemTest, SelectedHandleReachesThreePixelsLeftAndUpAndThreeRightAndDown) {
+    ArrowItem arrow(&panel);
     arrow.m_ptStart = {10, 20};
     arrow.m_ptEnd = {200, 200};
     arrow.m_bSelected = true;
@@ -23,12 +23,12 @@ TEST_F(CanvasItem, SelectedHandleReachesThreePixelsLeftAndUpAndThreeRightAndDown
     }
 }
 
-TEST_F(CanvasItem, UnselectedItemsNeverReportHandles) {
-    CArrowItem arrow(&panel);
-    CCropItem crop(&panel);
-    CHighlightItem highlight(&panel);
-    CPenItem pen(&panel);
-    for (CCanvasItem* item : std::initializer_list<CCanvasItem*>{&arrow, &crop, &highlight, &pen}) {
+TEST_F(CanvasItemTest, UnselectedItemsNeverReportHandles) {
+    ArrowItem arrow(&panel);
+    CropItem crop(&panel);
+    HighlightItem highlight(&panel);
+    PenItem pen(&panel);
+    for (CanvasItem* item : std::initializer_list<CanvasItem*>{&arrow, &crop, &highlight, &pen}) {
         item->m_ptStart = {10, 20};
         item->m_ptEnd = {60, 80};
         for (int y = 10; y <= 90; ++y) {
@@ -41,8 +41,8 @@ TEST_F(CanvasItem, UnselectedItemsNeverReportHandles) {
     }
 }
 
-TEST_F(CanvasItem, HandlesAreTriedInOrderBeforeTheBody) {
-    CHighlightItem highlight(&panel);
+TEST_F(CanvasItemTest, HandlesAreTriedInOrderBeforeTheBody) {
+    HighlightItem highlight(&panel);
     highlight.m_ptStart = {0, 0};
     highlight.m_ptEnd = {4, 4};  // handles 1..8 overlap; the lowest number wins
     highlight.m_bSelected = true;
@@ -71,7 +71,7 @@ TEST(EightHandles, PointsAndCursorsGoClockwiseFromTheTopLeft) {
     }
 }
 
-TEST_F(CanvasItem, EightHandleMoveWritesStartAsTopLeftAndEndAsBottomRight) {
+TEST_F(CanvasItemTest, EightHandleMoveWritesStartAsTopLeftAndEndAsBottomRight) {
     struct Case {
         int handle;
         Point start, end;  // after moving the handle to (1, 2), surface (3, 4)
@@ -90,7 +90,7 @@ TEST_F(CanvasItem, EightHandleMoveWritesStartAsTopLeftAndEndAsBottomRight) {
         {9, {100, 100}, {300, 300}, {200, 200}, {600, 600}},
     };
     for (const Case& c : cases) {
-        CCropItem crop(&panel);
+        CropItem crop(&panel);
         crop.m_ptStart = {100, 100};
         crop.m_ptEnd = {300, 300};
         crop.m_ptStartWnd = {200, 200};
@@ -103,10 +103,10 @@ TEST_F(CanvasItem, EightHandleMoveWritesStartAsTopLeftAndEndAsBottomRight) {
     }
 }
 
-TEST_F(CanvasItem, ShapeDrawnFromBottomRightKeepsStartThereAndHandleOneMovesThatCorner) {
+TEST_F(CanvasItemTest, ShapeDrawnFromBottomRightKeepsStartThereAndHandleOneMovesThatCorner) {
     for (bool crop : {true, false}) {
-        CCanvasItem* item = crop ? Commit<CCropItemFactory>({200, 150}, {100, 50})
-                                 : Commit<CHighlightItemFactory>({200, 150}, {100, 50});
+        CanvasItem* item = crop ? Commit<CropItemFactory>({200, 150}, {100, 50})
+                                : Commit<HighlightItemFactory>({200, 150}, {100, 50});
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->m_ptStart, (Point{200, 150}));
         EXPECT_EQ(item->GetRect(), (Rect{100, 50, 200, 150}));
@@ -116,7 +116,7 @@ TEST_F(CanvasItem, ShapeDrawnFromBottomRightKeepsStartThereAndHandleOneMovesThat
 
         // Dragging the top-left handle with the pointer moves the stored start point, which is
         // the bottom-right corner, to the mouse.
-        UseTool<CPointerItemFactory>();
+        UseTool<PointerItemFactory>();
         Drag({{100, 50}, {120, 70}});
         EXPECT_EQ(item->m_ptStart, (Point{120, 70}));
         EXPECT_EQ(item->m_ptEnd, (Point{100, 50}));
@@ -125,8 +125,8 @@ TEST_F(CanvasItem, ShapeDrawnFromBottomRightKeepsStartThereAndHandleOneMovesThat
     }
 }
 
-TEST_F(CanvasItem, DrawHandlesPaintsBlackSquaresOnlyWhenSelected) {
-    CCropItem crop(&panel);
+TEST_F(CanvasItemTest, DrawHandlesPaintsBlackSquaresOnlyWhenSelected) {
+    CropItem crop(&panel);
     crop.m_ptStart = {10, 20};
     crop.m_ptEnd = {50, 60};
     std::vector<std::string> drawn;
@@ -143,8 +143,8 @@ TEST_F(CanvasItem, DrawHandlesPaintsBlackSquaresOnlyWhenSelected) {
                                         "fill 7,57,14,64 FF000000", "fill 7,37,14,44 FF000000"}));
 }
 
-TEST_F(CanvasItem, DragRepaintsWhereTheVeilChangesAndTheOutlinesOfBothLooks) {
-    UseTool<CHighlightItemFactory>();
+TEST_F(CanvasItemTest, DragRepaintsWhereTheVeilChangesAndTheOutlinesOfBothLooks) {
+    UseTool<HighlightItemFactory>();
     Press({10, 10});
     EXPECT_TRUE(surface.log.empty());
     MoveTo({50, 40});
@@ -175,8 +175,8 @@ TEST_F(CanvasItem, DragRepaintsWhereTheVeilChangesAndTheOutlinesOfBothLooks) {
     EXPECT_EQ(panel.GetItems().back()->m_ptEnd, (Point{30, 20}));
 }
 
-TEST_F(CanvasItem, UpdateWndCoordsMapsBothPointsThroughZoomAndScroll) {
-    CArrowItem arrow(&panel);
+TEST_F(CanvasItemTest, UpdateWndCoordsMapsBothPointsThroughZoomAndScroll) {
+    ArrowItem arrow(&panel);
     arrow.m_ptStart = {200, 25};
     arrow.m_ptEnd = {3, 7};
     arrow.UpdateWndCoords(2.0f, 0.5f, 100, 3);
@@ -184,17 +184,17 @@ TEST_F(CanvasItem, UpdateWndCoordsMapsBothPointsThroughZoomAndScroll) {
     EXPECT_EQ(arrow.m_ptEndWnd, (Point{-94, 1}));     // 3.5 - 3 = 0.5 rounds up
 }
 
-TEST_F(CanvasItem, FactoriesSetTheirToolCursor) {
+TEST_F(CanvasItemTest, FactoriesSetTheirToolCursor) {
     struct Case {
-        std::unique_ptr<CCanvasItemFactory> factory;
+        std::unique_ptr<CanvasItemFactory> factory;
         CanvasCursor cursor;
     };
     Case cases[] = {
-        {std::make_unique<CPenItemFactory>(&panel), CanvasCursor::Pen},
-        {std::make_unique<CHighlightItemFactory>(&panel), CanvasCursor::Cross},
-        {std::make_unique<CArrowItemFactory>(&panel), CanvasCursor::Cross},
-        {std::make_unique<CCropItemFactory>(&panel), CanvasCursor::Cross},
-        {std::make_unique<CPointerItemFactory>(&panel), CanvasCursor::Arrow},
+        {std::make_unique<PenItemFactory>(&panel), CanvasCursor::Pen},
+        {std::make_unique<HighlightItemFactory>(&panel), CanvasCursor::Cross},
+        {std::make_unique<ArrowItemFactory>(&panel), CanvasCursor::Cross},
+        {std::make_unique<CropItemFactory>(&panel), CanvasCursor::Cross},
+        {std::make_unique<PointerItemFactory>(&panel), CanvasCursor::Arrow},
     };
     for (Case& c : cases) {
         surface.cursor = CanvasCursor::None;
@@ -204,13 +204,13 @@ TEST_F(CanvasItem, FactoriesSetTheirToolCursor) {
     }
 }
 
-TEST_F(CanvasItem, FactoriesMakeTheirOwnKindOfItem) {
-    EXPECT_EQ(CArrowItemFactory(&panel).CreateItem(&panel)->GetKind(), CanvasItemKind::Arrow);
-    EXPECT_EQ(CCropItemFactory(&panel).CreateItem(&panel)->GetKind(), CanvasItemKind::Crop);
-    EXPECT_EQ(CHighlightItemFactory(&panel).CreateItem(&panel)->GetKind(),
+TEST_F(CanvasItemTest, FactoriesMakeTheirOwnKindOfItem) {
+    EXPECT_EQ(ArrowItemFactory(&panel).CreateItem(&panel)->GetKind(), CanvasItemKind::Arrow);
+    EXPECT_EQ(CropItemFactory(&panel).CreateItem(&panel)->GetKind(), CanvasItemKind::Crop);
+    EXPECT_EQ(HighlightItemFactory(&panel).CreateItem(&panel)->GetKind(),
               CanvasItemKind::Highlight);
-    EXPECT_EQ(CPenItemFactory(&panel).CreateItem(&panel)->GetKind(), CanvasItemKind::Pen);
-    EXPECT_EQ(CPointerItemFactory(&panel).CreateItem(&panel)->GetKind(), CanvasItemKind::Pointer);
+    EXPECT_EQ(PenItemFactory(&panel).CreateItem(&panel)->GetKind(), CanvasItemKind::Pen);
+    EXPECT_EQ(PointerItemFactory(&panel).CreateItem(&panel)->GetKind(), CanvasItemKind::Pointer);
 }
 
 }  // namespace

@@ -15,10 +15,10 @@ using CanvasPanel = CanvasTest;
 // --- Commit ---
 
 TEST_F(CanvasPanel, PressAndReleaseWithoutMovingCommitsNothingAndTheItemIsReused) {
-    UseTool<CHighlightItemFactory>();
+    UseTool<HighlightItemFactory>();
     Drag({{10, 10}});
     EXPECT_TRUE(panel.GetItems().empty());
-    CCanvasItem* pending = host.factory->m_pCurrent.get();
+    CanvasItem* pending = host.factory->m_pCurrent.get();
     ASSERT_NE(pending, nullptr);
     EXPECT_FALSE(pending->m_bTracking);
     EXPECT_EQ(Drag({{20, 20}, {40, 50}}), pending);
@@ -27,7 +27,7 @@ TEST_F(CanvasPanel, PressAndReleaseWithoutMovingCommitsNothingAndTheItemIsReused
 }
 
 TEST_F(CanvasPanel, DragWhoseLastMoveReturnsToTheStartCommitsNothing) {
-    UseTool<CArrowItemFactory>();
+    UseTool<ArrowItemFactory>();
     Press({10, 10});
     MoveTo({50, 50});
     MoveTo({10, 10});
@@ -36,14 +36,14 @@ TEST_F(CanvasPanel, DragWhoseLastMoveReturnsToTheStartCommitsNothing) {
 }
 
 TEST_F(CanvasPanel, CommitAppendsSelectsAndEmptiesTheRedoStack) {
-    CCanvasItem* a = Commit<CArrowItemFactory>({0, 0}, {10, 10});
-    CCanvasItem* b = Commit<CHighlightItemFactory>({0, 0}, {10, 10});
+    CanvasItem* a = Commit<ArrowItemFactory>({0, 0}, {10, 10});
+    CanvasItem* b = Commit<HighlightItemFactory>({0, 0}, {10, 10});
     EXPECT_EQ(panel.GetSelected(), b);
     EXPECT_FALSE(a->m_bSelected);
     EXPECT_TRUE(b->m_bSelected);
     panel.Undo();
     ASSERT_EQ(panel.GetRedoCount(), 1u);
-    CCanvasItem* c = Commit<CArrowItemFactory>({5, 5}, {10, 20});
+    CanvasItem* c = Commit<ArrowItemFactory>({5, 5}, {10, 20});
     EXPECT_EQ(panel.GetRedoCount(), 0u);  // b is gone for good
     panel.Redo();
     ASSERT_EQ(panel.GetItems().size(), 2u);
@@ -52,20 +52,20 @@ TEST_F(CanvasPanel, CommitAppendsSelectsAndEmptiesTheRedoStack) {
 }
 
 TEST_F(CanvasPanel, PointerItemsAndItemsNotHeldByTheToolAreNeverCommitted) {
-    UseTool<CPointerItemFactory>();
+    UseTool<PointerItemFactory>();
     Press({1, 1});
     panel.AddItem(host.factory->m_pCurrent.get());
     EXPECT_TRUE(panel.GetItems().empty());
-    CHighlightItem stray(&panel);
+    HighlightItem stray(&panel);
     panel.AddItem(&stray);
     EXPECT_TRUE(panel.GetItems().empty());
 }
 
 TEST_F(CanvasPanel, ToolItemTakesTheEditorsColorOnPressMoveAndRelease) {
-    UseTool<CHighlightItemFactory>();
+    UseTool<HighlightItemFactory>();
     host.color = 0x00000011;
     Press({0, 0});
-    CCanvasItem* item = host.factory->m_pCurrent.get();
+    CanvasItem* item = host.factory->m_pCurrent.get();
     EXPECT_EQ(item->m_crColor, 0x00000011u);
     host.color = 0x00000022;
     MoveTo({10, 10});
@@ -75,7 +75,7 @@ TEST_F(CanvasPanel, ToolItemTakesTheEditorsColorOnPressMoveAndRelease) {
     EXPECT_EQ(item->m_crColor, 0x00000033u);
 
     // Once committed, the item keeps its color; a double click does not read the color.
-    UseTool<CPointerItemFactory>();
+    UseTool<PointerItemFactory>();
     host.color = 0x00000044;
     Press({0, 0});
     const int reads = host.colorReads;
@@ -103,7 +103,7 @@ TEST_F(CanvasPanel, UndoAndRedoOnEmptyListsDoNothing) {
 }
 
 TEST_F(CanvasPanel, UndoingTheSelectedItemLeavesNoSelectionAndRedoBringsItBackUnselected) {
-    CCanvasItem* a = Commit<CArrowItemFactory>({0, 0}, {10, 10});
+    CanvasItem* a = Commit<ArrowItemFactory>({0, 0}, {10, 10});
     surface.log.clear();
     panel.Undo();
     EXPECT_EQ(panel.GetSelected(), nullptr);
@@ -118,10 +118,10 @@ TEST_F(CanvasPanel, UndoingTheSelectedItemLeavesNoSelectionAndRedoBringsItBackUn
 }
 
 TEST_F(CanvasPanel, UndoAndRedoMoveTheCurrentCropAlongThreeCrops) {
-    CCanvasItem* c1 = Commit<CCropItemFactory>({0, 0}, {10, 10});
-    CCanvasItem* c2 = Commit<CCropItemFactory>({0, 0}, {20, 20});
-    Commit<CArrowItemFactory>({0, 0}, {5, 5});
-    CCanvasItem* c3 = Commit<CCropItemFactory>({0, 0}, {30, 30});
+    CanvasItem* c1 = Commit<CropItemFactory>({0, 0}, {10, 10});
+    CanvasItem* c2 = Commit<CropItemFactory>({0, 0}, {20, 20});
+    Commit<ArrowItemFactory>({0, 0}, {5, 5});
+    CanvasItem* c3 = Commit<CropItemFactory>({0, 0}, {30, 30});
     EXPECT_EQ(panel.GetCrop(), c3);
     panel.Undo();
     EXPECT_EQ(panel.GetCrop(), c2);
@@ -139,10 +139,10 @@ TEST_F(CanvasPanel, UndoAndRedoMoveTheCurrentCropAlongThreeCrops) {
 
 TEST_F(CanvasPanel, DeleteSelectsTheFirstItemAndUndoBringsTheItemBackInItsPlace) {
     GivePicture(400, 300);
-    CCanvasItem* oldCrop = Commit<CCropItemFactory>({0, 0}, {10, 10});
-    CCanvasItem* crop = Commit<CCropItemFactory>({0, 0}, {20, 20});
-    CCanvasItem* frame = Commit<CHighlightItemFactory>({0, 0}, {9, 9});
-    CCanvasItem* undone = Commit<CArrowItemFactory>({0, 0}, {30, 9});
+    CanvasItem* oldCrop = Commit<CropItemFactory>({0, 0}, {10, 10});
+    CanvasItem* crop = Commit<CropItemFactory>({0, 0}, {20, 20});
+    CanvasItem* frame = Commit<HighlightItemFactory>({0, 0}, {9, 9});
+    CanvasItem* undone = Commit<ArrowItemFactory>({0, 0}, {30, 9});
     panel.Undo();  // something to redo
     panel.SelectItem(crop);
     surface.log.clear();
@@ -193,15 +193,15 @@ TEST_F(CanvasPanel, DeleteSelectsTheFirstItemAndUndoBringsTheItemBackInItsPlace)
 }
 
 TEST_F(CanvasPanel, DeletingTheOnlyItemLeavesNoSelection) {
-    Commit<CArrowItemFactory>({0, 0}, {5, 5});
+    Commit<ArrowItemFactory>({0, 0}, {5, 5});
     panel.DeleteSelected();
     EXPECT_TRUE(panel.GetItems().empty());
     EXPECT_EQ(panel.GetSelected(), nullptr);
 }
 
 TEST_F(CanvasPanel, NewPictureDiscardsItemsSelectionCropAndRedo) {
-    Commit<CCropItemFactory>({0, 0}, {10, 10});
-    Commit<CArrowItemFactory>({0, 0}, {5, 5});
+    Commit<CropItemFactory>({0, 0}, {10, 10});
+    Commit<ArrowItemFactory>({0, 0}, {5, 5});
     panel.Undo();
     surface.log.clear();
     GivePicture(640, 480);
@@ -218,16 +218,16 @@ TEST_F(CanvasPanel, NewPictureDiscardsItemsSelectionCropAndRedo) {
 TEST_F(CanvasPanel, PressReachesTheToolInPictureCoordinatesThroughZoomAndScroll) {
     panel.SetZoom(2.0f, 2.0f);
     panel.OnHScroll(nullptr, 100);
-    UseTool<CArrowItemFactory>();
+    UseTool<ArrowItemFactory>();
     Press({300, 50});
-    const CCanvasItem& item = *host.factory->m_pCurrent;
+    const CanvasItem& item = *host.factory->m_pCurrent;
     EXPECT_EQ(item.m_ptStart, (Point{200, 25}));
     EXPECT_EQ(item.m_ptStartWnd, (Point{300, 50}));
 }
 
 TEST_F(CanvasPanel, ZoomAndScrollUpdateSurfacePointsOfCommittedAndUndoneItems) {
-    CCanvasItem* kept = Commit<CArrowItemFactory>({10, 10}, {110, 20});
-    CCanvasItem* undone = Commit<CHighlightItemFactory>({50, 60}, {70, 80});
+    CanvasItem* kept = Commit<ArrowItemFactory>({10, 10}, {110, 20});
+    CanvasItem* undone = Commit<HighlightItemFactory>({50, 60}, {70, 80});
     panel.Undo();
     surface.log.clear();
 
@@ -251,7 +251,7 @@ TEST_F(CanvasPanel, ZoomAndScrollUpdateSurfacePointsOfCommittedAndUndoneItems) {
     // Redone after the change, the item invalidates at its new place while it is dragged.
     panel.OnHScroll(nullptr, 10);
     panel.Redo();
-    UseTool<CPointerItemFactory>();
+    UseTool<PointerItemFactory>();
     surface.log.clear();
     Press({40, 70});  // picture (50, 70): the frame's left band
     MoveTo({41, 70});
@@ -266,11 +266,11 @@ TEST_F(CanvasPanel, ZoomAndScrollUpdateSurfacePointsOfCommittedAndUndoneItems) {
 TEST_F(CanvasPanel, RenderDrawsPictureItemsToolItemCropAndHandlesInThatOrder) {
     GivePicture(400, 300);
     host.color = 0x000000FF;
-    Commit<CHighlightItemFactory>({10, 10}, {20, 20});
-    Commit<CCropItemFactory>({0, 0}, {300, 300});  // an old crop: never drawn
-    Commit<CArrowItemFactory>({30, 30}, {60, 30});
-    Commit<CCropItemFactory>({5, 5}, {100, 100});
-    UseTool<CPenItemFactory>();
+    Commit<HighlightItemFactory>({10, 10}, {20, 20});
+    Commit<CropItemFactory>({0, 0}, {300, 300});  // an old crop: never drawn
+    Commit<ArrowItemFactory>({30, 30}, {60, 30});
+    Commit<CropItemFactory>({5, 5}, {100, 100});
+    UseTool<PenItemFactory>();
     Press({40, 40});
     MoveTo({50, 50});
 
@@ -298,13 +298,13 @@ TEST_F(CanvasPanel, RenderDrawsPictureItemsToolItemCropAndHandlesInThatOrder) {
 
 TEST_F(CanvasPanel, ToolItemThatEndedWithoutExtentIsNotDrawn) {
     GivePicture(400, 300);
-    UseTool<CCropItemFactory>();
+    UseTool<CropItemFactory>();
     Drag({{50, 50}});  // a click with the crop tool
     EXPECT_EQ(Render({0, 0, 400, 300}), (std::vector<std::string>{"picture 0,0,400,300 @0,0"}));
 }
 
 TEST_F(CanvasPanel, WithoutAPictureNothingIsComposed) {
-    Commit<CArrowItemFactory>({0, 0}, {5, 5});
+    Commit<ArrowItemFactory>({0, 0}, {5, 5});
     FakeComposer composer;
     panel.Render({0, 0, 100, 100}, composer);
     EXPECT_TRUE(composer.begun.empty());
@@ -361,7 +361,7 @@ TEST_F(CanvasPanel, PaintComposesOnlyThePictureAreaUnderTheUpdateRectangle) {
 TEST_F(CanvasPanel, TallAreaIsComposedInStripsThatShowEachRowOnce) {
     GivePicture(400, 1000);
     host.color = 0x000000FF;
-    Commit<CArrowItemFactory>({30, 30}, {60, 900});
+    Commit<ArrowItemFactory>({30, 30}, {60, 900});
     panel.SelectItem(nullptr);
     struct Case {
         float zoom;
@@ -437,15 +437,15 @@ TEST_F(CanvasPanel, ExportCoversTheCurrentCropOrTheWholePicture) {
     ASSERT_TRUE(panel.GetExportRect(rc));
     EXPECT_EQ(rc, (Rect{0, 0, 400, 300}));
 
-    Commit<CCropItemFactory>({100, 50}, {300, 250});
+    Commit<CropItemFactory>({100, 50}, {300, 250});
     ASSERT_TRUE(panel.GetExportRect(rc));
     EXPECT_EQ(rc, (Rect{100, 50, 300, 250}));
 
-    Commit<CCropItemFactory>({300, 250}, {100, 50});  // drawn the other way
+    Commit<CropItemFactory>({300, 250}, {100, 50});  // drawn the other way
     ASSERT_TRUE(panel.GetExportRect(rc));
     EXPECT_EQ(rc, (Rect{100, 50, 300, 250}));
 
-    Commit<CCropItemFactory>({350, 250}, {450, 350});  // beyond the picture keeps its size
+    Commit<CropItemFactory>({350, 250}, {450, 350});  // beyond the picture keeps its size
     ASSERT_TRUE(panel.GetExportRect(rc));
     EXPECT_EQ(rc, (Rect{350, 250, 450, 350}));
 
@@ -457,10 +457,10 @@ TEST_F(CanvasPanel, ExportCoversTheCurrentCropOrTheWholePicture) {
 TEST_F(CanvasPanel, ExportSceneHoldsPictureAndCommittedItemsOnly) {
     GivePicture(400, 300);
     host.color = 0x0000FF00;
-    Commit<CArrowItemFactory>({10, 10}, {50, 10});
-    Commit<CCropItemFactory>({350, 250}, {450, 350});
-    Commit<CHighlightItemFactory>({20, 20}, {40, 40});
-    UseTool<CPenItemFactory>();
+    Commit<ArrowItemFactory>({10, 10}, {50, 10});
+    Commit<CropItemFactory>({350, 250}, {450, 350});
+    Commit<HighlightItemFactory>({20, 20}, {40, 40});
+    UseTool<PenItemFactory>();
     Press({1, 1});
     MoveTo({2, 2});  // a stroke still being drawn
 
@@ -475,9 +475,9 @@ TEST_F(CanvasPanel, ExportSceneHoldsPictureAndCommittedItemsOnly) {
 // --- Editing and the context menu ---
 
 TEST_F(CanvasPanel, PressDoubleClickAndRightReleaseEndEditingOfEveryItem) {
-    UseTool<CEditCountingItemFactory>();
-    auto* a = static_cast<CEditCountingItem*>(Drag({{0, 0}, {10, 10}}));
-    auto* b = static_cast<CEditCountingItem*>(Drag({{20, 20}, {30, 30}}));
+    UseTool<EditCountingItemFactory>();
+    auto* a = static_cast<EditCountingItem*>(Drag({{0, 0}, {10, 10}}));
+    auto* b = static_cast<EditCountingItem*>(Drag({{20, 20}, {30, 30}}));
     EXPECT_EQ(a->endEdits, 1);  // by the press that began b
     EXPECT_EQ(b->endEdits, 0);
     host.factory.reset();  // even without a tool
@@ -489,8 +489,8 @@ TEST_F(CanvasPanel, PressDoubleClickAndRightReleaseEndEditingOfEveryItem) {
 }
 
 TEST_F(CanvasPanel, RightClickSelectsTheBodyUnderTheMouseAndOpensTheMenu) {
-    CCanvasItem* frame = Commit<CHighlightItemFactory>({10, 10}, {110, 110});
-    CCanvasItem* arrow = Commit<CArrowItemFactory>({200, 200}, {300, 200});
+    CanvasItem* frame = Commit<HighlightItemFactory>({10, 10}, {110, 110});
+    CanvasItem* arrow = Commit<ArrowItemFactory>({200, 200}, {300, 200});
     panel.SetZoom(2.0f, 2.0f);
     surface.log.clear();
     panel.OnRButtonUp(0, {24, 100});  // picture (12, 50): the frame's band
@@ -507,29 +507,29 @@ TEST_F(CanvasPanel, RightClickSelectsTheBodyUnderTheMouseAndOpensTheMenu) {
     EXPECT_EQ(surface.menus.size(), 2u);
 
     // A handle of the selection is not a body: the walk goes on to the line below it.
-    CCanvasItem* line = Commit<CArrowItemFactory>({0, 120}, {400, 120});  // picture y 60
+    CanvasItem* line = Commit<ArrowItemFactory>({0, 120}, {400, 120});  // picture y 60
     panel.SelectItem(frame);
     panel.OnRButtonUp(0, {20, 120});  // picture (10, 60): the frame's handle 8
     EXPECT_EQ(panel.GetSelected(), line);
 }
 
 TEST_F(CanvasPanel, ListensToTheSurfaceAndTheEditorUntilDestroyed) {
-    CNotifier<CDarwingStaticEvents> surfaceEvents;
-    CNotifier<CSnapwickDlgEvents> editorEvents;
+    Notifier<DrawingSurfaceEvents> surfaceEvents;
+    Notifier<EditorEvents> editorEvents;
     {
-        CCanvasPanel connected(&surface, &host);
+        Canvas connected(&surface, &host);
         connected.Connect(&surfaceEvents, &editorEvents);
-        editorEvents.Fire(&CSnapwickDlgEvents::OnHScroll, nullptr, 42);
+        editorEvents.Fire(&EditorEvents::OnHScroll, nullptr, 42);
         EXPECT_EQ(connected.GetScrollX(), 42);
         connected.SetImage(std::make_unique<FakePicture>(50, 50));
         FakeComposer composer;
-        surfaceEvents.Fire(&CDarwingStaticEvents::OnPaint, nullptr, Rect{0, 0, 10, 10}, composer);
+        surfaceEvents.Fire(&DrawingSurfaceEvents::OnPaint, nullptr, Rect{0, 0, 10, 10}, composer);
         EXPECT_EQ(composer.presented.size(), 1u);
     }
     // Gone from both lists: firing reaches nobody.
-    editorEvents.Fire(&CSnapwickDlgEvents::OnHScroll, nullptr, 1);
+    editorEvents.Fire(&EditorEvents::OnHScroll, nullptr, 1);
     FakeComposer composer;
-    surfaceEvents.Fire(&CDarwingStaticEvents::OnPaint, nullptr, Rect{0, 0, 10, 10}, composer);
+    surfaceEvents.Fire(&DrawingSurfaceEvents::OnPaint, nullptr, Rect{0, 0, 10, 10}, composer);
     EXPECT_TRUE(composer.begun.empty());
 }
 

@@ -18,20 +18,20 @@ protected:
             const Point to{from.x + 20 + i % 13, from.y + 15 + i % 7};
             switch (i % 10) {
                 case 9:
-                    Commit<CCropItemFactory>(from, to);
+                    Commit<CropItemFactory>(from, to);
                     break;
                 case 0:
                 case 3:
                 case 6:
-                    Commit<CHighlightItemFactory>(from, to);
+                    Commit<HighlightItemFactory>(from, to);
                     break;
                 case 1:
                 case 4:
                 case 7:
-                    Commit<CArrowItemFactory>(from, to);
+                    Commit<ArrowItemFactory>(from, to);
                     break;
                 default:
-                    UseTool<CPenItemFactory>();
+                    UseTool<PenItemFactory>();
                     Drag({from, {from.x + 5, to.y}, to});
                     break;
             }
@@ -39,7 +39,7 @@ protected:
     }
 
     // The newest crop among the committed items, as the panel must track it.
-    CCanvasItem* NewestCrop() const {
+    CanvasItem* NewestCrop() const {
         const auto& items = panel.GetItems();
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
             if ((*it)->IsCrop()) {
@@ -51,7 +51,7 @@ protected:
 
     void ExpectConsistent() const {
         EXPECT_EQ(panel.GetCrop(), NewestCrop());
-        if (CCanvasItem* selected = panel.GetSelected()) {
+        if (CanvasItem* selected = panel.GetSelected()) {
             EXPECT_TRUE(panel.IsCommitted(selected));
             EXPECT_TRUE(selected->m_bSelected);
         }
@@ -62,7 +62,7 @@ TEST_F(CanvasStress, TenThousandUndoStepsAndTheirRedoRestoreEveryItemInOrder) {
     GivePicture(7680, 4320);
     CommitMany(kSteps);
     ASSERT_EQ(panel.GetItems().size(), static_cast<size_t>(kSteps));
-    std::vector<const CCanvasItem*> drawn;
+    std::vector<const CanvasItem*> drawn;
     for (const auto& item : panel.GetItems()) {
         drawn.push_back(item.get());
     }
@@ -129,7 +129,7 @@ TEST_F(CanvasStress, UndoAndRedoBackAndForthTenThousandTimesAroundCropsAndDelete
     EXPECT_NE(NewestCrop(), nullptr);
     panel.Undo();
     const size_t kept = panel.GetItems().size();
-    Commit<CArrowItemFactory>({1, 1}, {30, 30});
+    Commit<ArrowItemFactory>({1, 1}, {30, 30});
     EXPECT_EQ(panel.GetRedoCount(), 0u);
     EXPECT_EQ(panel.GetItems().size(), kept + 1);
     EXPECT_EQ(panel.GetSelected(), panel.GetItems().back().get());

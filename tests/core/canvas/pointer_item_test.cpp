@@ -8,24 +8,24 @@ namespace {
 
 class PointerTool : public CanvasTest {
 protected:
-    CPointerItem& Pointer() { return static_cast<CPointerItem&>(*host.factory->m_pCurrent); }
+    PointerItem& Pointer() { return static_cast<PointerItem&>(*host.factory->m_pCurrent); }
 };
 
 TEST_F(PointerTool, PressOnEmptySpaceKeepsTheSelectionAndTheDragMovesNothing) {
-    CCanvasItem* highlight = Commit<CHighlightItemFactory>({10, 10}, {60, 60});
-    UseTool<CPointerItemFactory>();
+    CanvasItem* highlight = Commit<HighlightItemFactory>({10, 10}, {60, 60});
+    UseTool<PointerItemFactory>();
     Drag({{200, 200}, {250, 260}});
     EXPECT_EQ(panel.GetSelected(), highlight);
     EXPECT_TRUE(highlight->m_bSelected);
     EXPECT_EQ(highlight->GetRect(), (Rect{10, 10, 60, 60}));
-    EXPECT_EQ(Pointer().m_nMode, CPointerItem::kModeNone);
+    EXPECT_EQ(Pointer().m_nMode, PointerItem::kModeNone);
     EXPECT_TRUE(panel.GetItems().size() == 1);  // the pointer is never committed
 }
 
 TEST_F(PointerTool, PressOnABodySelectsItAndTheDragMovesIt) {
-    CCanvasItem* first = Commit<CHighlightItemFactory>({10, 10}, {60, 60});
-    CCanvasItem* second = Commit<CArrowItemFactory>({100, 100}, {200, 100});
-    UseTool<CPointerItemFactory>();
+    CanvasItem* first = Commit<HighlightItemFactory>({10, 10}, {60, 60});
+    CanvasItem* second = Commit<ArrowItemFactory>({100, 100}, {200, 100});
+    UseTool<PointerItemFactory>();
     surface.log.clear();
     Press({12, 30});
     EXPECT_EQ(panel.GetSelected(), first);
@@ -49,10 +49,10 @@ TEST_F(PointerTool, PressOnABodySelectsItAndTheDragMovesIt) {
 }
 
 TEST_F(PointerTool, PressOnAHandleOfTheSelectionResizesItOverAnotherItemsBody) {
-    CCanvasItem* below = Commit<CHighlightItemFactory>({0, 0}, {200, 200});
-    CCanvasItem* selected = Commit<CHighlightItemFactory>({5, 30}, {100, 130});
+    CanvasItem* below = Commit<HighlightItemFactory>({0, 0}, {200, 200});
+    CanvasItem* selected = Commit<HighlightItemFactory>({5, 30}, {100, 130});
     ASSERT_EQ(below->HitTest(5, 30), kHitBody);  // the handle lies on the other frame
-    UseTool<CPointerItemFactory>();
+    UseTool<PointerItemFactory>();
     Drag({{5, 30}, {20, 40}});
     EXPECT_EQ(selected->GetRect(), (Rect{20, 40, 100, 130}));
     EXPECT_EQ(below->GetRect(), (Rect{0, 0, 200, 200}));
@@ -60,16 +60,16 @@ TEST_F(PointerTool, PressOnAHandleOfTheSelectionResizesItOverAnotherItemsBody) {
 }
 
 TEST_F(PointerTool, PressWhoseFirstBodyHitIsAnOldCropSelectsNothing) {
-    Commit<CCropItemFactory>({0, 0}, {100, 100});  // becomes an old crop
-    CCanvasItem* frame = Commit<CHighlightItemFactory>({0, 0}, {100, 100});
-    CCanvasItem* crop = Commit<CCropItemFactory>({300, 200}, {390, 290});
+    Commit<CropItemFactory>({0, 0}, {100, 100});  // becomes an old crop
+    CanvasItem* frame = Commit<HighlightItemFactory>({0, 0}, {100, 100});
+    CanvasItem* crop = Commit<CropItemFactory>({300, 200}, {390, 290});
     ASSERT_EQ(panel.GetCrop(), crop);
-    UseTool<CPointerItemFactory>();
+    UseTool<PointerItemFactory>();
     Drag({{5, 50}, {30, 60}});  // on both the old crop's band and the frame's
     EXPECT_EQ(panel.GetSelected(), crop);
     EXPECT_FALSE(frame->m_bSelected);
     EXPECT_EQ(frame->GetRect(), (Rect{0, 0, 100, 100}));
-    EXPECT_EQ(Pointer().m_nMode, CPointerItem::kModeNone);
+    EXPECT_EQ(Pointer().m_nMode, PointerItem::kModeNone);
 
     // The current crop itself can be picked and moved.
     Drag({{302, 250}, {312, 250}});
@@ -78,25 +78,25 @@ TEST_F(PointerTool, PressWhoseFirstBodyHitIsAnOldCropSelectsNothing) {
 }
 
 TEST_F(PointerTool, WhereItemsOverlapTheFirstCommittedWins) {
-    CCanvasItem* first = Commit<CHighlightItemFactory>({0, 0}, {100, 100});
-    Commit<CHighlightItemFactory>({0, 0}, {50, 50});
-    UseTool<CPointerItemFactory>();
+    CanvasItem* first = Commit<HighlightItemFactory>({0, 0}, {100, 100});
+    Commit<HighlightItemFactory>({0, 0}, {50, 50});
+    UseTool<PointerItemFactory>();
     Drag({{3, 30}, {3, 30}});
     EXPECT_EQ(panel.GetSelected(), first);
 }
 
 TEST_F(PointerTool, DeletingOrUndoingTheDraggedItemMidDragLeavesTheDragHarmless) {
-    CCanvasItem* frame = Commit<CHighlightItemFactory>({10, 10}, {60, 60});
-    UseTool<CPointerItemFactory>();
+    CanvasItem* frame = Commit<HighlightItemFactory>({10, 10}, {60, 60});
+    UseTool<PointerItemFactory>();
     Press({10, 10});  // handle 1
-    ASSERT_EQ(Pointer().m_nMode, CPointerItem::kModeHandle);
+    ASSERT_EQ(Pointer().m_nMode, PointerItem::kModeHandle);
     panel.DeleteSelected();  // a key press while the mouse is still down
     MoveTo({30, 30});        // must not touch the deleted item
     Release({30, 30});
     EXPECT_TRUE(panel.GetItems().empty());
 
-    frame = Commit<CHighlightItemFactory>({10, 10}, {60, 60});
-    UseTool<CPointerItemFactory>();
+    frame = Commit<HighlightItemFactory>({10, 10}, {60, 60});
+    UseTool<PointerItemFactory>();
     Press({10, 10});
     panel.Undo();
     MoveTo({30, 30});
@@ -104,15 +104,15 @@ TEST_F(PointerTool, DeletingOrUndoingTheDraggedItemMidDragLeavesTheDragHarmless)
 }
 
 TEST_F(PointerTool, DoubleClickSelectsAndOpensEditingOfANonCropItem) {
-    UseTool<CEditCountingItemFactory>();
-    auto* text = static_cast<CEditCountingItem*>(Drag({{10, 10}, {80, 40}}));
-    CCanvasItem* frame = Commit<CHighlightItemFactory>({100, 100}, {200, 200});
-    UseTool<CPointerItemFactory>();
+    UseTool<EditCountingItemFactory>();
+    auto* text = static_cast<EditCountingItem*>(Drag({{10, 10}, {80, 40}}));
+    CanvasItem* frame = Commit<HighlightItemFactory>({100, 100}, {200, 200});
+    UseTool<PointerItemFactory>();
     ASSERT_EQ(panel.GetSelected(), frame);
     DoubleClick({40, 20});
     EXPECT_EQ(panel.GetSelected(), text);
     EXPECT_EQ(text->beginEdits, 1);
-    EXPECT_EQ(Pointer().m_nMode, CPointerItem::kModeDblClicked);
+    EXPECT_EQ(Pointer().m_nMode, PointerItem::kModeDblClicked);
 
     DoubleClick({102, 150});
     EXPECT_EQ(panel.GetSelected(), frame);
@@ -123,25 +123,25 @@ TEST_F(PointerTool, DoubleClickSelectsAndOpensEditingOfANonCropItem) {
 }
 
 TEST_F(PointerTool, DoubleClickOnTheCurrentCropSelectsItButNotOnAnOldOne) {
-    CCanvasItem* old = Commit<CCropItemFactory>({0, 0}, {100, 100});
-    CCanvasItem* crop = Commit<CCropItemFactory>({200, 0}, {300, 100});
-    CCanvasItem* frame = Commit<CHighlightItemFactory>({0, 150}, {100, 250});
-    UseTool<CPointerItemFactory>();
+    CanvasItem* old = Commit<CropItemFactory>({0, 0}, {100, 100});
+    CanvasItem* crop = Commit<CropItemFactory>({200, 0}, {300, 100});
+    CanvasItem* frame = Commit<HighlightItemFactory>({0, 150}, {100, 250});
+    UseTool<PointerItemFactory>();
     DoubleClick({5, 50});
     EXPECT_EQ(panel.GetSelected(), frame);
     EXPECT_FALSE(old->m_bSelected);
     DoubleClick({205, 50});
     EXPECT_EQ(panel.GetSelected(), crop);
-    EXPECT_EQ(Pointer().m_nMode, CPointerItem::kModeMove);
+    EXPECT_EQ(Pointer().m_nMode, PointerItem::kModeMove);
 }
 
 TEST_F(PointerTool, CursorTellsWhatAPressWouldDo) {
-    Commit<CCropItemFactory>({300, 0}, {400, 100});  // old crop: ignored
-    CCanvasItem* frame = Commit<CHighlightItemFactory>({10, 10}, {110, 110});
-    CCanvasItem* pen = Commit<CPenItemFactory>({200, 200}, {250, 200});
-    Commit<CCropItemFactory>({0, 250}, {100, 300});
+    Commit<CropItemFactory>({300, 0}, {400, 100});  // old crop: ignored
+    CanvasItem* frame = Commit<HighlightItemFactory>({10, 10}, {110, 110});
+    CanvasItem* pen = Commit<PenItemFactory>({200, 200}, {250, 200});
+    Commit<CropItemFactory>({0, 250}, {100, 300});
     panel.SelectItem(frame);
-    UseTool<CPointerItemFactory>();
+    UseTool<PointerItemFactory>();
     struct Case {
         Point at;
         CanvasCursor cursor;

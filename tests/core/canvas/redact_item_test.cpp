@@ -13,9 +13,9 @@ using Redaction = CanvasTest;
 TEST_F(Redaction, LiesRightAboveThePictureAndBelowEveryOtherItem) {
     GivePicture(400, 300);
     host.color = 0x00FF0000;  // blue, as a COLORREF
-    Commit<CHighlightItemFactory>({10, 10}, {30, 30});
-    Commit<CRedactItemFactory>({50, 40}, {5, 5});
-    Commit<CArrowItemFactory>({30, 30}, {60, 30});
+    Commit<HighlightItemFactory>({10, 10}, {30, 30});
+    Commit<RedactItemFactory>({50, 40}, {5, 5});
+    Commit<ArrowItemFactory>({30, 30}, {60, 30});
     panel.SelectItem(nullptr);
 
     const std::vector<std::string> items = {
@@ -37,9 +37,9 @@ TEST_F(Redaction, LiesRightAboveThePictureAndBelowEveryOtherItem) {
 TEST_F(Redaction, ExportAsksAboutEachBoxBeforeDrawingOverItAndStopsWhenOneFails) {
     GivePicture(400, 300);
     host.color = 0x00FF0000;
-    Commit<CRedactItemFactory>({50, 40}, {5, 5});
-    Commit<CArrowItemFactory>({30, 30}, {60, 30});
-    Commit<CRedactItemFactory>({100, 100}, {120, 130});
+    Commit<RedactItemFactory>({50, 40}, {5, 5});
+    Commit<ArrowItemFactory>({30, 30}, {60, 30});
+    Commit<RedactItemFactory>({100, 100}, {120, 130});
     panel.SelectItem(nullptr);
     for (const bool holds : {true, false}) {
         SCOPED_TRACE(holds);
@@ -66,13 +66,13 @@ TEST_F(Redaction, ExportAsksAboutEachBoxBeforeDrawingOverItAndStopsWhenOneFails)
 TEST_F(Redaction, TheWholeBoxIsItsBodyButItemsOverItCatchThePressFirst) {
     GivePicture(400, 300);
     // The box comes first in the list: the order of the list must not decide.
-    CCanvasItem* box = Commit<CRedactItemFactory>({10, 10}, {110, 60});
-    CCanvasItem* frame = Commit<CHighlightItemFactory>({20, 20}, {60, 56});
-    UseTool<CPointerItemFactory>();
+    CanvasItem* box = Commit<RedactItemFactory>({10, 10}, {110, 60});
+    CanvasItem* frame = Commit<HighlightItemFactory>({20, 20}, {60, 56});
+    UseTool<PointerItemFactory>();
 
     struct Case {
         Point press;
-        CCanvasItem* selected;
+        CanvasItem* selected;
     } cases[] = {
         {{21, 30}, frame},  // the frame's band, inside the box
         {{40, 38}, box},    // inside the frame, where only the box is

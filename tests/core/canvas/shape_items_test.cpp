@@ -10,7 +10,7 @@ using ShapeItems = CanvasTest;
 // --- Arrow ---
 
 TEST_F(ShapeItems, ArrowBodyIsItsLineWidenedToSevenPixels) {
-    CCanvasItem* arrow = Commit<CArrowItemFactory>({10, 10}, {110, 10});
+    CanvasItem* arrow = Commit<ArrowItemFactory>({10, 10}, {110, 10});
     ASSERT_NE(arrow, nullptr);
     arrow->m_bSelected = false;
     EXPECT_EQ(arrow->HitTest(60, 12), kHitBody);
@@ -24,12 +24,12 @@ TEST_F(ShapeItems, ArrowBodyIsItsLineWidenedToSevenPixels) {
 
 TEST_F(ShapeItems, ArrowIsDrawnFromStartToEndWithItsHeadAtTheEnd) {
     host.color = 0x00336699;
-    UseTool<CArrowItemFactory>();
+    UseTool<ArrowItemFactory>();
     Press({10, 10});
     MoveTo({110, 10});
     std::vector<std::string> drawn;
     RecordingPainter painter(drawn);
-    CCanvasItem& tracking = *host.factory->m_pCurrent;
+    CanvasItem& tracking = *host.factory->m_pCurrent;
     tracking.Draw(painter);  // still dragging: the tracking color
     Release({110, 10});
     panel.GetItems().back()->Draw(painter);
@@ -38,7 +38,7 @@ TEST_F(ShapeItems, ArrowIsDrawnFromStartToEndWithItsHeadAtTheEnd) {
 }
 
 TEST_F(ShapeItems, ArrowHandlesAreItsEndsWithTheWestEastCursor) {
-    CArrowItem arrow(&panel);
+    ArrowItem arrow(&panel);
     arrow.m_ptStart = {1, 2};
     arrow.m_ptEnd = {3, 4};
     Point pt{-1, -1};
@@ -53,7 +53,7 @@ TEST_F(ShapeItems, ArrowHandlesAreItsEndsWithTheWestEastCursor) {
 }
 
 TEST_F(ShapeItems, ArrowBodyTestFollowsMovesAndHandleDrags) {
-    CArrowItem arrow(&panel);
+    ArrowItem arrow(&panel);
     arrow.m_ptStart = {10, 10};
     arrow.m_ptEnd = {110, 10};
     EXPECT_TRUE(arrow.IsOnItem(60, 10));
@@ -72,9 +72,9 @@ TEST_F(ShapeItems, ArrowBodyTestFollowsMovesAndHandleDrags) {
 // --- Crop and highlight: a ten pixel band along the inside of the border ---
 
 TEST_F(ShapeItems, CropAndHighlightBodiesAreTheTenPixelBandInsideTheBorder) {
-    CCropItem crop(&panel);
-    CHighlightItem highlight(&panel);
-    for (CCanvasItem* item : std::initializer_list<CCanvasItem*>{&crop, &highlight}) {
+    CropItem crop(&panel);
+    HighlightItem highlight(&panel);
+    for (CanvasItem* item : std::initializer_list<CanvasItem*>{&crop, &highlight}) {
         item->m_ptStart = {0, 0};
         item->m_ptEnd = {100, 100};
         EXPECT_TRUE(item->IsOnItem(5, 50));
@@ -98,7 +98,7 @@ TEST_F(ShapeItems, CropAndHighlightBodiesAreTheTenPixelBandInsideTheBorder) {
 }
 
 TEST_F(ShapeItems, CropShowsVeilWhileDrawnAndShadesTheOutsideOnceCommitted) {
-    UseTool<CCropItemFactory>();
+    UseTool<CropItemFactory>();
     Press({50, 40});
     MoveTo({10, 20});
     std::vector<std::string> drawn;
@@ -113,7 +113,7 @@ TEST_F(ShapeItems, CropShowsVeilWhileDrawnAndShadesTheOutsideOnceCommitted) {
 
 TEST_F(ShapeItems, HighlightShowsWhiteVeilWhileDrawnAndAColoredFrameOnceCommitted) {
     host.color = 0x0000FF00;
-    UseTool<CHighlightItemFactory>();
+    UseTool<HighlightItemFactory>();
     Press({10, 20});
     MoveTo({50, 40});
     std::vector<std::string> drawn;
@@ -129,14 +129,14 @@ TEST_F(ShapeItems, HighlightShowsWhiteVeilWhileDrawnAndAColoredFrameOnceCommitte
 // --- Pen ---
 
 TEST_F(ShapeItems, StraightPenStrokeEnclosesNothingWhileAClosedLoopIsHitInside) {
-    CCanvasItem* straight = Commit<CPenItemFactory>({10, 10}, {100, 10});
-    CCanvasItem* diagonal = Commit<CPenItemFactory>({200, 10}, {300, 110});
-    UseTool<CPenItemFactory>();
-    CCanvasItem* loop = Drag({{10, 200}, {100, 200}, {100, 290}, {10, 290}, {10, 210}});
+    CanvasItem* straight = Commit<PenItemFactory>({10, 10}, {100, 10});
+    CanvasItem* diagonal = Commit<PenItemFactory>({200, 10}, {300, 110});
+    UseTool<PenItemFactory>();
+    CanvasItem* loop = Drag({{10, 200}, {100, 200}, {100, 290}, {10, 290}, {10, 210}});
     ASSERT_NE(straight, nullptr);
     ASSERT_NE(diagonal, nullptr);
     ASSERT_NE(loop, nullptr);
-    for (CCanvasItem* item : {straight, diagonal, loop}) {
+    for (CanvasItem* item : {straight, diagonal, loop}) {
         item->m_bSelected = false;
     }
     for (int x = 0; x <= 110; ++x) {
@@ -153,8 +153,8 @@ TEST_F(ShapeItems, StraightPenStrokeEnclosesNothingWhileAClosedLoopIsHitInside) 
 
 TEST_F(ShapeItems, PenDrawsEveryRecordedSegmentInTheItemColor) {
     host.color = 0x00010203;
-    UseTool<CPenItemFactory>();
-    CCanvasItem* pen = Drag({{0, 0}, {10, 0}, {10, 10}});
+    UseTool<PenItemFactory>();
+    CanvasItem* pen = Drag({{0, 0}, {10, 0}, {10, 10}});
     ASSERT_NE(pen, nullptr);
     std::vector<std::string> drawn;
     RecordingPainter painter(drawn);
@@ -168,7 +168,7 @@ TEST_F(ShapeItems, PenDrawsEveryRecordedSegmentInTheItemColor) {
 TEST_F(ShapeItems, PenShowsItsNewestSegmentStraightOnTheSurfaceWithoutInvalidating) {
     panel.SetZoom(2.0f, 2.0f);
     surface.log.clear();
-    UseTool<CPenItemFactory>();
+    UseTool<PenItemFactory>();
     Press({20, 20});
     MoveTo({40, 20});
     MoveTo({40, 60});
@@ -177,25 +177,25 @@ TEST_F(ShapeItems, PenShowsItsNewestSegmentStraightOnTheSurfaceWithoutInvalidati
     EXPECT_TRUE(surface.log.empty());
     Release({40, 60});
     EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase", "update"}));
-    auto* pen = static_cast<CPenItem*>(panel.GetItems().back().get());
+    auto* pen = static_cast<PenItem*>(panel.GetItems().back().get());
     EXPECT_EQ(pen->m_points, (std::vector<Point>{{10, 10}, {20, 10}, {20, 30}, {20, 30}}));
 }
 
 TEST_F(ShapeItems, NewPenPressAfterAnUncommittedStrokeStartsAFreshStroke) {
-    UseTool<CPenItemFactory>();
+    UseTool<PenItemFactory>();
     Drag({{10, 10}, {50, 50}, {10, 10}});  // ends on its first point: not committed
     EXPECT_TRUE(panel.GetItems().empty());
-    CCanvasItem* pending = host.factory->m_pCurrent.get();
-    CCanvasItem* pen = Drag({{100, 100}, {120, 100}});
+    CanvasItem* pending = host.factory->m_pCurrent.get();
+    CanvasItem* pen = Drag({{100, 100}, {120, 100}});
     ASSERT_EQ(pen, pending);  // the same object takes the next press
-    EXPECT_EQ(static_cast<CPenItem*>(pen)->m_points,
+    EXPECT_EQ(static_cast<PenItem*>(pen)->m_points,
               (std::vector<Point>{{100, 100}, {120, 100}, {120, 100}}));
 }
 
 TEST_F(ShapeItems, MovingAPenStrokeMovesEveryPoint) {
-    CCanvasItem* pen = Commit<CPenItemFactory>({10, 10}, {20, 30});
+    CanvasItem* pen = Commit<PenItemFactory>({10, 10}, {20, 30});
     ASSERT_NE(pen, nullptr);
-    auto& points = static_cast<CPenItem*>(pen)->m_points;
+    auto& points = static_cast<PenItem*>(pen)->m_points;
     surface.log.clear();
     pen->Move(5, -5, 10, -10);
     EXPECT_EQ(points, (std::vector<Point>{{15, 5}, {25, 25}, {25, 25}}));
@@ -206,9 +206,9 @@ TEST_F(ShapeItems, MovingAPenStrokeMovesEveryPoint) {
 }
 
 TEST_F(ShapeItems, PenBodyTestFollowsMoves) {
-    UseTool<CPenItemFactory>();
+    UseTool<PenItemFactory>();
     // A loop round a square: its inside is the stroke's body.
-    CCanvasItem* pen = Drag({{10, 10}, {50, 10}, {50, 50}, {10, 50}, {12, 12}});
+    CanvasItem* pen = Drag({{10, 10}, {50, 10}, {50, 50}, {10, 50}, {12, 12}});
     ASSERT_NE(pen, nullptr);
     EXPECT_TRUE(pen->IsOnItem(30, 30));
     // A body tested before the move is not the one tested after it.
@@ -218,19 +218,19 @@ TEST_F(ShapeItems, PenBodyTestFollowsMoves) {
 }
 
 TEST_F(ShapeItems, PenHandlesSitOnTheEndsButCannotBeDragged) {
-    CCanvasItem* pen = Commit<CPenItemFactory>({10, 10}, {60, 10});
+    CanvasItem* pen = Commit<PenItemFactory>({10, 10}, {60, 10});
     ASSERT_NE(pen, nullptr);
     EXPECT_EQ(pen->HitTest(10, 10), 1);
     EXPECT_EQ(pen->HitTest(60, 10), 2);
     EXPECT_EQ(pen->GetHandleCursor(1), CanvasCursor::None);
-    UseTool<CPointerItemFactory>();
+    UseTool<PointerItemFactory>();
     Drag({{60, 10}, {80, 40}});
     EXPECT_EQ(pen->m_ptEnd, (Point{60, 10}));
-    EXPECT_EQ(static_cast<CPenItem*>(pen)->m_points.back(), (Point{60, 10}));
+    EXPECT_EQ(static_cast<PenItem*>(pen)->m_points.back(), (Point{60, 10}));
 }
 
 TEST_F(ShapeItems, PenStrokeEndingOnItsFirstPointIsNotCommitted) {
-    UseTool<CPenItemFactory>();
+    UseTool<PenItemFactory>();
     Drag({{10, 10}, {40, 10}, {40, 40}, {10, 10}});
     EXPECT_TRUE(panel.GetItems().empty());
 }

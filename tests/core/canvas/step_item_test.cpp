@@ -12,7 +12,7 @@ namespace {
 using Steps = CanvasTest;
 
 // The labels of the badges the export draws, in drawing order, with where each badge lies.
-std::vector<std::string> ExportedBadges(CCanvasPanel& panel) {
+std::vector<std::string> ExportedBadges(Canvas& panel) {
     std::vector<std::string> drawn;
     RecordingPainter painter(drawn);
     panel.DrawExportScene(painter, [](const Rect&, uint32_t) { return true; });
@@ -28,7 +28,7 @@ std::vector<std::string> ExportedBadges(CCanvasPanel& panel) {
 TEST_F(Steps, BadgesAreNumberedInListOrderThroughDeleteUndoAndRedo) {
     GivePicture(400, 300);
     host.color = 0x000000FF;  // red: white ink
-    UseTool<CStepItemFactory>();
+    UseTool<StepItemFactory>();
     for (const Point at : {Point{50, 50}, Point{150, 50}, Point{250, 50}}) {
         Press(at);
         Release(at);  // a click is enough
@@ -58,7 +58,7 @@ TEST_F(Steps, BadgesAreNumberedInListOrderThroughDeleteUndoAndRedo) {
     panel.Undo();
     panel.Undo();
     EXPECT_EQ(ExportedBadges(panel), std::vector<std::string>(three.begin(), three.begin() + 2));
-    UseTool<CStepItemFactory>();
+    UseTool<StepItemFactory>();
     Press({300, 200});
     Release({300, 200});
     EXPECT_EQ(ExportedBadges(panel).back(), "badge 287,187,313,213 FFFF0000 3 FFFFFFFF");
@@ -67,7 +67,7 @@ TEST_F(Steps, BadgesAreNumberedInListOrderThroughDeleteUndoAndRedo) {
 TEST_F(Steps, TheBadgeFollowsThePointerUntilReleasedAndKeepsItsNumberWhenMoved) {
     GivePicture(400, 300);
     host.color = 0x0000FFFF;  // yellow: black ink
-    UseTool<CStepItemFactory>();
+    UseTool<StepItemFactory>();
     Press({40, 40});
     Release({40, 40});
     Press({100, 100});
@@ -78,13 +78,13 @@ TEST_F(Steps, TheBadgeFollowsThePointerUntilReleasedAndKeepsItsNumberWhenMoved) 
               screen.end());
     Release({200, 200});  // the release point does not move it
     ASSERT_EQ(panel.GetItems().size(), 2u);
-    auto* second = static_cast<CStepItem*>(panel.GetItems()[1].get());
+    auto* second = static_cast<StepItem*>(panel.GetItems()[1].get());
     EXPECT_EQ(second->GetCenter(), (Point{120, 90}));
     EXPECT_EQ(panel.GetSelected(), second);
 
     // The pointer moves a badge by its disc, not by the corners of its square; it keeps its
     // number, and its corner handles do not resize it.
-    UseTool<CPointerItemFactory>();
+    UseTool<PointerItemFactory>();
     panel.SelectItem(nullptr);
     Press({40 + 12, 40});
     MoveTo({300, 100});
@@ -106,14 +106,14 @@ TEST_F(Steps, TheBadgeFollowsThePointerUntilReleasedAndKeepsItsNumberWhenMoved) 
 TEST_F(Steps, ANewCaptureStartsAgainAtOneAndTheBadgeFollowsThePicturesScale) {
     GivePicture(400, 300);
     host.color = 0x000000FF;
-    UseTool<CStepItemFactory>();
+    UseTool<StepItemFactory>();
     Press({50, 50});
     Release({50, 50});
     Press({90, 50});
     Release({90, 50});
 
     panel.SetImage(std::make_unique<FakePicture>(800, 600, 2.0f));
-    UseTool<CStepItemFactory>();
+    UseTool<StepItemFactory>();
     Press({100, 100});
     Release({100, 100});
     EXPECT_EQ(ExportedBadges(panel),

@@ -42,7 +42,7 @@ public:
     bool IsPanelVisible() const override { return visible; }
     std::wstring GetPanelText() const override { return text; }
     int GetPanelClientHeight() const override { return clientHeight; }
-    const CTextFont* GetFont() const override { return nullptr; }
+    const TextFont* GetFont() const override { return nullptr; }
 
     // The message loop reaches the posted requests.
     void DeliverPosted() {
@@ -88,7 +88,7 @@ protected:
         surface.makeTextEditor = [this](ITextEditorClient& client) {
             return std::make_unique<FakeTextEditor>(client, editors, editorLog);
         };
-        UseTool<CTextItemFactory>();
+        UseTool<TextItemFactory>();
     }
     // The items' windows report to the lists below, which go before the panel does.
     ~TextItems() override {
@@ -96,20 +96,20 @@ protected:
         panel.SetImage(nullptr);
     }
 
-    static FakeTextEditor& EditorOf(CCanvasItem* item) {
-        return *static_cast<FakeTextEditor*>(static_cast<CTextItem*>(item)->GetEditor());
+    static FakeTextEditor& EditorOf(CanvasItem* item) {
+        return *static_cast<FakeTextEditor*>(static_cast<TextItem*>(item)->GetEditor());
     }
 
     // Draws a text box and types the text into the panel that opens on it; leaves it open.
-    CTextItem* DrawAndOpen(Point from, Point to, const std::wstring& typed = L"") {
-        CCanvasItem* item = Drag({from, to});
+    TextItem* DrawAndOpen(Point from, Point to, const std::wstring& typed = L"") {
+        CanvasItem* item = Drag({from, to});
         EXPECT_NE(item, nullptr);
         EditorOf(item).DeliverPosted();
         EditorOf(item).edit = typed;
-        return static_cast<CTextItem*>(item);
+        return static_cast<TextItem*>(item);
     }
 
-    std::vector<std::string> DrawnBy(CCanvasItem& item) {
+    std::vector<std::string> DrawnBy(CanvasItem& item) {
         std::vector<std::string> drawn;
         RecordingPainter painter(drawn);
         item.Draw(painter);
@@ -124,7 +124,7 @@ protected:
 
 TEST_F(TextItems, CreatingDragPostsTheOpenRequestSoThePanelOpensAfterTheCommit) {
     host.color = 0x00008000;
-    UseTool<CTextItemFactory>();
+    UseTool<TextItemFactory>();
     Press({100, 50});
     MoveTo({300, 90});
     EXPECT_TRUE(editorLog.empty());
@@ -132,7 +132,7 @@ TEST_F(TextItems, CreatingDragPostsTheOpenRequestSoThePanelOpensAfterTheCommit) 
     Release({300, 90});
     // Committed and repainted while the request waits in the queue.
     ASSERT_EQ(panel.GetItems().size(), 1u);
-    CCanvasItem* item = panel.GetItems().back().get();
+    CanvasItem* item = panel.GetItems().back().get();
     EXPECT_EQ(editorLog, (std::vector<std::string>{"post"}));
     EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase", "update"}));
     EXPECT_FALSE(EditorOf(item).visible);
@@ -160,7 +160,7 @@ TEST_F(TextItems, OnlyAReleaseThatEndsADragAsksForThePanel) {
 }
 
 TEST_F(TextItems, BeginEditSendsTheRequestAndThePanelIsOpenWhenItReturns) {
-    CTextItem* item = DrawAndOpen({100, 50}, {300, 90}, L"hello");
+    TextItem* item = DrawAndOpen({100, 50}, {300, 90}, L"hello");
     EditorOf(item).LoseFocus();
     editorLog.clear();
     item->BeginEdit();
@@ -170,9 +170,9 @@ TEST_F(TextItems, BeginEditSendsTheRequestAndThePanelIsOpenWhenItReturns) {
 }
 
 TEST_F(TextItems, PointerDoubleClickOnATextItemOpensItsPanelAtOnce) {
-    CTextItem* item = DrawAndOpen({100, 50}, {300, 90}, L"hello");
+    TextItem* item = DrawAndOpen({100, 50}, {300, 90}, L"hello");
     EditorOf(item).LoseFocus();
-    UseTool<CPointerItemFactory>();
+    UseTool<PointerItemFactory>();
     editorLog.clear();
     DoubleClick({200, 70});
     EXPECT_EQ(editorLog, (std::vector<std::string>{"send", "open 101,51,299,89 00FF0000"}));
@@ -183,7 +183,7 @@ TEST_F(TextItems, PointerDoubleClickOnATextItemOpensItsPanelAtOnce) {
 TEST_F(TextItems, TheOpenPanelCoversTheItemAsZoomedOnTheSurface) {
     panel.SetZoom(2.0f, 2.0f);
     // Surface (100, 60)-(300, 120) is picture (50, 30)-(150, 60).
-    CTextItem* item = DrawAndOpen({100, 60}, {300, 120});
+    TextItem* item = DrawAndOpen({100, 60}, {300, 120});
     EXPECT_EQ(item->GetRect(), (Rect{50, 30, 150, 60}));
     EXPECT_EQ(EditorOf(item).panelRect, (Rect{101, 61, 299, 119}));
 }
@@ -191,22 +191,22 @@ TEST_F(TextItems, TheOpenPanelCoversTheItemAsZoomedOnTheSurface) {
 // --- Closing the panel ---
 
 TEST_F(TextItems, APressOnTheSurfaceCommitsTheTypedTextOfEveryOpenPanel) {
-    CTextItem* first = DrawAndOpen({10, 10}, {200, 60}, L"first");
+    TextItem* first = DrawAndOpen({10, 10}, {200, 60}, L"first");
     EXPECT_TRUE(first->m_strText.empty());
-    CTextItem* second = DrawAndOpen({10, 100}, {200, 160}, L"second");
+    TextItem* second = DrawAndOpen({10, 100}, {200, 160}, L"second");
     // Drawing the second box began with a press, which closed the first panel.
     EXPECT_FALSE(EditorOf(first).visible);
     EXPECT_EQ(first->m_strText, L"first");
     EXPECT_TRUE(EditorOf(second).visible);
 
-    UseTool<CHighlightItemFactory>();
+    UseTool<HighlightItemFactory>();
     Press({300, 200});
     EXPECT_FALSE(EditorOf(second).visible);
     EXPECT_EQ(second->m_strText, L"second");
 }
 
 TEST_F(TextItems, FocusLossCommitsAndRepaintsTheItemOnceThePanelIsGone) {
-    CTextItem* item = DrawAndOpen({100, 50}, {300, 90}, L"typed");
+    TextItem* item = DrawAndOpen({100, 50}, {300, 90}, L"typed");
     surface.log.clear();
     EditorOf(item).LoseFocus();
     EXPECT_EQ(item->m_strText, L"typed");
@@ -235,7 +235,7 @@ TEST_F(TextItems, HeightFollowsThePanelThroughTheInverseView) {
         panel.SetZoom(c.zoom, c.zoom);
         panel.OnHScroll(nullptr, c.scroll.x);
         panel.OnVScroll(nullptr, c.scroll.y);
-        CTextItem* item = DrawAndOpen(c.from, c.to);
+        TextItem* item = DrawAndOpen(c.from, c.to);
         const Point start = item->m_ptStart;
         surface.log.clear();
         EditorOf(item).GrowTo(c.clientHeight);
@@ -249,7 +249,7 @@ TEST_F(TextItems, HeightFollowsThePanelThroughTheInverseView) {
 }
 
 TEST_F(TextItems, APanelOfTheItemsOwnHeightChangesNothing) {
-    CTextItem* item = DrawAndOpen({100, 50}, {300, 90});
+    TextItem* item = DrawAndOpen({100, 50}, {300, 90});
     surface.log.clear();
     EditorOf(item).GrowTo(38);  // 40 with the panel's one-pixel inset on both sides
     EXPECT_EQ(item->GetRect(), (Rect{100, 50, 300, 90}));
@@ -257,7 +257,7 @@ TEST_F(TextItems, APanelOfTheItemsOwnHeightChangesNothing) {
 }
 
 TEST_F(TextItems, AnItemDrawnUpwardsGrowsDownFromItsTopEdgeAsThePanelDoes) {
-    CTextItem* item = DrawAndOpen({300, 90}, {100, 50});
+    TextItem* item = DrawAndOpen({300, 90}, {100, 50});
     EXPECT_EQ(EditorOf(item).panelRect, (Rect{101, 51, 299, 89}));
     EditorOf(item).GrowTo(60);
     EXPECT_EQ(item->GetRect(), (Rect{100, 50, 300, 112}));
@@ -265,7 +265,7 @@ TEST_F(TextItems, AnItemDrawnUpwardsGrowsDownFromItsTopEdgeAsThePanelDoes) {
 }
 
 TEST_F(TextItems, CommitFitsTheHeightTooSoAPanelThatGrewWhileHiddenIsFollowed) {
-    CTextItem* item = DrawAndOpen({100, 50}, {300, 90}, L"x");
+    TextItem* item = DrawAndOpen({100, 50}, {300, 90}, L"x");
     EditorOf(item).clientHeight = 70;  // resized without telling the item
     EditorOf(item).LoseFocus();
     EXPECT_EQ(item->GetRect(), (Rect{100, 50, 300, 122}));
@@ -276,7 +276,7 @@ TEST_F(TextItems, CommitFitsTheHeightTooSoAPanelThatGrewWhileHiddenIsFollowed) {
 TEST_F(TextItems, DrawsTheVeilWhileDraggedAndNothingUntilItHasText) {
     Press({100, 50});
     MoveTo({300, 90});
-    CCanvasItem& tracking = *host.factory->m_pCurrent;
+    CanvasItem& tracking = *host.factory->m_pCurrent;
     EXPECT_EQ(DrawnBy(tracking), (std::vector<std::string>{
                                      "fill 100,50,300,90 80FFFFFF",
                                      "rect 100,50,300,90 FFB0C4DE w1.5 inset",
@@ -289,7 +289,7 @@ TEST_F(TextItems, DrawsTheVeilWhileDraggedAndNothingUntilItHasText) {
 
 TEST_F(TextItems, DrawsFrameThenBoxThenTheTextInItsColorOnePixelInside) {
     host.color = 0x00123456;
-    CTextItem* item = DrawAndOpen({100, 50}, {300, 90}, L"hello");
+    TextItem* item = DrawAndOpen({100, 50}, {300, 90}, L"hello");
     EXPECT_TRUE(DrawnBy(*item).empty());  // the open panel shows the text
     EditorOf(item).LoseFocus();
     EXPECT_EQ(DrawnBy(*item), (std::vector<std::string>{
@@ -300,7 +300,7 @@ TEST_F(TextItems, DrawsFrameThenBoxThenTheTextInItsColorOnePixelInside) {
 }
 
 TEST_F(TextItems, ErasedTextDrawsNothingButTheItemStillTakesPartInSelection) {
-    CTextItem* item = DrawAndOpen({100, 50}, {300, 90}, L"hello");
+    TextItem* item = DrawAndOpen({100, 50}, {300, 90}, L"hello");
     EditorOf(item).LoseFocus();
     item->BeginEdit();
     EditorOf(item).edit.clear();
@@ -315,7 +315,7 @@ TEST_F(TextItems, ErasedTextDrawsNothingButTheItemStillTakesPartInSelection) {
 }
 
 TEST_F(TextItems, PanelTextEmptiedBehindTheItemsBackDrawsTheEmptyMark) {
-    CTextItem* item = DrawAndOpen({100, 50}, {300, 90}, L"hello");
+    TextItem* item = DrawAndOpen({100, 50}, {300, 90}, L"hello");
     EditorOf(item).LoseFocus();
     EditorOf(item).text.clear();
     const auto drawn = DrawnBy(*item);
@@ -325,7 +325,7 @@ TEST_F(TextItems, PanelTextEmptiedBehindTheItemsBackDrawsTheEmptyMark) {
 }
 
 TEST_F(TextItems, TheDrawnTextIsThePanelsLatestText) {
-    CTextItem* item = DrawAndOpen({100, 50}, {300, 90}, L"hello");
+    TextItem* item = DrawAndOpen({100, 50}, {300, 90}, L"hello");
     EditorOf(item).LoseFocus();
     EditorOf(item).text = L"hello again";
     EXPECT_EQ(DrawnBy(*item).back(), "text 11 101,51,299,89 00FF0000");
@@ -334,8 +334,8 @@ TEST_F(TextItems, TheDrawnTextIsThePanelsLatestText) {
 
 TEST_F(TextItems, ExportLeavesOutTheTextOfAnItemBeingEdited) {
     GivePicture();
-    UseTool<CTextItemFactory>();
-    CTextItem* item = DrawAndOpen({100, 50}, {300, 90}, L"hello");
+    UseTool<TextItemFactory>();
+    TextItem* item = DrawAndOpen({100, 50}, {300, 90}, L"hello");
     EditorOf(item).LoseFocus();
     item->BeginEdit();
     std::vector<std::string> drawn;
@@ -347,7 +347,7 @@ TEST_F(TextItems, ExportLeavesOutTheTextOfAnItemBeingEdited) {
 // --- Moving and resizing ---
 
 TEST_F(TextItems, MoveAndResizeAreRefusedWhileThePanelIsOpen) {
-    CTextItem* item = DrawAndOpen({100, 50}, {300, 90}, L"hello");
+    TextItem* item = DrawAndOpen({100, 50}, {300, 90}, L"hello");
     item->Move(10, 10, 10, 10);
     item->MoveHandle(400, 200, 400, 200, 5);
     EXPECT_EQ(item->GetRect(), (Rect{100, 50, 300, 90}));
@@ -362,7 +362,7 @@ TEST_F(TextItems, MoveAndResizeAreRefusedWhileThePanelIsOpen) {
 }
 
 TEST_F(TextItems, HandlesAreTheEightOfARectangleWithTheirResizeCursors) {
-    CTextItem item(&panel);
+    TextItem item(&panel);
     item.m_ptStart = {10, 20};
     item.m_ptEnd = {110, 60};
     Point pt;
@@ -381,10 +381,10 @@ TEST_F(TextItems, ToolShowsTheCross) {
 // --- Lifetime ---
 
 TEST_F(TextItems, TheItemsWindowsGoWithItAndWithTheToolThatHeldIt) {
-    CTextItem* item = DrawAndOpen({100, 50}, {300, 90});
+    TextItem* item = DrawAndOpen({100, 50}, {300, 90});
     Press({5, 5});  // a new, uncommitted item of the tool
     ASSERT_EQ(editors.size(), 2u);
-    UseTool<CPointerItemFactory>();
+    UseTool<PointerItemFactory>();
     EXPECT_EQ(editors.size(), 1u);
     EXPECT_EQ(editors.front(), &EditorOf(item));
     // A deleted item waits in the history for an undo; a new capture lets it go.
@@ -396,7 +396,7 @@ TEST_F(TextItems, TheItemsWindowsGoWithItAndWithTheToolThatHeldIt) {
 
 TEST_F(TextItems, WithoutWindowsTheItemStillDrawsItsText) {
     surface.makeTextEditor = nullptr;
-    CTextItem item(&panel);
+    TextItem item(&panel);
     item.m_ptStart = {0, 0};
     item.m_ptEnd = {50, 20};
     item.m_strText = L"abc";

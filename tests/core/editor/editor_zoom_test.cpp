@@ -55,7 +55,7 @@ TEST(ActualSizePicture, ReachesUpToTheBars) {
 }
 
 TEST(EditorZoom, SwitchesBetweenTheModesOnce) {
-    CEditorZoom zoom;
+    EditorZoom zoom;
     EXPECT_FALSE(zoom.IsFitToWindow());
     EXPECT_FALSE(zoom.ActualSize(kFrame));  // already at actual size
 
@@ -78,7 +78,7 @@ TEST(EditorZoom, SwitchesBetweenTheModesOnce) {
 }
 
 TEST(EditorZoom, FitWithoutRoomKeepsActualSize) {
-    CEditorZoom zoom;
+    EditorZoom zoom;
     const ZoomFrame minimized{{-217, 0, -200, -52}, {0, -52, -200, -35}, {0, 0, -217, -52}};
     EXPECT_FALSE(zoom.FitToWindow(minimized, kScreen));
     EXPECT_FALSE(zoom.IsFitToWindow());

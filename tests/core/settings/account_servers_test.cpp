@@ -23,7 +23,7 @@ Urls UrlsOf(const std::vector<tagServerEntry>& servers) {
 }
 
 TEST(AccountServerDialog, OpensOnTheCurrentEntryWithTheNewestFirst) {
-    const CAccountServerModel dialog(Servers({L"a.test", L"b.test"}), 1);
+    const AccountServerModel dialog(Servers({L"a.test", L"b.test"}), 1);
     EXPECT_EQ(dialog.InitialFieldText(), L"a.test");
     EXPECT_EQ(dialog.History().Entries(), (Urls{L"b.test", L"a.test", L"cr.example.test"}));
     EXPECT_EQ(dialog.Servers(), Servers({L"a.test", L"b.test"}));
@@ -31,7 +31,7 @@ TEST(AccountServerDialog, OpensOnTheCurrentEntryWithTheNewestFirst) {
 
 TEST(AccountServerDialog, IndexOutsideTheListOpensOnTheDefault) {
     for (int32_t index : {-1, 3, 100}) {
-        const CAccountServerModel dialog(Servers({L"a.test", L"b.test"}), index);
+        const AccountServerModel dialog(Servers({L"a.test", L"b.test"}), index);
         EXPECT_EQ(dialog.ServerIndex(), 0) << index;
         EXPECT_EQ(dialog.InitialFieldText(), L"cr.example.test");
     }
@@ -43,7 +43,7 @@ TEST(AccountServerDialog, AddressIsKeptAsTypedWithItsScheme) {
     for (const wchar_t* typed : {L"http://mine.example.test/cr", L"https://mine.example.test/cr",
                                  L"mine.example.test/cr", L"HTTP://a.test/http://b"}) {
         SCOPED_TRACE(testing::Message() << '"' << typed << '"');
-        CAccountServerModel dialog(Servers({}), 0);
+        AccountServerModel dialog(Servers({}), 0);
         const AccountSaveResult result = dialog.Save(typed);
         EXPECT_EQ(result.outcome, AccountSaveOutcome::Added);
         EXPECT_EQ(result.strField, typed);
@@ -54,7 +54,7 @@ TEST(AccountServerDialog, AddressIsKeptAsTypedWithItsScheme) {
 }
 
 TEST(AccountServerDialog, CaseOnlyDifferenceSelectsTheStoredEntry) {
-    CAccountServerModel dialog(Servers({L"Mine.Example.test", L"other.test"}), 2);
+    AccountServerModel dialog(Servers({L"Mine.Example.test", L"other.test"}), 2);
     const AccountSaveResult result = dialog.Save(L"mine.example.TEST");
     EXPECT_EQ(result.outcome, AccountSaveOutcome::SelectedStored);
     EXPECT_EQ(dialog.ServerIndex(), 1);
@@ -63,7 +63,7 @@ TEST(AccountServerDialog, CaseOnlyDifferenceSelectsTheStoredEntry) {
 }
 
 TEST(AccountServerDialog, StoredEntryWithSchemeDoesNotMatchTheBareAddress) {
-    CAccountServerModel dialog(Servers({L"http://mine.test"}), 0);
+    AccountServerModel dialog(Servers({L"http://mine.test"}), 0);
     EXPECT_EQ(dialog.Save(L"mine.test").outcome, AccountSaveOutcome::Added);
     EXPECT_EQ(UrlsOf(dialog.Servers()),
               (Urls{L"cr.example.test", L"http://mine.test", L"mine.test"}));
@@ -74,7 +74,7 @@ TEST(AccountServerDialog, EmptyAddressIsRefusedAndChangesNothing) {
     for (const wchar_t* field :
          {L"", L"   ", L"http://", L" http:// ", L"HTTPS://", L"https:// "}) {
         SCOPED_TRACE(testing::Message() << '"' << field << '"');
-        CAccountServerModel dialog(Servers({L"a.test"}), 1);
+        AccountServerModel dialog(Servers({L"a.test"}), 1);
         const AccountSaveResult result = dialog.Save(field);
         EXPECT_EQ(result.outcome, AccountSaveOutcome::RefusedEmpty);
         EXPECT_EQ(result.strField, field);
@@ -86,20 +86,20 @@ TEST(AccountServerDialog, EmptyAddressIsRefusedAndChangesNothing) {
 
 class ChooseAccountServer : public ::testing::Test {
 protected:
-    CAppSettings settings{SettingsDefaults{L"cr.example.test", L"key"}};
+    AppSettings settings{SettingsDefaults{L"cr.example.test", L"key"}};
 
     void Store(const Urls& users, int32_t index) {
         settings.m_arrServers = Servers(users);
         settings.m_nServerIndex = index;
     }
-    CAccountServerModel Open() const {
-        return CAccountServerModel(settings.m_arrServers, settings.m_nServerIndex);
+    AccountServerModel Open() const {
+        return AccountServerModel(settings.m_arrServers, settings.m_nServerIndex);
     }
 };
 
 TEST_F(ChooseAccountServer, NewServerOnAFullListReplacesTheOldestUserServer) {
     Store({L"u1.test", L"u2.test", L"u3.test", L"u4.test"}, 2);
-    CAccountServerModel dialog = Open();
+    AccountServerModel dialog = Open();
     dialog.Save(L"new.test");
     StoreAccountServers(dialog, settings);
     EXPECT_EQ(UrlsOf(settings.m_arrServers),

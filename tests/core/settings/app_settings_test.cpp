@@ -9,10 +9,10 @@ namespace {
 const SettingsDefaults kDefaults{L"cr.example.test", L"built-in-key"};
 constexpr wchar_t kProgram[] = L"C:\\Program Files\\Snapwick\\Snapwick.exe";
 
-class AppSettings : public ::testing::Test {
+class AppSettingsTest : public ::testing::Test {
 protected:
     MemoryStore store;
-    CAppSettings settings{kDefaults};
+    AppSettings settings{kDefaults};
 
     void Load() { settings.Load(store, kProgram); }
     void AddServerValue(int n, std::wstring url) {
@@ -27,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(AppSettings, EmptyStoreGivesTheDefaults) {
+TEST_F(AppSettingsTest, EmptyStoreGivesTheDefaults) {
     Load();
     ASSERT_EQ(settings.m_arrServers.size(), 1u);
     EXPECT_EQ(settings.m_arrServers[0], (tagServerEntry{L"cr.example.test", 1}));
@@ -37,7 +37,7 @@ TEST_F(AppSettings, EmptyStoreGivesTheDefaults) {
     EXPECT_EQ(settings.m_strAppFolder, L"C:\\Program Files\\Snapwick");
 }
 
-TEST_F(AppSettings, StoredValuesReplaceTheDefaults) {
+TEST_F(AppSettingsTest, StoredValuesReplaceTheDefaults) {
     store.WriteInt(kSectionCommon, kValueServerIndex, 1);
     store.WriteSecret(kSectionCommon, kValueSecurityKey, L"user-key");
     store.WriteInt(kSectionCommon, kValueEnableNotifications, 0);
@@ -51,7 +51,7 @@ TEST_F(AppSettings, StoredValuesReplaceTheDefaults) {
     EXPECT_EQ(settings.m_bEnableNotifications, 0);
 }
 
-TEST_F(AppSettings, KeyLeftInClearByAnOlderVersionIsStillRead) {
+TEST_F(AppSettingsTest, KeyLeftInClearByAnOlderVersionIsStillRead) {
     store.WriteString(kSectionCommon, kValueSecurityKey, L"legacy-key");
     Load();
     EXPECT_EQ(settings.m_strSecurityKey, L"legacy-key");
@@ -63,7 +63,7 @@ TEST_F(AppSettings, KeyLeftInClearByAnOlderVersionIsStillRead) {
 
 // One read decides both the key and whether it is locked: a second could answer otherwise, and a
 // locked key must never be written over.
-TEST_F(AppSettings, KeyIsReadOnceAndALockedOneIsKeptBySave) {
+TEST_F(AppSettingsTest, KeyIsReadOnceAndALockedOneIsKeptBySave) {
     store.sections[kSectionCommon][kValueSecurityKey] = MemoryStore::Secret{L"theirs", true};
     Load();
     EXPECT_EQ(store.secretReads, 1);
@@ -74,7 +74,7 @@ TEST_F(AppSettings, KeyIsReadOnceAndALockedOneIsKeptBySave) {
                 (MemoryStore::Secret{L"theirs", true}));
 }
 
-TEST_F(AppSettings, ServersStopAtTheFirstMissingOrEmptyNumber) {
+TEST_F(AppSettingsTest, ServersStopAtTheFirstMissingOrEmptyNumber) {
     AddServerValue(1, L"one.test");
     AddServerValue(3, L"three.test");
     Load();
@@ -88,7 +88,7 @@ TEST_F(AppSettings, ServersStopAtTheFirstMissingOrEmptyNumber) {
     EXPECT_EQ(Urls(), (std::vector<std::wstring>{L"cr.example.test", L"one.test"}));
 }
 
-TEST_F(AppSettings, ValuesOfTheWrongKindReadAsTheirDefaults) {
+TEST_F(AppSettingsTest, ValuesOfTheWrongKindReadAsTheirDefaults) {
     store.WriteString(kSectionCommon, kValueServerIndex, L"3");
     store.WriteInt(kSectionCommon, kValueSecurityKey, 5);
     store.WriteString(kSectionCommon, kValueEnableNotifications, L"no");
@@ -101,14 +101,14 @@ TEST_F(AppSettings, ValuesOfTheWrongKindReadAsTheirDefaults) {
     EXPECT_EQ(Urls(), (std::vector<std::wstring>{L"cr.example.test"}));
 }
 
-TEST_F(AppSettings, LoadingTwiceDoesNotDuplicateServers) {
+TEST_F(AppSettingsTest, LoadingTwiceDoesNotDuplicateServers) {
     AddServerValue(1, L"one.test");
     Load();
     Load();
     EXPECT_EQ(settings.m_arrServers.size(), 2u);
 }
 
-TEST_F(AppSettings, SaveRewritesTheServersSectionFromScratch) {
+TEST_F(AppSettingsTest, SaveRewritesTheServersSectionFromScratch) {
     for (int n = 1; n <= 7; ++n) {
         AddServerValue(n, L"s" + std::to_wstring(n) + L".test");
     }
@@ -125,7 +125,7 @@ TEST_F(AppSettings, SaveRewritesTheServersSectionFromScratch) {
     EXPECT_EQ(store.sections[kSectionServers], expected);
 }
 
-TEST_F(AppSettings, SaveWritesCommonValuesButNeverTheDefaultServer) {
+TEST_F(AppSettingsTest, SaveWritesCommonValuesButNeverTheDefaultServer) {
     store.WriteString(kSectionCommon, kValueDefaultServer, L"set-by-admin.test");
     Load();
     settings.m_nServerIndex = -1;
@@ -139,20 +139,20 @@ TEST_F(AppSettings, SaveWritesCommonValuesButNeverTheDefaultServer) {
     EXPECT_EQ(store.deletedSections, 1);
 }
 
-TEST_F(AppSettings, SaveSkipsEmptyEntriesAndKeepsTheNumberingWithoutGaps) {
+TEST_F(AppSettingsTest, SaveSkipsEmptyEntriesAndKeepsTheNumberingWithoutGaps) {
     Load();
     settings.m_arrServers.push_back({L"a.test", 0});
     settings.m_arrServers.push_back({L"", 0});
     settings.m_arrServers.push_back({L"b.test", 0});
     settings.Save(store);
-    CAppSettings reloaded(kDefaults);
+    AppSettings reloaded(kDefaults);
     reloaded.Load(store, kProgram);
     ASSERT_EQ(reloaded.m_arrServers.size(), 3u);
     EXPECT_EQ(reloaded.m_arrServers[1].strUrl, L"a.test");
     EXPECT_EQ(reloaded.m_arrServers[2].strUrl, L"b.test");
 }
 
-TEST_F(AppSettings, SaveThenLoadRebuildsTheSameRecord) {
+TEST_F(AppSettingsTest, SaveThenLoadRebuildsTheSameRecord) {
     Load();
     settings.m_arrServers.push_back({L"a.test", 0});
     settings.m_arrServers.push_back({L"https://b.test/x/", 0});
@@ -160,7 +160,7 @@ TEST_F(AppSettings, SaveThenLoadRebuildsTheSameRecord) {
     settings.m_strSecurityKey = L"k";
     settings.m_bEnableNotifications = 0;
     settings.Save(store);
-    CAppSettings reloaded(kDefaults);
+    AppSettings reloaded(kDefaults);
     reloaded.Load(store, kProgram);
     EXPECT_EQ(reloaded.m_arrServers, settings.m_arrServers);
     EXPECT_EQ(reloaded.m_nServerIndex, 2);
@@ -170,7 +170,7 @@ TEST_F(AppSettings, SaveThenLoadRebuildsTheSameRecord) {
 
 TEST(AppSettingsFolder, ProgramPathWithoutBackslashLeavesTheFolderEmpty) {
     MemoryStore store;
-    CAppSettings settings(kDefaults);
+    AppSettings settings(kDefaults);
     settings.Load(store, L"Snapwick.exe");
     EXPECT_EQ(settings.m_strAppFolder, L"");
     settings.Load(store, L"C:\\Snapwick.exe");
@@ -185,7 +185,7 @@ struct UrlCase {
 class AppSettings_PostingUrl : public ::testing::TestWithParam<UrlCase> {};
 
 TEST_P(AppSettings_PostingUrl, IsBuiltFromTheCurrentServer) {
-    CAppSettings settings(kDefaults);
+    AppSettings settings(kDefaults);
     settings.m_arrServers = {{L"cr.example.test", 1}, {GetParam().stored, 0}};
     settings.m_nServerIndex = 1;
     EXPECT_EQ(settings.GetServerUrl(), GetParam().stored);
@@ -205,14 +205,14 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{L"", L"https://Korvel.php"}));
 
 TEST(AppSettingsUrl, DefaultServerWithTrailingSlashGetsOnlyThePageName) {
-    CAppSettings settings({L"http://cr.example.test/base/", L"k"});
+    AppSettings settings({L"http://cr.example.test/base/", L"k"});
     MemoryStore store;
     settings.Load(store, kProgram);
     EXPECT_EQ(settings.GetPostingUrl(), L"http://cr.example.test/base/Korvel.php");
 }
 
 TEST(AppSettingsUrl, IndexOutOfRangeGivesTheBareDefaultHost) {
-    CAppSettings settings(kDefaults);
+    AppSettings settings(kDefaults);
     settings.m_arrServers = {{L"cr.example.test", 1}, {L"mine.test", 0}};
     for (int index : {2, 7, -1, INT32_MIN, INT32_MAX}) {
         settings.m_nServerIndex = index;

@@ -11,7 +11,7 @@ constexpr uint32_t kVkDelete = 0x2E;
 constexpr uint32_t kVkA = 0x41;
 
 TEST(HistoryList, NewestFirstWithoutDuplicates) {
-    CHistoryList history;
+    HistoryList history;
     EXPECT_EQ(history.AddToHistory(L"one.test"), 0);
     history.AddToHistory(L"two.test");
     EXPECT_EQ(history.AddToHistory(L"ONE.test"), 0);
@@ -20,7 +20,7 @@ TEST(HistoryList, NewestFirstWithoutDuplicates) {
 }
 
 TEST(HistoryList, TrimsSpacesOnly) {
-    CHistoryList history;
+    HistoryList history;
     history.AddToHistory(L"  spaced.test ");
     history.AddToHistory(L"\ttab.test");
     EXPECT_EQ(history.Entries(), (Entries{L"\ttab.test", L"spaced.test"}));
@@ -29,7 +29,7 @@ TEST(HistoryList, TrimsSpacesOnly) {
 }
 
 TEST(HistoryList, EleventhDropsTheOldest) {
-    CHistoryList history;
+    HistoryList history;
     for (int i = 1; i <= 11; ++i) {
         history.AddToHistory(L"s" + std::to_wstring(i));
     }
@@ -56,7 +56,7 @@ TEST(HistoryList, CharacterFilter) {
 }
 
 TEST(HistoryCompletion, BackspaceAndDeleteDisarmUntilTheNextKey) {
-    CHistoryCompletion completion;
+    HistoryCompletion completion;
     EXPECT_TRUE(completion.ShouldComplete());  // armed from the start
     completion.OnKeyDown(kVkBack);
     EXPECT_FALSE(completion.ShouldComplete());
@@ -67,7 +67,7 @@ TEST(HistoryCompletion, BackspaceAndDeleteDisarmUntilTheNextKey) {
 }
 
 TEST(HistoryCompletion, SwitchedOffNeverCompletesAndKeysChangeNothing) {
-    CHistoryCompletion completion;
+    HistoryCompletion completion;
     completion.m_bAutoComplete = false;
     completion.OnKeyDown(kVkBack);
     EXPECT_FALSE(completion.ShouldComplete());

@@ -11,16 +11,16 @@
 
 namespace {
 
-class CTestEvents : public CNotifierEventsBase {
+class TestEvents : public NotifierEventsBase {
 public:
     virtual void OnEvent(int) {}
 
 protected:
-    ~CTestEvents() = default;
+    ~TestEvents() = default;
 };
 
 // A listener that records its calls into a shared log and can run an action inside the call.
-class Recorder final : public CTestEvents {
+class Recorder final : public TestEvents {
 public:
     Recorder(std::string name, std::vector<std::string>& log)
         : m_name(std::move(name)), m_log(log) {}
@@ -37,18 +37,18 @@ private:
     std::vector<std::string>& m_log;
 };
 
-class Notifier : public ::testing::Test {
+class NotifierTest : public ::testing::Test {
 protected:
     std::vector<std::string> log;
-    CNotifier<CTestEvents> notifier;
+    Notifier<TestEvents> notifier;
     Recorder a{"a", log};
     Recorder b{"b", log};
     Recorder c{"c", log};
 
-    void Fire(int value = 1) { notifier.Fire(&CTestEvents::OnEvent, value); }
+    void Fire(int value = 1) { notifier.Fire(&TestEvents::OnEvent, value); }
 };
 
-TEST_F(Notifier, AdviseTwiceKeepsOneEntryAndTheSameIndex) {
+TEST_F(NotifierTest, AdviseTwiceKeepsOneEntryAndTheSameIndex) {
     EXPECT_EQ(notifier.Advise(&a), 0);
     EXPECT_EQ(notifier.Advise(&b), 1);
     EXPECT_EQ(notifier.Advise(&a), 0);
@@ -56,7 +56,7 @@ TEST_F(Notifier, AdviseTwiceKeepsOneEntryAndTheSameIndex) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:1", "b:1"}));
 }
 
-TEST_F(Notifier, UnadviseReturnsTheIndexOrMinusOne) {
+TEST_F(NotifierTest, UnadviseReturnsTheIndexOrMinusOne) {
     notifier.Advise(&a);
     notifier.Advise(&b);
     EXPECT_EQ(notifier.Unadvise(&c), -1);
@@ -66,7 +66,7 @@ TEST_F(Notifier, UnadviseReturnsTheIndexOrMinusOne) {
     EXPECT_EQ(log, (std::vector<std::string>{"b:1"}));
 }
 
-TEST_F(Notifier, FireWithoutListenersOrWhileDisabledCallsNothing) {
+TEST_F(NotifierTest, FireWithoutListenersOrWhileDisabledCallsNothing) {
     Fire();
     notifier.Advise(&a);
     notifier.m_bEnabled = false;
@@ -77,7 +77,7 @@ TEST_F(Notifier, FireWithoutListenersOrWhileDisabledCallsNothing) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:7"}));
 }
 
-TEST_F(Notifier, ThrowingListenerDoesNotStopTheOthers) {
+TEST_F(NotifierTest, ThrowingListenerDoesNotStopTheOthers) {
     notifier.Advise(&a);
     notifier.Advise(&b);
     a.m_action = [] { throw std::runtime_error("listener failed"); };
@@ -87,7 +87,7 @@ TEST_F(Notifier, ThrowingListenerDoesNotStopTheOthers) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:1", "b:1", "c:1"}));
 }
 
-TEST_F(Notifier, ListenerThatUnadvisesItselfMakesTheNextOneMissThisFire) {
+TEST_F(NotifierTest, ListenerThatUnadvisesItselfMakesTheNextOneMissThisFire) {
     notifier.Advise(&a);
     notifier.Advise(&b);
     notifier.Advise(&c);
@@ -100,7 +100,7 @@ TEST_F(Notifier, ListenerThatUnadvisesItselfMakesTheNextOneMissThisFire) {
     EXPECT_EQ(log, (std::vector<std::string>{"b:2", "c:2"}));
 }
 
-TEST_F(Notifier, ListenerAdvisedDuringAFireIsCalledLaterInTheSameFire) {
+TEST_F(NotifierTest, ListenerAdvisedDuringAFireIsCalledLaterInTheSameFire) {
     notifier.Advise(&a);
     notifier.Advise(&b);
     a.m_action = [this] { notifier.Advise(&c); };
@@ -108,7 +108,7 @@ TEST_F(Notifier, ListenerAdvisedDuringAFireIsCalledLaterInTheSameFire) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:1", "b:1", "c:1"}));
 }
 
-TEST_F(Notifier, DeadEntryIsSkippedAndRemovedWhileTheNextIsStillCalled) {
+TEST_F(NotifierTest, DeadEntryIsSkippedAndRemovedWhileTheNextIsStillCalled) {
     notifier.Advise(&a);
     notifier.Advise(&b);
     notifier.Advise(&c);
@@ -116,20 +116,20 @@ TEST_F(Notifier, DeadEntryIsSkippedAndRemovedWhileTheNextIsStillCalled) {
     Fire(1);
     EXPECT_EQ(log, (std::vector<std::string>{"a:1", "c:1"}));
     // The dead entry is gone: unadvising it finds nothing, and c moved to index 1.
-    b.m_nStamp = CNotifierEventsBase::kValidStamp;
+    b.m_nStamp = NotifierEventsBase::kValidStamp;
     EXPECT_EQ(notifier.Unadvise(&b), -1);
     EXPECT_EQ(notifier.Advise(&c), 1);
 }
 
-TEST_F(Notifier, LockIsNotHeldWhileAListenerRuns) {
+TEST_F(NotifierTest, LockIsNotHeldWhileAListenerRuns) {
     notifier.Advise(&a);
     bool lockWasFree = false;
     a.m_action = [&] {
         // A listener on another thread must be able to take the lock meanwhile.
         std::thread other([&] {
-            if (CNotifierBase::Lock().try_lock()) {
+            if (NotifierBase::Lock().try_lock()) {
                 lockWasFree = true;
-                CNotifierBase::Lock().unlock();
+                NotifierBase::Lock().unlock();
             }
         });
         other.join();
@@ -138,7 +138,7 @@ TEST_F(Notifier, LockIsNotHeldWhileAListenerRuns) {
     EXPECT_TRUE(lockWasFree);
 }
 
-TEST_F(Notifier, AdviseAndUnadviseFromSeveralThreadsKeepTheListConsistent) {
+TEST_F(NotifierTest, AdviseAndUnadviseFromSeveralThreadsKeepTheListConsistent) {
     constexpr int kThreads = 4;
     constexpr int kRounds = 2000;
     std::vector<std::string> unused;

@@ -53,7 +53,7 @@ protected:
 
     // Paints the whole of a screen-sized surface, as a full repaint of the editor does.
     void PaintScreen() {
-        CGdiplusComposer composer(m_target.Dc(), cache);
+        GdiplusComposer composer(m_target.Dc(), cache);
         panel.OnPaint(nullptr, {0, 0, 1280, 1024}, composer);
         Note("paint");
     }
@@ -69,8 +69,8 @@ protected:
 
     FakeSurface surface;
     FakeHost host;
-    CCanvasPanel panel{&surface, &host};
-    CRenderCache cache;
+    Canvas panel{&surface, &host};
+    RenderCache cache;
     MemoryTarget m_target{1280, 1024, 0};
     size_t m_peak = 0;
 };
@@ -89,13 +89,13 @@ TEST_F(BigWork, ThousandAnnotationsOnAnEightKCaptureStayWithinOneAndAHalfTimesTh
         const Point to{from.x + 40 + i % 150, from.y + 30 + i % 120};
         switch (i % 3) {
             case 0:
-                Draw<CHighlightItemFactory>(from, to);
+                Draw<HighlightItemFactory>(from, to);
                 break;
             case 1:
-                Draw<CArrowItemFactory>(from, to);
+                Draw<ArrowItemFactory>(from, to);
                 break;
             default:
-                Draw<CPenItemFactory>(from, to);
+                Draw<PenItemFactory>(from, to);
                 break;
         }
     }
@@ -117,14 +117,14 @@ TEST_F(BigWork, ThousandAnnotationsOnAnEightKCaptureStayWithinOneAndAHalfTimesTh
     // Exported as JPEG and as a bitmap for the clipboard, the whole picture each time.
     IStream* stream = ::SHCreateMemStream(nullptr, 0);
     ASSERT_NE(stream, nullptr);
-    EXPECT_TRUE(CCanvasExport(panel, cache).SaveToStream(stream));
+    EXPECT_TRUE(CanvasExport(panel, cache).SaveToStream(stream));
     Note("jpeg");
     STATSTG stat{};
     stream->Stat(&stat, STATFLAG_NONAME);
     EXPECT_GT(stat.cbSize.QuadPart, 100000u);
     stream->Release();
     {
-        win::UniqueBitmap bitmap = CCanvasExport(panel, cache).CreateComposedBitmap();
+        win::UniqueBitmap bitmap = CanvasExport(panel, cache).CreateComposedBitmap();
         ASSERT_TRUE(bitmap);
         BITMAP info{};
         ::GetObjectW(bitmap.get(), sizeof(info), &info);

@@ -52,7 +52,7 @@ struct Jpeg {
     }
 };
 
-class CanvasExport : public ::testing::Test {
+class CanvasExportTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(EnsureGdiplus()); }
 
@@ -76,7 +76,7 @@ protected:
     Jpeg ToStream() {
         IStream* stream = ::SHCreateMemStream(nullptr, 0);
         Jpeg jpeg;
-        if (CCanvasExport(panel, cache).SaveToStream(stream)) {
+        if (CanvasExport(panel, cache).SaveToStream(stream)) {
             STATSTG stat{};
             stream->Stat(&stat, STATFLAG_NONAME);
             jpeg.bytes.resize(static_cast<size_t>(stat.cbSize.QuadPart));
@@ -91,12 +91,12 @@ protected:
 
     FakeSurface surface;
     FakeHost host;
-    CCanvasPanel panel{&surface, &host};
-    CRenderCache cache;
+    Canvas panel{&surface, &host};
+    RenderCache cache;
 };
 
 // The composed picture's pixels in the JPEG writer's byte order, read from Compose().
-canvas_test::Picture ComposedPixels(CCanvasExport& exporter) {
+canvas_test::Picture ComposedPixels(CanvasExport& exporter) {
     canvas_test::Picture pixels(0, 0);
     std::unique_ptr<Gdiplus::Bitmap> composed = exporter.Compose();
     if (!composed) {
@@ -119,24 +119,24 @@ canvas_test::Picture ComposedPixels(CCanvasExport& exporter) {
     return pixels;
 }
 
-TEST_F(CanvasExport, JpegIsTheComposedPictureAtQuality90WholeOrInStrips) {
+TEST_F(CanvasExportTest, JpegIsTheComposedPictureAtQuality90WholeOrInStrips) {
     // Smooth colour under annotations of every kind that cross the strips' edges (64 rows
     // each with the smallest buffer), and a crop within the picture and one beyond its sides.
     panel.SetImage(MakePicture(400, 300, [](int x, int y) -> uint32_t {
         return static_cast<uint32_t>((40 + x / 2) << 16 | (60 + y / 2) << 8 | (200 - x / 4));
     }));
-    Commit<CArrowItemFactory>({20, 20}, {380, 280}, 0x000000FF);
-    Commit<CHighlightItemFactory>({50, 60}, {350, 250}, 0x0000FF00);
+    Commit<ArrowItemFactory>({20, 20}, {380, 280}, 0x000000FF);
+    Commit<HighlightItemFactory>({50, 60}, {350, 250}, 0x0000FF00);
     const Rect crops[] = {{}, {30, 50, 330, 290}, {-40, 100, 450, 270}};
     for (const Rect& crop : crops) {
         SCOPED_TRACE(crop.IsEmpty() ? std::string("whole") : "crop " + canvas_test::Str(crop));
         if (!crop.IsEmpty()) {
-            Commit<CCropItemFactory>(crop.TopLeft(), {crop.right, crop.bottom}, 0);
+            Commit<CropItemFactory>(crop.TopLeft(), {crop.right, crop.bottom}, 0);
         }
         const int width = crop.IsEmpty() ? 400 : crop.Width();
         const int height = crop.IsEmpty() ? 300 : crop.Height();
-        cache.SetComposeBufferLimit(CRenderCache::kComposeBufferBytes);
-        CCanvasExport exporter(panel, cache);
+        cache.SetComposeBufferLimit(RenderCache::kComposeBufferBytes);
+        CanvasExport exporter(panel, cache);
         const canvas_test::Picture composed = ComposedPixels(exporter);
         ASSERT_EQ(composed.width, width);
         const Jpeg whole = ToStream();
@@ -164,9 +164,9 @@ TEST_F(CanvasExport, JpegIsTheComposedPictureAtQuality90WholeOrInStrips) {
     }
 }
 
-TEST_F(CanvasExport, FileAndStreamHoldTheSameJpeg) {
+TEST_F(CanvasExportTest, FileAndStreamHoldTheSameJpeg) {
     GivePicture();
-    Commit<CHighlightItemFactory>({20, 20}, {120, 80}, 0x000000FF);
+    Commit<HighlightItemFactory>({20, 20}, {120, 80}, 0x000000FF);
     wchar_t folder[MAX_PATH] = {};
     ::GetTempPathW(MAX_PATH, folder);
     const std::wstring path = std::wstring(folder) + L"snapwick-export-same.jpg";
@@ -174,8 +174,8 @@ TEST_F(CanvasExport, FileAndStreamHoldTheSameJpeg) {
         win::UniqueFile write(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                             FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(write);
-        CFileJpegSink sink(write.get());
-        ASSERT_TRUE(CCanvasExport(panel, cache).WriteJpeg(sink));
+        FileJpegSink sink(write.get());
+        ASSERT_TRUE(CanvasExport(panel, cache).WriteJpeg(sink));
     }
     std::vector<BYTE> file;
     {
@@ -191,19 +191,19 @@ TEST_F(CanvasExport, FileAndStreamHoldTheSameJpeg) {
     EXPECT_TRUE(file == ToStream().bytes);
 }
 
-TEST_F(CanvasExport, WithoutAPictureNothingIsWritten) {
+TEST_F(CanvasExportTest, WithoutAPictureNothingIsWritten) {
     EXPECT_TRUE(ToStream().bytes.empty());
-    EXPECT_FALSE(CCanvasExport(panel, cache).CreateComposedBitmap());
+    EXPECT_FALSE(CanvasExport(panel, cache).CreateComposedBitmap());
 }
 
-TEST_F(CanvasExport, OutputSizeFollowsTheCurrentCrop) {
+TEST_F(CanvasExportTest, OutputSizeFollowsTheCurrentCrop) {
     GivePicture();
     auto whole = ToStream().Decode();
     ASSERT_NE(whole, nullptr);
     EXPECT_EQ(whole->GetWidth(), 400u);
     EXPECT_EQ(whole->GetHeight(), 300u);
 
-    Commit<CCropItemFactory>({100, 50}, {300, 250}, 0);
+    Commit<CropItemFactory>({100, 50}, {300, 250}, 0);
     auto cropped = ToStream().Decode();
     ASSERT_NE(cropped, nullptr);
     EXPECT_EQ(cropped->GetWidth(), 200u);
@@ -214,17 +214,17 @@ TEST_F(CanvasExport, OutputSizeFollowsTheCurrentCrop) {
 
     // Drawn from bottom-right to top-left: the same picture.
     panel.Undo();
-    Commit<CCropItemFactory>({300, 250}, {100, 50}, 0);
+    Commit<CropItemFactory>({300, 250}, {100, 50}, 0);
     auto reversed = ToStream().Decode();
     ASSERT_NE(reversed, nullptr);
     EXPECT_EQ(reversed->GetWidth(), 200u);
     EXPECT_TRUE(Near(PixelAt(*reversed, 20, 20), 0xC0C0C0));
 }
 
-TEST_F(CanvasExport, CropBeyondThePictureIsBlackOutsideAndCutsAnnotations) {
+TEST_F(CanvasExportTest, CropBeyondThePictureIsBlackOutsideAndCutsAnnotations) {
     GivePicture();
-    Commit<CArrowItemFactory>({300, 280}, {500, 280}, 0x00FFFFFF);  // white, runs off the picture
-    Commit<CCropItemFactory>({350, 250}, {450, 350}, 0);
+    Commit<ArrowItemFactory>({300, 280}, {500, 280}, 0x00FFFFFF);  // white, runs off the picture
+    Commit<CropItemFactory>({350, 250}, {450, 350}, 0);
     auto output = ToStream().Decode();
     ASSERT_NE(output, nullptr);
     ASSERT_EQ(output->GetWidth(), 100u);
@@ -236,7 +236,7 @@ TEST_F(CanvasExport, CropBeyondThePictureIsBlackOutsideAndCutsAnnotations) {
     EXPECT_TRUE(Near(PixelAt(*output, 80, 30), 0x000000));  // the arrow's run past the edge
     EXPECT_TRUE(Near(PixelAt(*output, 30, 80), 0x000000));
 
-    auto bitmap = CCanvasExport(panel, cache).CreateComposedBitmap();
+    auto bitmap = CanvasExport(panel, cache).CreateComposedBitmap();
     ASSERT_TRUE(bitmap);
     BITMAP info{};
     ::GetObjectW(bitmap.get(), sizeof(info), &info);
@@ -248,10 +248,10 @@ TEST_F(CanvasExport, CropBeyondThePictureIsBlackOutsideAndCutsAnnotations) {
     EXPECT_EQ(::GetPixel(dc.get(), 30, 30), RGB(255, 255, 255));
 }
 
-TEST_F(CanvasExport, DeletingTheCurrentCropGivesTheWholePictureAgain) {
+TEST_F(CanvasExportTest, DeletingTheCurrentCropGivesTheWholePictureAgain) {
     GivePicture();
-    Commit<CCropItemFactory>({10, 10}, {50, 50}, 0);
-    Commit<CCropItemFactory>({100, 50}, {300, 250}, 0);
+    Commit<CropItemFactory>({10, 10}, {50, 50}, 0);
+    Commit<CropItemFactory>({100, 50}, {300, 250}, 0);
     panel.DeleteSelected();  // the newest crop, which was selected on commit
     auto output = ToStream().Decode();
     ASSERT_NE(output, nullptr);
@@ -259,18 +259,18 @@ TEST_F(CanvasExport, DeletingTheCurrentCropGivesTheWholePictureAgain) {
     EXPECT_EQ(output->GetHeight(), 300u);
 }
 
-TEST_F(CanvasExport, TwoExportsInARowAreTheSameBytes) {
+TEST_F(CanvasExportTest, TwoExportsInARowAreTheSameBytes) {
     GivePicture();
-    Commit<CHighlightItemFactory>({20, 20}, {120, 80}, 0x000000FF);
+    Commit<HighlightItemFactory>({20, 20}, {120, 80}, 0x000000FF);
     const Jpeg first = ToStream();
     const Jpeg second = ToStream();
     ASSERT_FALSE(first.bytes.empty());
     EXPECT_EQ(first.bytes, second.bytes);
 }
 
-TEST_F(CanvasExport, AnnotationAppearsAtItsPlaceInTheDecodedOutput) {
+TEST_F(CanvasExportTest, AnnotationAppearsAtItsPlaceInTheDecodedOutput) {
     GivePicture();
-    Commit<CHighlightItemFactory>({20, 20}, {180, 120}, 0x000000FF);  // red frame
+    Commit<HighlightItemFactory>({20, 20}, {180, 120}, 0x000000FF);  // red frame
     auto output = ToStream().Decode();
     ASSERT_NE(output, nullptr);
     EXPECT_TRUE(Near(PixelAt(*output, 60, 21), 0xFF0000, 60));
@@ -281,12 +281,12 @@ TEST_F(CanvasExport, AnnotationAppearsAtItsPlaceInTheDecodedOutput) {
 
 // Through real GDI+ with its anti-aliasing: the box's edge pixels keep nothing of the picture
 // under them.
-TEST_F(CanvasExport, RedactionCoversEveryPixelOfItsRectangleWhole) {
+TEST_F(CanvasExportTest, RedactionCoversEveryPixelOfItsRectangleWhole) {
     // One-pixel checks: any share of a hidden pixel in an edge pixel shows.
     panel.SetImage(MakePicture(
         200, 120, [](int x, int y) -> uint32_t { return (x + y) % 2 == 0 ? 0xFFFFFF : 0x000000; }));
-    Commit<CRedactItemFactory>({150, 90}, {31, 17}, 0x00604020);  // drawn from its far corner
-    CCanvasExport exporter(panel, cache);
+    Commit<RedactItemFactory>({150, 90}, {31, 17}, 0x00604020);  // drawn from its far corner
+    CanvasExport exporter(panel, cache);
     const canvas_test::Picture pixels = ComposedPixels(exporter);
     ASSERT_EQ(pixels.width, 200);
     ASSERT_EQ(pixels.height, 120);
@@ -306,12 +306,12 @@ TEST_F(CanvasExport, RedactionCoversEveryPixelOfItsRectangleWhole) {
 
 // Through real GDI+: a disc in the item's color, a white ring at its edge and a white numeral
 // centred on it, over a flat picture.
-TEST_F(CanvasExport, StepBadgeIsADiscWithARingAndItsNumeralInTheMiddle) {
+TEST_F(CanvasExportTest, StepBadgeIsADiscWithARingAndItsNumeralInTheMiddle) {
     panel.SetImage(MakePicture(200, 120, [](int, int) -> uint32_t { return 0x808080; }));
     for (const Point at : {Point{60, 60}, Point{140, 60}}) {
-        Commit<CStepItemFactory>(at, at, 0x000A00FF);  // red: white ink
+        Commit<StepItemFactory>(at, at, 0x000A00FF);  // red: white ink
     }
-    CCanvasExport exporter(panel, cache);
+    CanvasExport exporter(panel, cache);
     const canvas_test::Picture pixels = ComposedPixels(exporter);
     ASSERT_EQ(pixels.width, 200);
     const auto At = [&](int x, int y) {
@@ -355,9 +355,9 @@ TEST_F(CanvasExport, StepBadgeIsADiscWithARingAndItsNumeralInTheMiddle) {
     EXPECT_GT(differing, 10);
 }
 
-TEST_F(CanvasExport, EmptyCropOrUnwritablePathSavesNothingAndSaysSo) {
+TEST_F(CanvasExportTest, EmptyCropOrUnwritablePathSavesNothingAndSaysSo) {
     const auto Save = [this](const std::wstring& target) {
-        CCanvasExport picture(panel, cache);
+        CanvasExport picture(panel, cache);
         return WritePictureFile(picture, target, PictureFileMode::Replace);
     };
     GivePicture();
@@ -373,11 +373,11 @@ TEST_F(CanvasExport, EmptyCropOrUnwritablePathSavesNothingAndSaysSo) {
     EXPECT_FALSE(Save(std::wstring(folder) + L"no-such-folder\\x.jpg"));
 
     // A crop whose width is zero: a zero-height drag still commits when it moves sideways.
-    Commit<CCropItemFactory>({100, 50}, {200, 50}, 0);
+    Commit<CropItemFactory>({100, 50}, {200, 50}, 0);
     EXPECT_FALSE(Save(path));
     EXPECT_FALSE(::PathFileExistsW(path.c_str()));
     EXPECT_TRUE(ToStream().bytes.empty());
-    EXPECT_FALSE(CCanvasExport(panel, cache).CreateComposedBitmap());
+    EXPECT_FALSE(CanvasExport(panel, cache).CreateComposedBitmap());
 }
 
 }  // namespace

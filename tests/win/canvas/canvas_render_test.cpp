@@ -38,7 +38,7 @@ protected:
     }
 
     template <class TFactory>
-    CCanvasItem* Commit(Point from, Point to) {
+    CanvasItem* Commit(Point from, Point to) {
         host.factory = std::make_unique<TFactory>(&panel);
         panel.OnLButtonDown(0, from);
         panel.OnMouseMove(0, to);
@@ -51,7 +51,7 @@ protected:
         win::UniqueRgn clip(::CreateRectRgn(update.left, update.top, update.right, update.bottom));
         ::SelectClipRgn(target.Dc(), clip.get());
         {
-            CGdiplusComposer composer(target.Dc(), cache);
+            GdiplusComposer composer(target.Dc(), cache);
             panel.OnPaint(nullptr, update, composer);
         }
         ::SelectClipRgn(target.Dc(), nullptr);
@@ -59,8 +59,8 @@ protected:
 
     FakeSurface surface;
     FakeHost host;
-    CCanvasPanel panel{&surface, &host};
-    CRenderCache cache;
+    Canvas panel{&surface, &host};
+    RenderCache cache;
 };
 
 TEST_F(CanvasRender, ActualSizeShowsThePicturePixelsInTheUpdateAreaOnly) {
@@ -115,9 +115,9 @@ TEST_F(CanvasRender, ActualSizeScrolledShowsThePictureShiftedByTheScroll) {
 
 TEST_F(CanvasRender, CurrentCropShadesOnlyItsOutsideAndCoversOtherItems) {
     host.color = 0x000000FF;
-    Commit<CArrowItemFactory>({10, 200}, {300, 200});
-    Commit<CCropItemFactory>({0, 0}, {40, 40});  // an old crop: no shade of its own
-    CCanvasItem* crop = Commit<CCropItemFactory>({250, 180}, {60, 50});
+    Commit<ArrowItemFactory>({10, 200}, {300, 200});
+    Commit<CropItemFactory>({0, 0}, {40, 40});  // an old crop: no shade of its own
+    CanvasItem* crop = Commit<CropItemFactory>({250, 180}, {60, 50});
     panel.SelectItem(nullptr);
     ASSERT_EQ(panel.GetCrop(), crop);
     MemoryTarget target(320, 240, kScreenFill);
@@ -150,7 +150,7 @@ TEST_F(CanvasRender, CurrentCropShadesOnlyItsOutsideAndCoversOtherItems) {
 
 TEST_F(CanvasRender, ReusedBufferShowsNothingOfAnEarlierPaint) {
     host.color = 0x000000FF;
-    Commit<CHighlightItemFactory>({100, 100}, {200, 160});
+    Commit<HighlightItemFactory>({100, 100}, {200, 160});
     MemoryTarget first(320, 240, kScreenFill);
     Paint(first, {0, 0, 320, 240});
     ASSERT_EQ(first.At(101, 115), 0xFF0000u);
@@ -169,7 +169,7 @@ TEST_F(CanvasRender, BarePictureIsShownWithoutMakingAComposeBuffer) {
     EXPECT_EQ(bare.At(200, 100), BlockColor(200, 100));
 
     // Once something lies over the picture, paints compose: a crop alone shades the outside.
-    Commit<CCropItemFactory>({50, 50}, {150, 150});
+    Commit<CropItemFactory>({50, 50}, {150, 150});
     MemoryTarget cropped(320, 240, kScreenFill);
     Paint(cropped, {0, 0, 320, 240});
     EXPECT_NE(cache.ComposeBits(), nullptr);
@@ -179,7 +179,7 @@ TEST_F(CanvasRender, BarePictureIsShownWithoutMakingAComposeBuffer) {
 
 TEST_F(CanvasRender, PaintAfterTheBufferWasReleasedShowsTheSameAsBefore) {
     host.color = 0x000000FF;
-    Commit<CArrowItemFactory>({20, 200}, {280, 30});
+    Commit<ArrowItemFactory>({20, 200}, {280, 30});
     MemoryTarget before(320, 240, kScreenFill);
     Paint(before, {0, 0, 320, 240});
     ASSERT_NE(cache.ComposeBits(), nullptr);
@@ -199,21 +199,21 @@ TEST(CanvasRenderStrips, APictureComposedInStripsLooksAsIfComposedWhole) {
     ASSERT_TRUE(EnsureGdiplus());
     FakeSurface surface;
     FakeHost host;
-    CCanvasPanel panel{&surface, &host};
+    Canvas panel{&surface, &host};
     panel.SetImage(MakePicture(300, 400, BlockColor));
-    CRenderCache cache;
+    RenderCache cache;
     // Items across many strip edges: a diagonal arrow, a highlight frame, a pen stroke.
     host.color = 0x000000FF;
-    host.factory = std::make_unique<CArrowItemFactory>(&panel);
+    host.factory = std::make_unique<ArrowItemFactory>(&panel);
     panel.OnLButtonDown(0, {20, 10});
     panel.OnMouseMove(0, {280, 390});
     panel.OnLButtonUp(0, {280, 390});
     host.color = 0x0000FF00;
-    host.factory = std::make_unique<CHighlightItemFactory>(&panel);
+    host.factory = std::make_unique<HighlightItemFactory>(&panel);
     panel.OnLButtonDown(0, {40, 50});
     panel.OnMouseMove(0, {250, 330});
     panel.OnLButtonUp(0, {250, 330});
-    host.factory = std::make_unique<CPenItemFactory>(&panel);
+    host.factory = std::make_unique<PenItemFactory>(&panel);
     panel.OnLButtonDown(0, {150, 20});
     for (int y = 20; y < 380; y += 7) {
         panel.OnMouseMove(0, {150 + (y % 50) - 25, y});
@@ -223,7 +223,7 @@ TEST(CanvasRenderStrips, APictureComposedInStripsLooksAsIfComposedWhole) {
 
     const auto paint = [&panel, &cache](int width, int height) {
         auto target = std::make_unique<MemoryTarget>(width, height, kScreenFill);
-        CGdiplusComposer composer(target->Dc(), cache);
+        GdiplusComposer composer(target->Dc(), cache);
         panel.OnPaint(nullptr, {0, 0, width, height}, composer);
         return target;
     };
@@ -231,7 +231,7 @@ TEST(CanvasRenderStrips, APictureComposedInStripsLooksAsIfComposedWhole) {
         panel.SetZoom(zoom, zoom);
         const int width = static_cast<int>(300 * zoom) + 4;
         const int height = static_cast<int>(400 * zoom) + 4;
-        cache.SetComposeBufferLimit(CRenderCache::kComposeBufferBytes);
+        cache.SetComposeBufferLimit(RenderCache::kComposeBufferBytes);
         const auto whole = paint(width, height);
         ASSERT_EQ(cache.BufferRows(), 400);
 
@@ -252,7 +252,7 @@ TEST(CanvasRenderStrips, APictureComposedInStripsLooksAsIfComposedWhole) {
 }
 
 TEST_F(CanvasRender, SelectedItemShowsHandlesOnScreen) {
-    CCanvasItem* frame = Commit<CHighlightItemFactory>({100, 100}, {200, 160});
+    CanvasItem* frame = Commit<HighlightItemFactory>({100, 100}, {200, 160});
     ASSERT_TRUE(frame->m_bSelected);
     MemoryTarget target(320, 240, kScreenFill);
     Paint(target, {0, 0, 320, 240});

@@ -64,19 +64,19 @@ protected:
     void Use(Tool tool) {
         switch (tool) {
             case Tool::Arrow:
-                host.factory = std::make_unique<CArrowItemFactory>(&panel);
+                host.factory = std::make_unique<ArrowItemFactory>(&panel);
                 break;
             case Tool::Highlight:
-                host.factory = std::make_unique<CHighlightItemFactory>(&panel);
+                host.factory = std::make_unique<HighlightItemFactory>(&panel);
                 break;
             case Tool::Crop:
-                host.factory = std::make_unique<CCropItemFactory>(&panel);
+                host.factory = std::make_unique<CropItemFactory>(&panel);
                 break;
             case Tool::Pen:
-                host.factory = std::make_unique<CPenItemFactory>(&panel);
+                host.factory = std::make_unique<PenItemFactory>(&panel);
                 break;
             case Tool::Pointer:
-                host.factory = std::make_unique<CPointerItemFactory>(&panel);
+                host.factory = std::make_unique<PointerItemFactory>(&panel);
                 break;
         }
     }
@@ -134,7 +134,7 @@ protected:
     }
 
     void PaintWhole(MemoryTarget& screen) {
-        CGdiplusComposer composer(screen.Dc(), cache);
+        GdiplusComposer composer(screen.Dc(), cache);
         panel.OnPaint(nullptr, {0, 0, kScreenWidth, kScreenHeight}, composer);
     }
 
@@ -165,7 +165,7 @@ protected:
         ::GetRgnBox(region.get(), &box);
         ::SelectClipRgn(m_byRegion.Dc(), region.get());
         {
-            CGdiplusComposer composer(m_byRegion.Dc(), cache);
+            GdiplusComposer composer(m_byRegion.Dc(), cache);
             composer.SetUpdateParts(PaintParts(pieces));
             panel.OnPaint(nullptr, ToRect(box), composer);
         }
@@ -174,8 +174,8 @@ protected:
 
     FakeSurface surface;
     FakeHost host;
-    CCanvasPanel panel{&surface, &host};
-    CRenderCache cache;
+    Canvas panel{&surface, &host};
+    RenderCache cache;
     MemoryTarget m_byRegion{kScreenWidth, kScreenHeight, kScreenFill};
     MemoryTarget m_whole{kScreenWidth, kScreenHeight, kScreenFill};
     size_t m_nLogSeen = 0;

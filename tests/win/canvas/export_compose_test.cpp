@@ -32,7 +32,7 @@ protected:
     }
 
     template <class TFactory>
-    CCanvasItem* Commit(Point from, Point to) {
+    CanvasItem* Commit(Point from, Point to) {
         host.factory = std::make_unique<TFactory>(&panel);
         panel.OnLButtonDown(0, from);
         panel.OnMouseMove(0, to);
@@ -42,19 +42,19 @@ protected:
 
     FakeSurface surface;
     FakeHost host;
-    CCanvasPanel panel{&surface, &host};
-    CRenderCache cache;
+    Canvas panel{&surface, &host};
+    RenderCache cache;
 };
 
 TEST_F(ExportCompose, NoPictureNoOutput) {
-    EXPECT_EQ(CCanvasExport(panel, cache).Compose(), nullptr);
+    EXPECT_EQ(CanvasExport(panel, cache).Compose(), nullptr);
 }
 
 TEST_F(ExportCompose, WithoutACropTheOutputIsTheWholePictureWithItsItems) {
     GivePicture();
     host.color = 0x000000FF;
-    Commit<CHighlightItemFactory>({100, 100}, {200, 160});  // selected: handles on screen only
-    auto output = CCanvasExport(panel, cache).Compose();
+    Commit<HighlightItemFactory>({100, 100}, {200, 160});  // selected: handles on screen only
+    auto output = CanvasExport(panel, cache).Compose();
     ASSERT_NE(output, nullptr);
     EXPECT_EQ(output->GetWidth(), 400u);
     EXPECT_EQ(output->GetHeight(), 300u);
@@ -69,9 +69,9 @@ TEST_F(ExportCompose, WithoutACropTheOutputIsTheWholePictureWithItsItems) {
 TEST_F(ExportCompose, CropCutsTheOutputToItsRectangleWithTheAnnotationsReachingIn) {
     GivePicture();
     host.color = 0x00FF0000;
-    Commit<CArrowItemFactory>({50, 150}, {200, 150});
-    Commit<CCropItemFactory>({100, 50}, {300, 250});
-    auto output = CCanvasExport(panel, cache).Compose();
+    Commit<ArrowItemFactory>({50, 150}, {200, 150});
+    Commit<CropItemFactory>({100, 50}, {300, 250});
+    auto output = CanvasExport(panel, cache).Compose();
     ASSERT_NE(output, nullptr);
     ASSERT_EQ(output->GetWidth(), 200u);
     ASSERT_EQ(output->GetHeight(), 200u);
@@ -89,8 +89,8 @@ TEST_F(ExportCompose, CropCutsTheOutputToItsRectangleWithTheAnnotationsReachingI
 
     // The same rectangle drawn the other way gives the same picture.
     panel.Undo();
-    Commit<CCropItemFactory>({300, 250}, {100, 50});
-    auto reversed = CCanvasExport(panel, cache).Compose();
+    Commit<CropItemFactory>({300, 250}, {100, 50});
+    auto reversed = CanvasExport(panel, cache).Compose();
     ASSERT_NE(reversed, nullptr);
     for (int y = 0; y < 200; y += 3) {
         for (int x = 0; x < 200; x += 3) {
@@ -102,9 +102,9 @@ TEST_F(ExportCompose, CropCutsTheOutputToItsRectangleWithTheAnnotationsReachingI
 TEST_F(ExportCompose, CropBeyondThePictureKeepsItsSizeAndItsOutsideIsTransparent) {
     GivePicture();
     host.color = 0x0000FF00;
-    Commit<CArrowItemFactory>({300, 280}, {500, 280});  // runs off the picture
-    Commit<CCropItemFactory>({350, 250}, {450, 350});
-    auto output = CCanvasExport(panel, cache).Compose();
+    Commit<ArrowItemFactory>({300, 280}, {500, 280});  // runs off the picture
+    Commit<CropItemFactory>({350, 250}, {450, 350});
+    auto output = CanvasExport(panel, cache).Compose();
     ASSERT_NE(output, nullptr);
     ASSERT_EQ(output->GetWidth(), 100u);
     ASSERT_EQ(output->GetHeight(), 100u);
@@ -119,11 +119,11 @@ TEST_F(ExportCompose, CropBeyondThePictureKeepsItsSizeAndItsOutsideIsTransparent
 
 TEST_F(ExportCompose, NeitherShadeNorTheShapeBeingDrawnNorAnUncommittedStrokeAppear) {
     GivePicture();
-    Commit<CCropItemFactory>({0, 0}, {200, 100});
-    host.factory = std::make_unique<CPenItemFactory>(&panel);
+    Commit<CropItemFactory>({0, 0}, {200, 100});
+    host.factory = std::make_unique<PenItemFactory>(&panel);
     panel.OnLButtonDown(0, {10, 10});
     panel.OnMouseMove(0, {100, 60});  // still being drawn
-    auto output = CCanvasExport(panel, cache).Compose();
+    auto output = CanvasExport(panel, cache).Compose();
     ASSERT_NE(output, nullptr);
     for (int y = 0; y < 100; y += 2) {
         for (int x = 0; x < 200; x += 2) {
@@ -134,11 +134,11 @@ TEST_F(ExportCompose, NeitherShadeNorTheShapeBeingDrawnNorAnUncommittedStrokeApp
 
 TEST_F(ExportCompose, CropWithoutWidthGivesNoOutput) {
     GivePicture();
-    Commit<CCropItemFactory>({10, 10}, {10, 50});
-    EXPECT_EQ(CCanvasExport(panel, cache).Compose(), nullptr);
+    Commit<CropItemFactory>({10, 10}, {10, 50});
+    EXPECT_EQ(CanvasExport(panel, cache).Compose(), nullptr);
     // Deleting it brings back the whole picture.
     panel.DeleteSelected();
-    auto output = CCanvasExport(panel, cache).Compose();
+    auto output = CanvasExport(panel, cache).Compose();
     ASSERT_NE(output, nullptr);
     EXPECT_EQ(output->GetWidth(), 400u);
 }

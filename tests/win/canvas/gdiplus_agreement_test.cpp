@@ -136,11 +136,11 @@ TEST(GdiplusAgreement, ArrowBodyMatchesTheWidenedPathRegion) {
     for (const auto& [from, to] : strokes) {
         Gdiplus::GraphicsPath path(Gdiplus::FillModeAlternate);
         path.AddLine(from.x, from.y, to.x, to.y);
-        Gdiplus::Pen pen(Gdiplus::Color(0xFF000000), CArrowItem::kBodyWidth);
+        Gdiplus::Pen pen(Gdiplus::Color(0xFF000000), ArrowItem::kBodyWidth);
         ASSERT_EQ(path.Widen(&pen, nullptr, 0.25f), Gdiplus::Ok);
         Gdiplus::Region region(&path);
-        const CWideSegment body(from, to, CArrowItem::kBodyWidth);
-        const auto corners = WideCorners(from, to, CArrowItem::kBodyWidth);
+        const WideSegment body(from, to, ArrowItem::kBodyWidth);
+        const auto corners = WideCorners(from, to, ArrowItem::kBodyWidth);
         for (int y = -5; y <= 130; ++y) {
             for (int x = -5; x <= 130; ++x) {
                 if (DistanceToPolygonEdges(x, y, corners) < kBoundaryTolerance) {
@@ -194,7 +194,7 @@ TEST(GdiplusAgreement, PenBodyMatchesTheClosedPathRegion) {
         path.AddLines(gdiPoints.data(), static_cast<INT>(gdiPoints.size()));
         path.CloseFigure();
         Gdiplus::Region region(&path);
-        const CEvenOddPolygon body(points);
+        const EvenOddPolygon body(points);
         for (int y = -5; y <= 130; ++y) {
             for (int x = -5; x <= 130; ++x) {
                 double nearest = 1e300;

@@ -32,14 +32,14 @@ uint32_t Blend(uint32_t over, uint32_t under) {
     return result;
 }
 
-class GdiplusPainter : public ::testing::Test {
+class GdiplusPainterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(EnsureGdiplus());
         bitmap = std::make_unique<Gdiplus::Bitmap>(200, 150, PixelFormat32bppARGB);
         graphics = std::make_unique<Gdiplus::Graphics>(bitmap.get());
         graphics->Clear(Gdiplus::Color(kBackground));
-        painter = std::make_unique<CGdiplusPainter>(*graphics, true);
+        painter = std::make_unique<GdiplusPainter>(*graphics, true);
     }
     void TearDown() override {
         painter.reset();
@@ -64,14 +64,14 @@ protected:
     }
 
     static constexpr uint32_t kBackground = kWhite;
-    CCanvasPanel panel{nullptr, nullptr};
+    Canvas panel{nullptr, nullptr};
     std::unique_ptr<Gdiplus::Bitmap> bitmap;
     std::unique_ptr<Gdiplus::Graphics> graphics;
-    std::unique_ptr<CGdiplusPainter> painter;
+    std::unique_ptr<GdiplusPainter> painter;
 };
 
-TEST_F(GdiplusPainter, ArrowHasItsHeadAtTheEndPoint) {
-    CArrowItem arrow(&panel);
+TEST_F(GdiplusPainterTest, ArrowHasItsHeadAtTheEndPoint) {
+    ArrowItem arrow(&panel);
     arrow.m_ptStart = {10, 10};
     arrow.m_ptEnd = {110, 10};
     arrow.m_crColor = kRedRef;
@@ -89,8 +89,8 @@ TEST_F(GdiplusPainter, ArrowHasItsHeadAtTheEndPoint) {
     EXPECT_EQ(At(14, 7), kWhite);
 }
 
-TEST_F(GdiplusPainter, HighlightFrameLiesInsideItsBounds) {
-    CHighlightItem frame(&panel);
+TEST_F(GdiplusPainterTest, HighlightFrameLiesInsideItsBounds) {
+    HighlightItem frame(&panel);
     frame.m_ptStart = {80, 70};  // drawn from bottom-right
     frame.m_ptEnd = {20, 30};
     frame.m_crColor = kRedRef;
@@ -108,8 +108,8 @@ TEST_F(GdiplusPainter, HighlightFrameLiesInsideItsBounds) {
     ExpectArea({24, 34, 76, 66}, kWhite, 0, "inside the frame");
 }
 
-TEST_F(GdiplusPainter, TrackingShapesShowAVeilAndAThinOutline) {
-    CHighlightItem highlight(&panel);
+TEST_F(GdiplusPainterTest, TrackingShapesShowAVeilAndAThinOutline) {
+    HighlightItem highlight(&panel);
     highlight.m_ptStart = {20, 30};
     highlight.m_ptEnd = {80, 70};
     highlight.m_bTracking = true;
@@ -119,7 +119,7 @@ TEST_F(GdiplusPainter, TrackingShapesShowAVeilAndAThinOutline) {
     EXPECT_TRUE(Near(At(20, 50), kTrackingOutlineArgb, 60)) << HexColor(At(20, 50));
     ExpectArea({10, 20, 19, 80}, kGray, 0, "outside");
 
-    CCropItem crop(&panel);
+    CropItem crop(&panel);
     crop.m_ptStart = {100, 30};
     crop.m_ptEnd = {160, 70};
     crop.m_bTracking = true;
@@ -128,10 +128,10 @@ TEST_F(GdiplusPainter, TrackingShapesShowAVeilAndAThinOutline) {
     ExpectArea({161, 20, 170, 80}, kGray, 0, "outside");
 }
 
-TEST_F(GdiplusPainter, CropShadeCoversTheClipOutsideTheCropOnly) {
+TEST_F(GdiplusPainterTest, CropShadeCoversTheClipOutsideTheCropOnly) {
     graphics->Clear(Gdiplus::Color(kGray));
     graphics->SetClip(Gdiplus::Rect(10, 10, 180, 130));
-    CCropItem crop(&panel);
+    CropItem crop(&panel);
     crop.m_ptStart = {150, 110};
     crop.m_ptEnd = {50, 40};
     crop.Draw(*painter);
@@ -145,8 +145,8 @@ TEST_F(GdiplusPainter, CropShadeCoversTheClipOutsideTheCropOnly) {
     ExpectArea({190, 0, 200, 150}, kGray, 0, "outside the clip");
 }
 
-TEST_F(GdiplusPainter, PenStrokeIsThreePixelsWide) {
-    CPenItem pen(&panel);
+TEST_F(GdiplusPainterTest, PenStrokeIsThreePixelsWide) {
+    PenItem pen(&panel);
     pen.m_points = {{20, 100}, {100, 100}, {100, 140}};
     pen.m_crColor = kRedRef;
     pen.Draw(*painter);
@@ -157,8 +157,8 @@ TEST_F(GdiplusPainter, PenStrokeIsThreePixelsWide) {
     ExpectArea({103, 102, 110, 138}, kWhite, 0, "right of the stroke");
 }
 
-TEST_F(GdiplusPainter, SelectedItemsHandlesAreBlackSevenPixelSquares) {
-    CCropItem crop(&panel);
+TEST_F(GdiplusPainterTest, SelectedItemsHandlesAreBlackSevenPixelSquares) {
+    CropItem crop(&panel);
     crop.m_ptStart = {50, 40};
     crop.m_ptEnd = {150, 110};
     crop.DrawHandles(*painter);
@@ -171,13 +171,13 @@ TEST_F(GdiplusPainter, SelectedItemsHandlesAreBlackSevenPixelSquares) {
     ExpectArea({55, 34, 57, 47}, kWhite, 0, "right of handle 1");
 }
 
-TEST_F(GdiplusPainter, InsetOutlineNarrowerThanThePenFillsItsRectangle) {
+TEST_F(GdiplusPainterTest, InsetOutlineNarrowerThanThePenFillsItsRectangle) {
     painter->DrawRectangle({40, 40, 42, 60}, kRed, 3.0f, StrokeAlignment::Inset, LineJoin::Miter);
     ExpectArea({41, 41, 42, 59}, kRed, 40, "the narrow rectangle");
     ExpectArea({43, 40, 50, 60}, kWhite, 0, "beside it");
 }
 
-TEST_F(GdiplusPainter, PictureIsCopiedPixelForPixel) {
+TEST_F(GdiplusPainterTest, PictureIsCopiedPixelForPixel) {
     auto picture = MakePicture(60, 40, [](int x, int y) {
         return static_cast<uint32_t>((x * 4) << 16 | (y * 6) << 8 | ((x + y) & 0xFF));
     });
@@ -194,10 +194,10 @@ TEST_F(GdiplusPainter, PictureIsCopiedPixelForPixel) {
     EXPECT_EQ(At(140, 100), kWhite);
 }
 
-TEST_F(GdiplusPainter, WrappedTextStaysInsideItsRectangle) {
+TEST_F(GdiplusPainterTest, WrappedTextStaysInsideItsRectangle) {
     LOGFONTW guiFont{};
     ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof guiFont, &guiFont);
-    const CTextFont font(win::UniqueFont(::CreateFontIndirectW(&guiFont)));
+    const TextFont font(win::UniqueFont(::CreateFontIndirectW(&guiFont)));
     painter->DrawWrappedText(L"Snapwick wraps words inside the box", {20, 20, 80, 120}, 0x000000FF,
                              &font);
     int marked = 0;
@@ -216,12 +216,12 @@ TEST_F(GdiplusPainter, WrappedTextStaysInsideItsRectangle) {
 
 TEST(GdiplusWindowPainter, DrawsWithoutAntiAliasingOnAWindowOnly) {
     ASSERT_TRUE(EnsureGdiplus());
-    EXPECT_EQ(CGdiplusPainter::ForWindow(nullptr), nullptr);
+    EXPECT_EQ(GdiplusPainter::ForWindow(nullptr), nullptr);
     HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
                                     nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     {
-        auto painter = CGdiplusPainter::ForWindow(window);
+        auto painter = GdiplusPainter::ForWindow(window);
         ASSERT_NE(painter, nullptr);
         EXPECT_FALSE(painter->IsAntiAliased());
         painter->DrawLine({1, 1}, {40, 40}, 0xFF0000FF, 3.0f);
@@ -245,7 +245,7 @@ TEST(DibPicture, KeepsATopDownDibAsItIsAndRefusesOtherBitmaps) {
         rows[i] = static_cast<uint32_t>(i / 16) * 0x101010u;  // row r holds r
     }
     const HBITMAP handle = dib.get();
-    auto picture = CDibPicture::FromTopDownDib(std::move(dib), bits);
+    auto picture = DibPicture::FromTopDownDib(std::move(dib), bits);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->Pixels(), bits);
     EXPECT_EQ(picture->Width(), 16);
@@ -260,31 +260,31 @@ TEST(DibPicture, KeepsATopDownDibAsItIsAndRefusesOtherBitmaps) {
     for (int i = 0; i < 16 * 8; ++i) {
         rows[i] = static_cast<uint32_t>(i / 16) * 0x101010u;
     }
-    picture = CDibPicture::FromTopDownDib(std::move(again), bits);
+    picture = DibPicture::FromTopDownDib(std::move(again), bits);
     ASSERT_NE(picture, nullptr);
     Gdiplus::Bitmap drawn(16, 8, PixelFormat32bppARGB);
     {
         Gdiplus::Graphics graphics(&drawn);
-        CGdiplusPainter painter(graphics, true);
+        GdiplusPainter painter(graphics, true);
         painter.DrawPicture(*picture, {0, 0, 16, 8}, {0, 0});
     }
     EXPECT_EQ(PixelAt(drawn, 3, 5), 0xFF505050u);
 
     // Not a DIB section, other pixels than its own, another depth: refused.
     win::WindowDC screen(nullptr);
-    EXPECT_EQ(CDibPicture::FromTopDownDib(
+    EXPECT_EQ(DibPicture::FromTopDownDib(
                   win::UniqueBitmap(::CreateCompatibleBitmap(screen.get(), 16, 8)), bits),
               nullptr);
     void* otherBits = nullptr;
     win::UniqueBitmap other = Dib32(16, 8, &otherBits);
-    EXPECT_EQ(CDibPicture::FromTopDownDib(std::move(other), bits), nullptr);
+    EXPECT_EQ(DibPicture::FromTopDownDib(std::move(other), bits), nullptr);
     BITMAPINFO header = win::TopDown32BitmapInfo(16, 8);
     header.bmiHeader.biBitCount = 24;
     void* bits24 = nullptr;
     win::UniqueBitmap dib24(
         ::CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits24, nullptr, 0));
-    EXPECT_EQ(CDibPicture::FromTopDownDib(std::move(dib24), bits24), nullptr);
-    EXPECT_EQ(CDibPicture::FromTopDownDib(win::UniqueBitmap(), nullptr), nullptr);
+    EXPECT_EQ(DibPicture::FromTopDownDib(std::move(dib24), bits24), nullptr);
+    EXPECT_EQ(DibPicture::FromTopDownDib(win::UniqueBitmap(), nullptr), nullptr);
 }
 
 // Copying a picture row by row onto a raster target gives exactly what the GDI+ image draw gives
@@ -322,7 +322,7 @@ TEST(GdiplusPainterRasterTarget, RowCopyMatchesTheImageDraw) {
                                         static_cast<float>(-c.origin.y));
             const RasterTarget target =
                 bitmap == &copied ? RasterTarget{bitmap, c.origin, c.clip} : RasterTarget{};
-            CGdiplusPainter painter(graphics, true, target);
+            GdiplusPainter painter(graphics, true, target);
             painter.DrawPicture(*picture, c.source, c.dest);
         }
         for (int y = 0; y < 80; ++y) {

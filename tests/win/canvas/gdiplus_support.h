@@ -27,8 +27,8 @@ inline bool EnsureGdiplus() {
 }
 
 // A 32 bpp picture whose pixel (x, y) is pixel(x, y), as 0x00RRGGBB.
-inline std::unique_ptr<CDibPicture> MakePicture(int width, int height,
-                                                const std::function<uint32_t(int, int)>& pixel) {
+inline std::unique_ptr<DibPicture> MakePicture(int width, int height,
+                                               const std::function<uint32_t(int, int)>& pixel) {
     const BITMAPINFO header = win::TopDown32BitmapInfo(width, height);
     void* bits = nullptr;
     win::UniqueBitmap dib(::CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0));
@@ -38,10 +38,10 @@ inline std::unique_ptr<CDibPicture> MakePicture(int width, int height,
             row[y * width + x] = pixel(x, y) & 0x00FFFFFFu;  // alpha 0, as a capture has it
         }
     }
-    return CDibPicture::FromTopDownDib(std::move(dib), bits);
+    return DibPicture::FromTopDownDib(std::move(dib), bits);
 }
 
-inline std::unique_ptr<CDibPicture> MakeSolidPicture(int width, int height, uint32_t rgb) {
+inline std::unique_ptr<DibPicture> MakeSolidPicture(int width, int height, uint32_t rgb) {
     return MakePicture(width, height, [rgb](int, int) { return rgb; });
 }
 

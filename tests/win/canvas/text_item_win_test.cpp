@@ -40,7 +40,7 @@ public:
     SurfaceWindow(const SurfaceWindow&) = delete;
     SurfaceWindow& operator=(const SurfaceWindow&) = delete;
 
-    CDrawingStatic surface;
+    DrawingSurface surface;
 
 private:
     HWND m_hFrame = nullptr;
@@ -51,7 +51,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(EnsureGdiplus());
         ASSERT_TRUE(window.surface.IsWindow());
-        host.factory = std::make_unique<CTextItemFactory>(&panel);
+        host.factory = std::make_unique<TextItemFactory>(&panel);
         host.color = kRedRef;
     }
     void TearDown() override {
@@ -61,20 +61,20 @@ protected:
     }
 
     // Drags a text box on the surface; the panel opens once the queue is run.
-    CTextItem* Drag(Point from, Point to) {
+    TextItem* Drag(Point from, Point to) {
         panel.OnLButtonDown(0, from);
         panel.OnMouseMove(0, to);
         panel.OnLButtonUp(0, to);
         return panel.GetItems().empty() ? nullptr
-                                        : static_cast<CTextItem*>(panel.GetItems().back().get());
+                                        : static_cast<TextItem*>(panel.GetItems().back().get());
     }
 
     // Draws a box, types the text into its panel and clicks elsewhere.
-    CTextItem* Type(Point from, Point to, const wchar_t* text) {
-        CTextItem* item = Drag(from, to);
+    TextItem* Type(Point from, Point to, const wchar_t* text) {
+        TextItem* item = Drag(from, to);
         EXPECT_NE(item, nullptr);
         PumpMessages();
-        CTextEditor& editor = Editor(*item);
+        TextEditor& editor = Editor(*item);
         EXPECT_TRUE(editor.IsPanelVisible());
         ::SetWindowTextW(editor.Panel().Edit(), text);
         item->EndEdit();
@@ -82,8 +82,8 @@ protected:
         return item;
     }
 
-    static CTextEditor& Editor(CTextItem& item) {
-        return *static_cast<CTextEditor*>(item.GetEditor());
+    static TextEditor& Editor(TextItem& item) {
+        return *static_cast<TextEditor*>(item.GetEditor());
     }
 
     static RECT WindowRectIn(HWND window, HWND parent) {
@@ -95,12 +95,12 @@ protected:
 
     SurfaceWindow window;
     FakeHost host;
-    CCanvasPanel panel{&window.surface, &host};
-    CRenderCache& cache = window.surface.RenderCache();
+    Canvas panel{&window.surface, &host};
+    RenderCache& cache = window.surface.Cache();
 };
 
 TEST_F(TextItemWindows, EachItemHasAHiddenTopLevelWindowThatGoesWithIt) {
-    auto item = std::make_unique<CTextItem>(&panel);
+    auto item = std::make_unique<TextItem>(&panel);
     HWND hidden = Editor(*item).HiddenWindow();
     ASSERT_NE(hidden, nullptr);
     wchar_t title[64] = {};
@@ -127,7 +127,7 @@ TEST_F(TextItemWindows, FontIsFourteenPointArialAtThePicturesResolution) {
     // 14 points of the picture's screen: 96 pixels an inch at 100 %, 144 at 150 %.
     const std::pair<float, LONG> cases[] = {{1.0f, -19}, {1.25f, -23}, {1.5f, -28}, {2.0f, -37}};
     for (const auto& [scale, height] : cases) {
-        const CTextFont font = CreateTextItemFont(scale);
+        const TextFont font = CreateTextItemFont(scale);
         LOGFONTW logFont{};
         ASSERT_NE(::GetObjectW(font.Handle(), sizeof logFont, &logFont), 0);
         EXPECT_EQ(logFont.lfHeight, height) << "scale " << scale;
@@ -137,9 +137,9 @@ TEST_F(TextItemWindows, FontIsFourteenPointArialAtThePicturesResolution) {
 }
 
 TEST_F(TextItemWindows, CreatingDragOpensThePanelOnlyWhenTheQueueRunsOneBeforeItsEdges) {
-    CTextItem* item = Drag({100, 50}, {300, 90});
+    TextItem* item = Drag({100, 50}, {300, 90});
     ASSERT_NE(item, nullptr);
-    CDlgTextItem& textPanel = Editor(*item).Panel();
+    TextPanel& textPanel = Editor(*item).Panel();
     EXPECT_FALSE(Editor(*item).IsPanelVisible());  // posted, not yet delivered
     PumpMessages();
     ASSERT_TRUE(Editor(*item).IsPanelVisible());
@@ -160,7 +160,7 @@ TEST_F(TextItemWindows, CreatingDragOpensThePanelOnlyWhenTheQueueRunsOneBeforeIt
 
 TEST_F(TextItemWindows, PressWithoutADragShowsAPanelOfNoSizeAtThePressPoint) {
     EXPECT_EQ(Drag({120, 70}, {120, 70}), nullptr);
-    auto* item = static_cast<CTextItem*>(host.factory->m_pCurrent.get());
+    auto* item = static_cast<TextItem*>(host.factory->m_pCurrent.get());
     PumpMessages();
     HWND textPanel = Editor(*item).Panel().Hwnd();
     EXPECT_TRUE(Editor(*item).IsPanelVisible());
@@ -172,7 +172,7 @@ TEST_F(TextItemWindows, PressWithoutADragShowsAPanelOfNoSizeAtThePressPoint) {
 }
 
 TEST_F(TextItemWindows, BeginEditOpensThePanelBeforeItReturns) {
-    CTextItem* item = Type({100, 50}, {300, 90}, L"hello");
+    TextItem* item = Type({100, 50}, {300, 90}, L"hello");
     EXPECT_FALSE(Editor(*item).IsPanelVisible());
     EXPECT_EQ(item->m_strText, L"hello");
     item->BeginEdit();
@@ -180,7 +180,7 @@ TEST_F(TextItemWindows, BeginEditOpensThePanelBeforeItReturns) {
 }
 
 TEST_F(TextItemWindows, FocusLeavingTheEditCommitsTheText) {
-    CTextItem* item = Drag({100, 50}, {300, 90});
+    TextItem* item = Drag({100, 50}, {300, 90});
     PumpMessages();
     ::SetWindowTextW(Editor(*item).Panel().Edit(), L"typed");
     ::SetFocus(window.surface.Hwnd());
@@ -191,7 +191,7 @@ TEST_F(TextItemWindows, FocusLeavingTheEditCommitsTheText) {
 
 TEST_F(TextItemWindows, PanelGrowingMakesTheItemFollowDownwards) {
     panel.SetZoom(2.0f, 2.0f);
-    CTextItem* item = Drag({100, 60}, {300, 120});  // picture (50, 30)-(150, 60)
+    TextItem* item = Drag({100, 60}, {300, 120});  // picture (50, 30)-(150, 60)
     PumpMessages();
     ::SetWindowPos(Editor(*item).Panel().Hwnd(), nullptr, 0, 0, 198, 100,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -200,7 +200,7 @@ TEST_F(TextItemWindows, PanelGrowingMakesTheItemFollowDownwards) {
 }
 
 TEST_F(TextItemWindows, TypingPastTheLastLineGrowsPanelAndItem) {
-    CTextItem* item = Drag({100, 50}, {300, 90});
+    TextItem* item = Drag({100, 50}, {300, 90});
     PumpMessages();
     HWND edit = Editor(*item).Panel().Edit();
     const RECT before = WindowRectIn(Editor(*item).Panel().Hwnd(), window.surface.Hwnd());
@@ -264,11 +264,11 @@ TEST_F(TextItemWindows, TextTwoHundredWideWrapsAtWordBoundariesWithin198Pixels) 
     panel.SetImage(std::move(picture));
     const std::wstring text =
         L"Snapwick marks pictures with words that wrap neatly between them, never inside";
-    CTextItem* item = Type({50, 40}, {250, 260}, text.c_str());
+    TextItem* item = Type({50, 40}, {250, 260}, text.c_str());
     ASSERT_EQ(item->GetRect(), (Rect{50, 40, 250, 260}));
     ASSERT_EQ(item->m_strText, text);
 
-    auto output = CCanvasExport(panel, cache).Compose();
+    auto output = CanvasExport(panel, cache).Compose();
     ASSERT_NE(output, nullptr);
 
     // What the text should look like: each line of a word wrap at 198 pixels, drawn with the
@@ -328,9 +328,9 @@ TEST_F(TextItemWindows, ExportWhileThePanelIsOpenLeavesTheTextOut) {
     auto picture = MakeSolidPicture(400, 300, 0xFFFFFF);
     ASSERT_NE(picture, nullptr);
     panel.SetImage(std::move(picture));
-    CTextItem* item = Type({50, 40}, {250, 100}, L"words words words");
+    TextItem* item = Type({50, 40}, {250, 100}, L"words words words");
     item->BeginEdit();
-    auto output = CCanvasExport(panel, cache).Compose();
+    auto output = CanvasExport(panel, cache).Compose();
     ASSERT_NE(output, nullptr);
     for (int y = 40; y < 100; ++y) {
         for (int x = 50; x < 250; ++x) {

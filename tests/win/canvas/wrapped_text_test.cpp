@@ -21,7 +21,7 @@ class WrappedText : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(EnsureGdiplus());
-        font = CTextFont(
+        font = TextFont(
             win::UniqueFont(::CreateFontW(-19, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, L"Arial")));
         ASSERT_TRUE(font);
     }
@@ -34,13 +34,13 @@ protected:
             Gdiplus::Graphics graphics(bitmap.get());
             graphics.Clear(Gdiplus::Color(0, 0, 0, 0));
             prepare(graphics);
-            CGdiplusPainter painter(graphics, true);
+            GdiplusPainter painter(graphics, true);
             painter.DrawWrappedText(kText, box, kBlueRef, &font);
         }
         return bitmap;
     }
 
-    CTextFont font;
+    TextFont font;
 };
 
 TEST_F(WrappedText, TextPixelsAreOpaqueInTheTextColorAndNothingElseIsTouched) {
@@ -86,7 +86,7 @@ TEST_F(WrappedText, EmptyTextOrBoxDrawsNothing) {
     auto bitmap = std::make_unique<Gdiplus::Bitmap>(40, 40, PixelFormat32bppARGB);
     Gdiplus::Graphics graphics(bitmap.get());
     graphics.Clear(Gdiplus::Color(0, 0, 0, 0));
-    CGdiplusPainter painter(graphics, true);
+    GdiplusPainter painter(graphics, true);
     painter.DrawWrappedText(L"", {0, 0, 40, 40}, kBlueRef, &font);
     painter.DrawWrappedText(kText, {30, 30, 10, 10}, kBlueRef, &font);
     graphics.Flush(Gdiplus::FlushIntentionSync);

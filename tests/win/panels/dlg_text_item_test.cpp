@@ -13,7 +13,7 @@ namespace {
 
 using win_test::PumpMessages;
 
-class CountingListener : public CDlgTextItemEvents {
+class CountingListener : public TextPanelEvents {
 public:
     virtual ~CountingListener() = default;
     void OnTextCommitted() override { ++commits; }
@@ -36,7 +36,7 @@ RECT ClientOf(HWND window) {
 }
 
 // A panel inside a shown top-level window, the way the editor's surface holds it.
-class TextPanel : public ::testing::Test {
+class TextPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_hFrame = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300,
@@ -81,11 +81,11 @@ protected:
 
     HWND m_hFrame = nullptr;
     HWND m_hOther = nullptr;
-    CDlgTextItem panel;
+    TextPanel panel;
     CountingListener listener;
 };
 
-TEST_F(TextPanel, StartsHiddenWithAnEditWithoutScrollingThatWantsReturn) {
+TEST_F(TextPanelTest, StartsHiddenWithAnEditWithoutScrollingThatWantsReturn) {
     Create();
     EXPECT_FALSE(::IsWindowVisible(panel.Hwnd()));
     HWND edit = panel.Edit();
@@ -97,7 +97,7 @@ TEST_F(TextPanel, StartsHiddenWithAnEditWithoutScrollingThatWantsReturn) {
     EXPECT_EQ(::GetWindowLongPtrW(edit, GWL_EXSTYLE) & WS_EX_NOPARENTNOTIFY, 0);
 }
 
-TEST_F(TextPanel, ShowingFocusesTheEditAndEveryHideCommitsOnce) {
+TEST_F(TextPanelTest, ShowingFocusesTheEditAndEveryHideCommitsOnce) {
     Create();
     Open(10, 10, 200, 60);
     EXPECT_EQ(::GetFocus(), panel.Edit());
@@ -114,7 +114,7 @@ TEST_F(TextPanel, ShowingFocusesTheEditAndEveryHideCommitsOnce) {
     EXPECT_EQ(panel.m_strText, L"abc");
 }
 
-TEST_F(TextPanel, FocusLossHidesAndCommitsTheTypedText) {
+TEST_F(TextPanelTest, FocusLossHidesAndCommitsTheTypedText) {
     Create();
     Open(10, 10, 200, 60);
     ::SetWindowTextW(panel.Edit(), L"typed");
@@ -132,7 +132,7 @@ TEST_F(TextPanel, FocusLossHidesAndCommitsTheTypedText) {
     EXPECT_TRUE(panel.m_strText.empty());
 }
 
-TEST_F(TextPanel, ResizeFitsTheEditWithoutMarginsAndTellsTheItemEvenWhileHidden) {
+TEST_F(TextPanelTest, ResizeFitsTheEditWithoutMarginsAndTellsTheItemEvenWhileHidden) {
     Create();
     ::SetWindowPos(panel.Hwnd(), nullptr, 0, 0, 150, 70, SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_EQ(listener.resizes, 1);
@@ -150,9 +150,9 @@ TEST_F(TextPanel, ResizeFitsTheEditWithoutMarginsAndTellsTheItemEvenWhileHidden)
     EXPECT_EQ(listener.resizes, 1);
 }
 
-TEST_F(TextPanel, EditTakesTheItemsFontOrKeepsTheDialogFont) {
+TEST_F(TextPanelTest, EditTakesTheItemsFontOrKeepsTheDialogFont) {
     const HFONT dialogFont = [this] {
-        CDlgTextItem plain;
+        TextPanel plain;
         plain.Create(m_hFrame);
         const auto font = reinterpret_cast<HFONT>(::SendMessageW(plain.Edit(), WM_GETFONT, 0, 0));
         plain.DestroyWindow();
@@ -167,7 +167,7 @@ TEST_F(TextPanel, EditTakesTheItemsFontOrKeepsTheDialogFont) {
     panel.DestroyWindow();  // before the font goes
 }
 
-TEST_F(TextPanel, EditTextIsDrawnInThePanelsColor) {
+TEST_F(TextPanelTest, EditTextIsDrawnInThePanelsColor) {
     panel.m_crText = RGB(12, 200, 34);
     Create();
     win::WindowDC dc(panel.Edit());
@@ -179,7 +179,7 @@ TEST_F(TextPanel, EditTextIsDrawnInThePanelsColor) {
     EXPECT_EQ(::GetTextColor(dc.get()), RGB(12, 200, 34));
 }
 
-TEST_F(TextPanel, EscapeEnterCloseAndCancelLeaveThePanelOpen) {
+TEST_F(TextPanelTest, EscapeEnterCloseAndCancelLeaveThePanelOpen) {
     Create();
     Open(10, 10, 200, 60);
     Type(L"ab");
@@ -205,7 +205,7 @@ TEST_F(TextPanel, EscapeEnterCloseAndCancelLeaveThePanelOpen) {
 
 // --- Growing while typing ---
 
-TEST_F(TextPanel, TextThatFitsMovesNothing) {
+TEST_F(TextPanelTest, TextThatFitsMovesNothing) {
     Create();
     Open(10, 10, 200, 60);
     listener.resizes = 0;
@@ -214,7 +214,7 @@ TEST_F(TextPanel, TextThatFitsMovesNothing) {
     EXPECT_EQ(ClientOf(panel.Hwnd()).bottom, 60);
 }
 
-TEST_F(TextPanel, WrappedTextGrowsPanelAndEditByAtLeastAThirdAndKeepsTheWidth) {
+TEST_F(TextPanelTest, WrappedTextGrowsPanelAndEditByAtLeastAThirdAndKeepsTheWidth) {
     Create();
     Open(10, 10, 80, 20);
     Type(L"many words that keep wrapping");
@@ -229,7 +229,7 @@ TEST_F(TextPanel, WrappedTextGrowsPanelAndEditByAtLeastAThirdAndKeepsTheWidth) {
     EXPECT_EQ(ClientOf(panel.Hwnd()).bottom, client.bottom);
 }
 
-TEST_F(TextPanel, EnterOnTheLastLineMakesRoomForTheNewLine) {
+TEST_F(TextPanelTest, EnterOnTheLastLineMakesRoomForTheNewLine) {
     Create();
     HWND edit = panel.Edit();
     Open(10, 10, 200, 10);

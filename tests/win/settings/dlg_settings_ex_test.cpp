@@ -21,7 +21,7 @@ std::vector<tagServerEntry> Servers(const Urls& users) {
 }
 
 // The dialog of the running test and what the test does inside its modal loop.
-CDlgSettingsEx* g_running = nullptr;
+AccountServerDialog* g_running = nullptr;
 std::function<void(HWND)> g_pending;
 
 void CALLBACK ActOnDialog(HWND, UINT, UINT_PTR id, DWORD) {
@@ -42,7 +42,7 @@ void CALLBACK ActOnDialog(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 // Runs the dialog modally; once it is shown, `act` gets its window, inside the dialog's own loop.
-INT_PTR RunModal(CDlgSettingsEx& dialog, std::function<void(HWND)> act) {
+INT_PTR RunModal(AccountServerDialog& dialog, std::function<void(HWND)> act) {
     g_running = &dialog;
     g_pending = std::move(act);
     ::SetTimer(nullptr, 0, 20, &ActOnDialog);
@@ -92,7 +92,7 @@ void Press(HWND dialog, int id) {
 }
 
 TEST(AccountServerDialog, OpensOnTheCurrentServerWithTheControlsOnThePicture) {
-    CDlgSettingsEx dialog(Servers({L"a.test", L"b.test/cr"}), 1);
+    AccountServerDialog dialog(Servers({L"a.test", L"b.test/cr"}), 1);
     const INT_PTR code = RunModal(dialog, [](HWND hwnd) {
         HWND combo = ::GetDlgItem(hwnd, IDC_SERVER_COMBO);
         EXPECT_EQ(Text(combo), L"a.test");
@@ -122,7 +122,7 @@ TEST(AccountServerDialog, OpensOnTheCurrentServerWithTheControlsOnThePicture) {
 }
 
 TEST(AccountServerDialog, IndexOutsideTheListOpensOnTheDefaultServer) {
-    CDlgSettingsEx dialog(Servers({L"a.test"}), 5);
+    AccountServerDialog dialog(Servers({L"a.test"}), 5);
     RunModal(dialog, [](HWND hwnd) {
         EXPECT_EQ(Text(::GetDlgItem(hwnd, IDC_SERVER_COMBO)), L"cr.example.test");
         Press(hwnd, IDC_SERVER_CANCEL);
@@ -133,7 +133,7 @@ TEST(AccountServerDialog, IndexOutsideTheListOpensOnTheDefaultServer) {
 // A typed http:// is kept: it is how a server that speaks only http is reached, while an address
 // without a scheme means https.
 TEST(AccountServerDialog, SaveMakesTheTypedServerCurrentWithItsSchemeAsTyped) {
-    CDlgSettingsEx dialog(Servers({L"a.test"}), 0);
+    AccountServerDialog dialog(Servers({L"a.test"}), 0);
     const INT_PTR code = RunModal(dialog, [](HWND hwnd) {
         ::SetWindowTextW(::GetDlgItem(hwnd, IDC_SERVER_COMBO), L"http://mine.test/cr");
         Press(hwnd, IDC_SERVER_SAVE);
@@ -146,7 +146,7 @@ TEST(AccountServerDialog, SaveMakesTheTypedServerCurrentWithItsSchemeAsTyped) {
 }
 
 TEST(AccountServerDialog, EnterAndAnEmptyAddressKeepTheDialogOpen) {
-    CDlgSettingsEx dialog(Servers({L"a.test"}), 1);
+    AccountServerDialog dialog(Servers({L"a.test"}), 1);
     const INT_PTR code = RunModal(dialog, [](HWND hwnd) {
         HWND combo = ::GetDlgItem(hwnd, IDC_SERVER_COMBO);
         ::SetWindowTextW(combo, L" http:// ");

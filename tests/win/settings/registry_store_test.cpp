@@ -11,7 +11,7 @@
 namespace {
 
 // Each test works below a key of its own, removed afterwards.
-class RegistryStore : public ::testing::Test {
+class RegistryStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -59,8 +59,8 @@ protected:
     std::wstring profile;
 };
 
-TEST_F(RegistryStore, NumbersAndTextsRoundTrip) {
-    CRegistryStore store(profile);
+TEST_F(RegistryStoreTest, NumbersAndTextsRoundTrip) {
+    RegistryStore store(profile);
     store.WriteInt(L"Settings\\Common", L"ServerIndex", 0xFFFFFFFF);
     store.WriteString(L"Settings\\Servers", L"ServerURL_1", L"h\u00f6st/p\u00e4th");
     EXPECT_EQ(store.ReadInt(L"Settings\\Common", L"ServerIndex"), 0xFFFFFFFFu);
@@ -69,16 +69,16 @@ TEST_F(RegistryStore, NumbersAndTextsRoundTrip) {
     EXPECT_EQ(GetRaw(L"Settings\\Servers", L"ServerURL_1").first, static_cast<DWORD>(REG_SZ));
 }
 
-TEST_F(RegistryStore, ReadingASectionCreatesItsKeyButNoValue) {
-    CRegistryStore store(profile);
+TEST_F(RegistryStoreTest, ReadingASectionCreatesItsKeyButNoValue) {
+    RegistryStore store(profile);
     EXPECT_EQ(store.ReadInt(L"Settings\\Common", L"ServerIndex"), std::nullopt);
     EXPECT_TRUE(KeyExists(profile + L"\\Settings\\Common"));
     EXPECT_EQ(GetRaw(L"Settings\\Common", L"ServerIndex").first, static_cast<DWORD>(REG_NONE));
 }
 
-TEST_F(RegistryStore, SecretIsStoredProtectedAndReadsBack) {
+TEST_F(RegistryStoreTest, SecretIsStoredProtectedAndReadsBack) {
     const std::wstring key = L"k3y-\u00e9-value";
-    CRegistryStore store(profile);
+    RegistryStore store(profile);
     store.WriteSecret(L"Settings\\Common", L"securitykey", key);
     const auto [type, bytes] = GetRaw(L"Settings\\Common", L"securitykey");
     EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
@@ -86,28 +86,28 @@ TEST_F(RegistryStore, SecretIsStoredProtectedAndReadsBack) {
     const std::string clear(reinterpret_cast<const char*>(key.data()), key.size() * 2);
     EXPECT_EQ(stored.find(clear), std::string::npos) << "the key is stored in clear";
     // Another store object (as a later run would) reads it back.
-    CRegistryStore later(profile);
+    RegistryStore later(profile);
     EXPECT_TRUE(later.ReadSecret(L"Settings\\Common", L"securitykey").text == key);
 }
 
-TEST_F(RegistryStore, SecretLeftInClearByAnOlderVersionIsRead) {
+TEST_F(RegistryStoreTest, SecretLeftInClearByAnOlderVersionIsRead) {
     const wchar_t legacy[] = L"plain-old-key";
     SetRaw(L"Settings\\Common", L"securitykey", REG_SZ, legacy, sizeof(legacy));
-    CRegistryStore store(profile);
+    RegistryStore store(profile);
     EXPECT_TRUE(store.ReadSecret(L"Settings\\Common", L"securitykey").text == legacy);
 }
 
-TEST_F(RegistryStore, BinaryJunkInTheSecretReadsAsLocked) {
+TEST_F(RegistryStoreTest, BinaryJunkInTheSecretReadsAsLocked) {
     const BYTE junk[] = {1, 2, 3, 4, 5, 6, 7};
     SetRaw(L"Settings\\Common", L"securitykey", REG_BINARY, junk, sizeof(junk));
-    CRegistryStore store(profile);
+    RegistryStore store(profile);
     const StoredSecret secret = store.ReadSecret(L"Settings\\Common", L"securitykey");
     EXPECT_EQ(secret.text, std::nullopt);
     EXPECT_TRUE(secret.locked);
 }
 
-TEST_F(RegistryStore, MissingSecretIsNotLocked) {
-    CRegistryStore store(profile);
+TEST_F(RegistryStoreTest, MissingSecretIsNotLocked) {
+    RegistryStore store(profile);
     const StoredSecret secret = store.ReadSecret(L"Settings\\Common", L"securitykey");
     EXPECT_EQ(secret.text, std::nullopt);
     EXPECT_FALSE(secret.locked);
@@ -116,35 +116,35 @@ TEST_F(RegistryStore, MissingSecretIsNotLocked) {
 // The store's decryption fails once (a profile service not ready yet, memory short) and works
 // afterwards. Loading reads the key once: it is locked for this run, and the save leaves the
 // user's key as it is instead of writing the built-in one over it.
-class FirstReadFailsStore : public CRegistryStore {
+class FirstReadFailsStore : public RegistryStore {
 public:
-    using CRegistryStore::CRegistryStore;
+    using RegistryStore::RegistryStore;
     StoredSecret ReadSecret(std::wstring_view section, std::wstring_view name) override {
         ++reads;
         if (reads == 1) {
             return {std::nullopt, true};
         }
-        return CRegistryStore::ReadSecret(section, name);
+        return RegistryStore::ReadSecret(section, name);
     }
     int reads = 0;
 };
 
-TEST_F(RegistryStore, KeyWhoseFirstReadFailsIsKeptByTheSave) {
-    CRegistryStore(profile).WriteSecret(kSectionCommon, kValueSecurityKey, L"the-user's-key");
+TEST_F(RegistryStoreTest, KeyWhoseFirstReadFailsIsKeptByTheSave) {
+    RegistryStore(profile).WriteSecret(kSectionCommon, kValueSecurityKey, L"the-user's-key");
     const auto stored = GetRaw(kSectionCommon, kValueSecurityKey);
     FirstReadFailsStore store(profile);
-    CAppSettings settings({L"cr.example.test", L"built-in-key"});
+    AppSettings settings({L"cr.example.test", L"built-in-key"});
     settings.Load(store, L"C:\\apps\\Snapwick.exe");
     EXPECT_EQ(store.reads, 1);
     EXPECT_EQ(settings.m_strSecurityKey, L"built-in-key");
     EXPECT_TRUE(settings.m_bKeyLocked);
     settings.Save(store);
     EXPECT_EQ(GetRaw(kSectionCommon, kValueSecurityKey), stored);
-    EXPECT_TRUE(CRegistryStore(profile).ReadSecret(kSectionCommon, kValueSecurityKey).text ==
+    EXPECT_TRUE(RegistryStore(profile).ReadSecret(kSectionCommon, kValueSecurityKey).text ==
                 L"the-user's-key");
 }
 
-TEST_F(RegistryStore, ValuesOfTheWrongKindReadAsMissing) {
+TEST_F(RegistryStoreTest, ValuesOfTheWrongKindReadAsMissing) {
     const wchar_t text[] = L"12";
     const DWORD number = 12;
     const BYTE shortNumber[] = {1, 2};
@@ -152,7 +152,7 @@ TEST_F(RegistryStore, ValuesOfTheWrongKindReadAsMissing) {
     SetRaw(L"Settings\\Common", L"ShortNumber", REG_DWORD, shortNumber, sizeof(shortNumber));
     SetRaw(L"Settings\\Common", L"NumberNotText", REG_DWORD, &number, sizeof(number));
     SetRaw(L"Settings\\Common", L"Expandable", REG_EXPAND_SZ, text, sizeof(text));
-    CRegistryStore store(profile);
+    RegistryStore store(profile);
     EXPECT_EQ(store.ReadInt(L"Settings\\Common", L"TextNotNumber"), std::nullopt);
     EXPECT_EQ(store.ReadInt(L"Settings\\Common", L"ShortNumber"), std::nullopt);
     EXPECT_EQ(store.ReadString(L"Settings\\Common", L"NumberNotText"), std::nullopt);
@@ -163,30 +163,30 @@ TEST_F(RegistryStore, ValuesOfTheWrongKindReadAsMissing) {
     EXPECT_TRUE(store.ReadSecret(L"Settings\\Common", L"Expandable").locked);
 }
 
-TEST_F(RegistryStore, TextsWithoutTerminatorOrWithOddLengthAreRead) {
+TEST_F(RegistryStoreTest, TextsWithoutTerminatorOrWithOddLengthAreRead) {
     const wchar_t unterminated[] = {L'a', L'b', L'c'};
     SetRaw(L"Settings\\Common", L"Unterminated", REG_SZ, unterminated, sizeof(unterminated));
     const BYTE odd[] = {'x', 0, 'y', 0, 'z'};
     SetRaw(L"Settings\\Common", L"Odd", REG_SZ, odd, sizeof(odd));
     SetRaw(L"Settings\\Common", L"Empty", REG_SZ, nullptr, 0);
-    CRegistryStore store(profile);
+    RegistryStore store(profile);
     EXPECT_EQ(store.ReadString(L"Settings\\Common", L"Unterminated"), L"abc");
     EXPECT_EQ(store.ReadString(L"Settings\\Common", L"Odd"), L"xy");
     EXPECT_EQ(store.ReadString(L"Settings\\Common", L"Empty"), L"");
 }
 
-TEST_F(RegistryStore, OverlongTextIsReadWhole) {
+TEST_F(RegistryStoreTest, OverlongTextIsReadWhole) {
     const std::wstring big(1 << 19, L'w');  // 1 MB of UTF-16
     SetRaw(L"Settings\\Servers", L"ServerURL_1", REG_SZ, big.c_str(),
            static_cast<DWORD>((big.size() + 1) * sizeof(wchar_t)));
-    CRegistryStore store(profile);
+    RegistryStore store(profile);
     const auto read = store.ReadString(L"Settings\\Servers", L"ServerURL_1");
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->size(), big.size());
 }
 
-TEST_F(RegistryStore, DeleteSectionRemovesItWithEverythingBelow) {
-    CRegistryStore store(profile);
+TEST_F(RegistryStoreTest, DeleteSectionRemovesItWithEverythingBelow) {
+    RegistryStore store(profile);
     store.WriteString(L"Settings\\Servers", L"ServerURL_1", L"a");
     store.WriteString(L"Settings\\Servers\\Nested", L"x", L"b");
     store.WriteInt(L"Settings\\Common", L"ServerIndex", 1);
@@ -195,9 +195,9 @@ TEST_F(RegistryStore, DeleteSectionRemovesItWithEverythingBelow) {
     EXPECT_EQ(store.ReadInt(L"Settings\\Common", L"ServerIndex"), 1u);
 }
 
-TEST_F(RegistryStore, SettingsModelRoundTripsThroughTheRegistry) {
-    CRegistryStore store(profile);
-    CAppSettings settings({L"cr.example.test", L"built-in"});
+TEST_F(RegistryStoreTest, SettingsModelRoundTripsThroughTheRegistry) {
+    RegistryStore store(profile);
+    AppSettings settings({L"cr.example.test", L"built-in"});
     settings.Load(store, L"C:\\apps\\Snapwick.exe");
     settings.m_arrServers.push_back({L"one.test", 0});
     settings.m_arrServers.push_back({L"two.test/x", 0});
@@ -205,7 +205,7 @@ TEST_F(RegistryStore, SettingsModelRoundTripsThroughTheRegistry) {
     settings.m_strSecurityKey = L"user-key";
     settings.Save(store);
 
-    CAppSettings reloaded({L"cr.example.test", L"built-in"});
+    AppSettings reloaded({L"cr.example.test", L"built-in"});
     reloaded.Load(store, L"C:\\apps\\Snapwick.exe");
     EXPECT_EQ(reloaded.m_arrServers, settings.m_arrServers);
     EXPECT_EQ(reloaded.m_nServerIndex, 2);

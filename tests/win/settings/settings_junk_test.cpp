@@ -187,8 +187,8 @@ class JunkStore : public ::testing::Test {
 protected:
     void SetUp() override {
         ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\SnapwickTests");
-        CRegistryStore store(kProfile);
-        CAppSettings good({kBuiltInServer, kBuiltInKey});
+        RegistryStore store(kProfile);
+        AppSettings good({kBuiltInServer, kBuiltInKey});
         const Record record;
         good.m_arrServers = record.servers;
         good.m_nServerIndex = record.index;
@@ -202,7 +202,7 @@ protected:
 
 class SettingsJunk : public JunkStore, public ::testing::WithParamInterface<JunkCase> {};
 
-void ExpectRecord(const CAppSettings& settings, const Record& expected) {
+void ExpectRecord(const AppSettings& settings, const Record& expected) {
     EXPECT_EQ(settings.m_nServerIndex, expected.index);
     EXPECT_TRUE(settings.m_strSecurityKey == expected.key) << "the key differs";
     EXPECT_EQ(settings.m_bEnableNotifications, expected.notifications);
@@ -213,7 +213,7 @@ void ExpectRecord(const CAppSettings& settings, const Record& expected) {
 
 // What a save leaves is clean: numbers as numbers, the key protected, the servers numbered from
 // 1 without gaps, nothing else in their section.
-void ExpectCleanStore(const CAppSettings& saved) {
+void ExpectCleanStore(const AppSettings& saved) {
     const RawValue index = GetRaw(kSectionCommon, kValueServerIndex);
     ASSERT_EQ(index.type, static_cast<DWORD>(REG_DWORD));
     ASSERT_EQ(index.bytes.size(), sizeof(DWORD));
@@ -236,8 +236,8 @@ void ExpectCleanStore(const CAppSettings& saved) {
     EXPECT_TRUE(names == expectedNames)
         << names.size() << " values, expected " << expectedNames.size();
 
-    CRegistryStore store(kProfile);
-    CAppSettings reloaded({kBuiltInServer, kBuiltInKey});
+    RegistryStore store(kProfile);
+    AppSettings reloaded({kBuiltInServer, kBuiltInKey});
     reloaded.Load(store, kProgram);
     EXPECT_EQ(reloaded.m_nServerIndex, saved.m_nServerIndex);
     EXPECT_TRUE(reloaded.m_strSecurityKey == saved.m_strSecurityKey) << "the key differs";
@@ -250,8 +250,8 @@ TEST_P(SettingsJunk, LoadsAsTheRulesSayAndTheNextSaveIsClean) {
     WriteJunk(c.section, c.value, c.numeric, c.junk);
     const RawValue keyBefore = GetRaw(kSectionCommon, kValueSecurityKey);
 
-    CRegistryStore store(kProfile);
-    CAppSettings settings({kBuiltInServer, kBuiltInKey});
+    RegistryStore store(kProfile);
+    AppSettings settings({kBuiltInServer, kBuiltInKey});
     settings.Load(store, kProgram);
     ExpectRecord(settings, c.expected);
     // Reading the URLs of whatever was loaded is safe.
@@ -278,8 +278,8 @@ TEST_F(JunkStore, ThousandsOfServersLoadAndSaveInOrder) {
         SetRaw(kSectionServers, ServerValueName(n).c_str(), REG_SZ, url.c_str(),
                (url.size() + 1) * sizeof(wchar_t));
     }
-    CRegistryStore store(kProfile);
-    CAppSettings settings({kBuiltInServer, kBuiltInKey});
+    RegistryStore store(kProfile);
+    AppSettings settings({kBuiltInServer, kBuiltInKey});
     settings.Load(store, kProgram);
     ASSERT_EQ(settings.m_arrServers.size(), kServers + 1);
     EXPECT_EQ(settings.m_arrServers[kServers].strUrl, L"server5000.test/p");
@@ -308,8 +308,8 @@ TEST_F(JunkStore, KeyProtectedElsewhereIsKeptWhileTheDefaultIsUsed) {
     SetRaw(kSectionCommon, kValueSecurityKey, REG_BINARY, locked.data(),
            static_cast<DWORD>(locked.size()));
 
-    CRegistryStore store(kProfile);
-    CAppSettings settings({kBuiltInServer, kBuiltInKey});
+    RegistryStore store(kProfile);
+    AppSettings settings({kBuiltInServer, kBuiltInKey});
     settings.Load(store, kProgram);
     EXPECT_TRUE(settings.m_bKeyLocked);
     EXPECT_TRUE(settings.m_strSecurityKey == kBuiltInKey) << "the default is used this run";
@@ -321,11 +321,11 @@ TEST_F(JunkStore, KeyProtectedElsewhereIsKeptWhileTheDefaultIsUsed) {
     const RawValue stored = GetRaw(kSectionCommon, kValueSecurityKey);
     EXPECT_EQ(stored.type, static_cast<DWORD>(REG_BINARY));
     EXPECT_TRUE(stored.bytes == locked) << "the user's key was overwritten";
-    EXPECT_EQ(CRegistryStore(kProfile).ReadInt(kSectionCommon, kValueServerIndex), 2u);
+    EXPECT_EQ(RegistryStore(kProfile).ReadInt(kSectionCommon, kValueServerIndex), 2u);
 
     // A key this account can read is no locked key.
-    CAppSettings readable({kBuiltInServer, kBuiltInKey});
-    CRegistryStore fresh(kProfile);
+    AppSettings readable({kBuiltInServer, kBuiltInKey});
+    RegistryStore fresh(kProfile);
     fresh.WriteSecret(kSectionCommon, kValueSecurityKey, key);
     readable.Load(fresh, kProgram);
     EXPECT_FALSE(readable.m_bKeyLocked);

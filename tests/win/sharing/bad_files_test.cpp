@@ -97,13 +97,13 @@ protected:
 
     canvas_test::FakeSurface surface;
     canvas_test::FakeHost host;
-    CCanvasPanel panel{&surface, &host};
-    CRenderCache cache;
+    Canvas panel{&surface, &host};
+    RenderCache cache;
 };
 
 TEST_F(SaveFaults, FullDeviceAndFolderThatTakesNoFilesAreFailures) {
     const auto Save = [this](const std::wstring& target) {
-        CCanvasExport picture(panel, cache);
+        CanvasExport picture(panel, cache);
         return WritePictureFile(picture, target, PictureFileMode::Replace);
     };
     EXPECT_FALSE(Save(kFullDevice));

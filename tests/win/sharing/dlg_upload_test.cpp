@@ -25,9 +25,9 @@ using Mode = LoopbackHttpServer::Mode;
 constexpr wchar_t kCaption[] = L"Uploading to Korvelnet";
 
 // Records the pages the dialog would hand to the browser instead of opening them.
-class RecordingUpload : public CDlgUpload {
+class RecordingUpload : public UploadDialog {
 public:
-    using CDlgUpload::CDlgUpload;
+    using UploadDialog::UploadDialog;
 
     std::vector<std::wstring> Pages() {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -114,7 +114,7 @@ std::wstring WindowText(HWND window) {
     return text;
 }
 
-class UploadDialog : public ::testing::Test {
+class UploadDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_PROGRESS_CLASS};
@@ -154,10 +154,10 @@ protected:
     }
 
     LoopbackHttpServer server;
-    CAppSettings settings{SettingsDefaults{L"default.test", L"DEFAULT-KEY"}};
+    AppSettings settings{SettingsDefaults{L"default.test", L"DEFAULT-KEY"}};
 };
 
-TEST_F(UploadDialog, AcceptedUploadEndsWithOneAndHandsThePageOn) {
+TEST_F(UploadDialogTest, AcceptedUploadEndsWithOneAndHandsThePageOn) {
     server.SetScript({Mode::Answer,
                       "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1/cr/7\r\n"
                       "Content-Length: 0\r\n\r\n"});
@@ -181,7 +181,7 @@ TEST_F(UploadDialog, AcceptedUploadEndsWithOneAndHandsThePageOn) {
     EXPECT_EQ(boundary.find_first_not_of("0123456789abcdef"), std::string::npos);
 }
 
-TEST_F(UploadDialog, RefusedUploadEndsWithTwoAndOpensNothing) {
+TEST_F(UploadDialogTest, RefusedUploadEndsWithTwoAndOpensNothing) {
     server.SetScript({Mode::Answer,
                       "HTTP/1.1 404 Not Found\r\nLocation: http://127.0.0.1/cr/7\r\n"
                       "Content-Length: 0\r\n\r\n"});
@@ -194,7 +194,7 @@ TEST_F(UploadDialog, RefusedUploadEndsWithTwoAndOpensNothing) {
               std::string::npos);
 }
 
-TEST_F(UploadDialog, CancelEndsAStalledUploadWithThreeAndNoTrailer) {
+TEST_F(UploadDialogTest, CancelEndsAStalledUploadWithThreeAndNoTrailer) {
     server.SetScript({Mode::StallBody, {}, 2000});
     const StreamPtr picture = PictureStream(16 * 1024 * 1024);
     RecordingUpload dialog(picture.get(), FALSE, L"", settings, 3000);
@@ -235,7 +235,7 @@ TEST_F(UploadDialog, CancelEndsAStalledUploadWithThreeAndNoTrailer) {
 
 // The report's message number is no secret: a copy with any other token, even one claiming
 // success, neither ends the dialog nor makes it report success.
-TEST_F(UploadDialog, ReportsOfAnotherSenderAreIgnored) {
+TEST_F(UploadDialogTest, ReportsOfAnotherSenderAreIgnored) {
     server.SetScript({Mode::StallBody, {}, 2000});
     const StreamPtr picture = PictureStream(16 * 1024 * 1024);
     RecordingUpload dialog(picture.get(), FALSE, L"", settings, 3000);
@@ -261,7 +261,7 @@ TEST_F(UploadDialog, ReportsOfAnotherSenderAreIgnored) {
     EXPECT_TRUE(dialog.Pages().empty());
 }
 
-TEST_F(UploadDialog, QuitMessageCancelsWaitsForTheWorkerAndStaysQueued) {
+TEST_F(UploadDialogTest, QuitMessageCancelsWaitsForTheWorkerAndStaysQueued) {
     server.SetScript({Mode::StallBody, {}, 2000});
     const StreamPtr picture = PictureStream(16 * 1024 * 1024);
     RecordingUpload dialog(picture.get(), FALSE, L"", settings, 3000);
@@ -285,7 +285,7 @@ TEST_F(UploadDialog, QuitMessageCancelsWaitsForTheWorkerAndStaysQueued) {
     EXPECT_TRUE(dialog.Pages().empty());
 }
 
-TEST_F(UploadDialog, CurrentServerOutOfRangeFailsWithoutConnecting) {
+TEST_F(UploadDialogTest, CurrentServerOutOfRangeFailsWithoutConnecting) {
     settings.m_nServerIndex = 7;
     const StreamPtr picture = PictureStream(100);
     RecordingUpload dialog(picture.get(), FALSE, L"", settings);

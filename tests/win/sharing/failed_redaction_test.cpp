@@ -57,7 +57,7 @@ public:
         m_real.DrawBadge(bounds, fillArgb, label, inkArgb);
     }
     void DrawWrappedText(std::wstring_view text, const Rect& rect, uint32_t colorRef,
-                         const CTextFont* font) override {
+                         const TextFont* font) override {
         m_real.DrawWrappedText(text, rect, colorRef, font);
     }
 
@@ -66,19 +66,19 @@ private:
 };
 
 // The real redaction, drawn through a painter whose fill fails.
-class FailedFillRedaction final : public CRedactItem {
+class FailedFillRedaction final : public RedactItem {
 public:
-    using CRedactItem::CRedactItem;
+    using RedactItem::RedactItem;
     void Draw(IPainter& painter) override {
         FillFailsPainter failing(painter);
-        CRedactItem::Draw(failing);
+        RedactItem::Draw(failing);
     }
 };
 
-class FailedFillRedactionFactory final : public CRedactItemFactory {
+class FailedFillRedactionFactory final : public RedactItemFactory {
 public:
-    using CRedactItemFactory::CRedactItemFactory;
-    std::unique_ptr<CCanvasItem> CreateItem(CCanvasPanel* pPanel) override {
+    using RedactItemFactory::RedactItemFactory;
+    std::unique_ptr<CanvasItem> CreateItem(Canvas* pPanel) override {
         return std::make_unique<FailedFillRedaction>(pPanel);
     }
 };
@@ -132,7 +132,7 @@ protected:
         if (GetParam()) {
             host.factory = std::make_unique<FailedFillRedactionFactory>(&panel);
         } else {
-            host.factory = std::make_unique<CRedactItemFactory>(&panel);
+            host.factory = std::make_unique<RedactItemFactory>(&panel);
         }
         panel.OnLButtonDown(0, {40, 30});
         panel.OnMouseMove(0, {600, 370});
@@ -148,8 +148,8 @@ protected:
 
     FakeSurface surface;
     FakeHost host;
-    CCanvasPanel panel{&surface, &host};
-    CRenderCache cache;
+    Canvas panel{&surface, &host};
+    RenderCache cache;
     fs::path folder;
 };
 
@@ -158,7 +158,7 @@ TEST_P(FailedRedaction, SavedFileIsNotWrittenAndTheOldOneStays) {
         SCOPED_TRACE(format == PictureFormat::Jpeg ? "JPEG" : "PNG");
         const fs::path target = folder / L"shot.pic";
         std::ofstream(target, std::ios::binary) << "the older picture";
-        CCanvasExport picture(panel, cache);
+        CanvasExport picture(panel, cache);
         EXPECT_EQ(WritePictureFile(picture, target.wstring(), PictureFileMode::Replace, format),
                   !FillFails());
         if (FillFails()) {
@@ -173,7 +173,7 @@ TEST_P(FailedRedaction, SavedFileIsNotWrittenAndTheOldOneStays) {
 
 TEST_P(FailedRedaction, MailedPictureFileIsNotWritten) {
     const fs::path file = folder / L"mailed.jpg";
-    CCanvasExport picture(panel, cache);
+    CanvasExport picture(panel, cache);
     EXPECT_EQ(
         WritePictureFile(picture, file.wstring(), PictureFileMode::CreateNew, PictureFormat::Jpeg),
         !FillFails());
@@ -183,7 +183,7 @@ TEST_P(FailedRedaction, MailedPictureFileIsNotWritten) {
 TEST_P(FailedRedaction, UploadStreamFails) {
     win::ComPtr<IStream> stream;
     ASSERT_TRUE(SUCCEEDED(::CreateStreamOnHGlobal(nullptr, TRUE, &stream)));
-    CCanvasExport picture(panel, cache);
+    CanvasExport picture(panel, cache);
     // A failed stream is never sent: the upload shows "Transfer failed" instead.
     EXPECT_EQ(picture.SaveToStream(stream.Get()), !FillFails());
 }
@@ -191,12 +191,12 @@ TEST_P(FailedRedaction, UploadStreamFails) {
 TEST_P(FailedRedaction, ClipboardIsLeftAsItWas) {
     ASSERT_TRUE(PutText(L"what the user copied before"));
     {
-        CClipboardPicture clipboard;
-        CCanvasExport picture(panel, cache);
+        ClipboardPicture clipboard;
+        CanvasExport picture(panel, cache);
         clipboard.Copy(picture);
         EXPECT_EQ(::IsClipboardFormatAvailable(CF_DIB) != FALSE, !FillFails());
         EXPECT_EQ(::IsClipboardFormatAvailable(CF_BITMAP) != FALSE, !FillFails());
-        EXPECT_EQ(::IsClipboardFormatAvailable(CClipboardPicture::PngFormat()) != FALSE,
+        EXPECT_EQ(::IsClipboardFormatAvailable(ClipboardPicture::PngFormat()) != FALSE,
                   !FillFails());
         if (FillFails()) {
             EXPECT_EQ(ClipboardText(), L"what the user copied before");

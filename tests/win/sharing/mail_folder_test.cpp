@@ -52,7 +52,7 @@ std::vector<BYTE> UserSid() {
 // made inside, and nothing the temporary folder would hand down. (Wine keeps no access list on
 // a folder, so the list is read here from the descriptor the folder is created with.)
 TEST(PrivateFolder, AccessListHoldsTheUserAndSystemOnly) {
-    CPrivateFolderSecurity security;
+    PrivateFolderSecurity security;
     ASSERT_TRUE(security);
     SECURITY_DESCRIPTOR_CONTROL control = 0;
     DWORD revision = 0;
@@ -110,7 +110,7 @@ TEST_F(MailFolderSweep, FolderOfACrashedRunGoesWithItsFiles) {
     for (const wchar_t* name : {L"run.lock", L"glimmora_1.jpg", L"sendscreenshot_1.htm"}) {
         std::ofstream(run / name) << "left behind";
     }
-    CMailFolder::SweepRunFolder(Swept(run));
+    MailFolder::SweepRunFolder(Swept(run));
     EXPECT_FALSE(fs::exists(run));
     if (fs::exists(run)) {
         for (const auto& entry : fs::directory_iterator(run)) {
@@ -120,11 +120,11 @@ TEST_F(MailFolderSweep, FolderOfACrashedRunGoesWithItsFiles) {
 }
 
 TEST_F(MailFolderSweep, FolderOfARunningInstanceStays) {
-    CMailFolder running;
+    MailFolder running;
     const std::optional<std::wstring> folder = running.Folder();
     ASSERT_TRUE(folder);
     std::ofstream(fs::path(*folder) / L"glimmora_1.jpg") << "being mailed";
-    CMailFolder::SweepRunFolder(*folder);
+    MailFolder::SweepRunFolder(*folder);
     EXPECT_TRUE(fs::exists(fs::path(*folder) / L"glimmora_1.jpg"));
     running.DeleteAll();
     EXPECT_FALSE(fs::exists(*folder));

@@ -45,7 +45,7 @@ struct Outcome {
 Outcome Upload(uint16_t port, size_t pictureSize,
                std::chrono::milliseconds cancelAfter = std::chrono::milliseconds::zero()) {
     KnownBytesPicture picture(pictureSize);
-    CWinInetTransport transport(kTimeoutMs);
+    WinInetTransport transport(kTimeoutMs);
     std::atomic<bool> cancel{false};
     std::thread canceller;
     if (cancelAfter.count() > 0) {

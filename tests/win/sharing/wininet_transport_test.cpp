@@ -26,13 +26,13 @@ std::wstring Wide(const std::string& text) {
     return std::wstring(text.begin(), text.end());
 }
 
-class WinInetTransport : public ::testing::Test {
+class WinInetTransportTest : public ::testing::Test {
 protected:
     std::wstring Url(const std::string& path) const {
         return L"http://127.0.0.1:" + std::to_wstring(server.Port()) + Wide(path);
     }
 
-    uint32_t Upload(CWinInetTransport& transport, KnownBytesPicture& picture,
+    uint32_t Upload(WinInetTransport& transport, KnownBytesPicture& picture,
                     const std::wstring& url, std::atomic<bool>* cancel = nullptr) {
         const UploadJob job{url, L"KEY-\u00e9", L" 42 ", L"0123456789abcdef0123456789abcdef"};
         const UploadCallbacks callbacks{
@@ -47,9 +47,9 @@ protected:
     std::vector<std::wstring> opened;
 };
 
-TEST_F(WinInetTransport, PostsTheBodyWithItsHeadersToTheGivenPort) {
+TEST_F(WinInetTransportTest, PostsTheBodyWithItsHeadersToTheGivenPort) {
     KnownBytesPicture picture(2500);
-    CWinInetTransport transport;
+    WinInetTransport transport;
     ASSERT_EQ(Upload(transport, picture, Url("/dir/Korvel.php")), kUploadSucceeded);
     ASSERT_TRUE(server.WaitForRequests(1, 5s));
 
@@ -75,7 +75,7 @@ TEST_F(WinInetTransport, PostsTheBodyWithItsHeadersToTheGivenPort) {
 
 // The shared cookie store is the browser's session: a cookie the server's answer sets is neither
 // kept nor sent with the next upload, and a cookie the store holds for the server is not sent.
-TEST_F(WinInetTransport, CookiesAreNeitherSentNorStored) {
+TEST_F(WinInetTransportTest, CookiesAreNeitherSentNorStored) {
     const std::wstring site = L"http://127.0.0.1:" + std::to_wstring(server.Port()) + L"/";
     const auto forget = [&site] {
         for (const wchar_t* name : {L"browser", L"planted"}) {
@@ -90,7 +90,7 @@ TEST_F(WinInetTransport, CookiesAreNeitherSentNorStored) {
                       "Path=/\r\nContent-Length: 0\r\n\r\n"});
     for (int upload = 0; upload < 2; ++upload) {
         KnownBytesPicture picture(100);
-        CWinInetTransport transport;
+        WinInetTransport transport;
         ASSERT_EQ(Upload(transport, picture, Url("/Korvel.php")), kUploadSucceeded);
     }
     ASSERT_TRUE(server.WaitForRequests(2, 5s));
@@ -105,13 +105,13 @@ TEST_F(WinInetTransport, CookiesAreNeitherSentNorStored) {
     forget();
 }
 
-TEST_F(WinInetTransport, AnswerHeadersOfAnyLengthAreRead) {
+TEST_F(WinInetTransportTest, AnswerHeadersOfAnyLengthAreRead) {
     // Longer than the first 1024-byte query can hold, so the client asks again.
     const std::string page = "/cr/1?" + std::string(3000, 'q');
     server.SetScript(
         {Mode::Answer, "HTTP/1.1 200 OK\r\nLocation: " + page + "\r\nContent-Length: 0\r\n\r\n"});
     KnownBytesPicture picture(10);
-    CWinInetTransport transport;
+    WinInetTransport transport;
     ASSERT_TRUE(transport.Open(*ParseHttpUrl(Url("/Korvel.php"))));
     ASSERT_TRUE(transport.BeginRequest(4));
     ASSERT_TRUE(transport.Write("body"));
@@ -120,37 +120,37 @@ TEST_F(WinInetTransport, AnswerHeadersOfAnyLengthAreRead) {
     EXPECT_EQ(transport.QueryLocation(), Wide(page));
 
     server.SetScript({Mode::Answer, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"});
-    CWinInetTransport second;
+    WinInetTransport second;
     ASSERT_TRUE(second.Open(*ParseHttpUrl(Url("/Korvel.php"))));
     ASSERT_TRUE(second.BeginRequest(0));
     ASSERT_TRUE(second.EndRequest());
     EXPECT_EQ(second.QueryLocation(), L"");
 }
 
-TEST_F(WinInetTransport, RedirectsAreNotFollowed) {
+TEST_F(WinInetTransportTest, RedirectsAreNotFollowed) {
     server.SetScript(
         {Mode::Answer, "HTTP/1.1 301 Moved\r\nLocation: /elsewhere\r\nContent-Length: 0\r\n\r\n"});
     KnownBytesPicture picture(100);
-    CWinInetTransport transport;
+    WinInetTransport transport;
     EXPECT_EQ(Upload(transport, picture, Url("/Korvel.php")), kUploadFailed);
     // The one request that was posted is the only one the server saw.
     EXPECT_EQ(server.RequestsBeforeAProbe().size(), 1u);
     EXPECT_TRUE(opened.empty());
 }
 
-TEST_F(WinInetTransport, RefusedConnectionFails) {
+TEST_F(WinInetTransportTest, RefusedConnectionFails) {
     KnownBytesPicture picture(100);
-    CWinInetTransport transport;
+    WinInetTransport transport;
     const std::wstring url =
         L"http://127.0.0.1:" + std::to_wstring(LoopbackHttpServer::UnusedPort()) + L"/Korvel.php";
     EXPECT_EQ(Upload(transport, picture, url), kUploadFailed);
 }
 
-TEST_F(WinInetTransport, SecureUrlSpeaksTlsToItsPort) {
+TEST_F(WinInetTransportTest, SecureUrlSpeaksTlsToItsPort) {
     // A plain HTTP server on the https URL's port never sees a request it can read: the
     // client starts with a TLS handshake, which fails here.
     KnownBytesPicture picture(100);
-    CWinInetTransport transport(1000);
+    WinInetTransport transport(1000);
     const std::wstring url =
         L"https://127.0.0.1:" + std::to_wstring(server.Port()) + L"/Korvel.php";
     EXPECT_EQ(Upload(transport, picture, url), kUploadFailed);
@@ -158,21 +158,21 @@ TEST_F(WinInetTransport, SecureUrlSpeaksTlsToItsPort) {
     EXPECT_TRUE(opened.empty());
 }
 
-TEST_F(WinInetTransport, SilentServerEndsTheUploadWithinTheTimeout) {
+TEST_F(WinInetTransportTest, SilentServerEndsTheUploadWithinTheTimeout) {
     server.SetScript({Mode::NeverAnswer});
     KnownBytesPicture picture(2500);
-    CWinInetTransport transport(1000);
+    WinInetTransport transport(1000);
     const auto started = Clock::now();
     EXPECT_EQ(Upload(transport, picture, Url("/Korvel.php")), kUploadFailed);
     EXPECT_LT(Clock::now() - started, 6s);
     server.Release();
 }
 
-TEST_F(WinInetTransport, AbortFromAnotherThreadEndsAStalledUpload) {
+TEST_F(WinInetTransportTest, AbortFromAnotherThreadEndsAStalledUpload) {
     // Far more than the sockets can buffer, so the writes block once the server stops reading.
     server.SetScript({Mode::StallBody, {}, 1000});
     KnownBytesPicture picture(16 * 1024 * 1024);
-    CWinInetTransport transport(2000);
+    WinInetTransport transport(2000);
     std::atomic<bool> cancel{false};
     std::thread canceller([&] {
         server.WaitForBodyBytes(1000, 5s);
@@ -199,8 +199,8 @@ TEST_F(WinInetTransport, AbortFromAnotherThreadEndsAStalledUpload) {
     EXPECT_TRUE(opened.empty());
 }
 
-TEST_F(WinInetTransport, AbortBeforeOpeningRefusesEverything) {
-    CWinInetTransport transport;
+TEST_F(WinInetTransportTest, AbortBeforeOpeningRefusesEverything) {
+    WinInetTransport transport;
     transport.Abort();
     EXPECT_FALSE(transport.Open(*ParseHttpUrl(Url("/Korvel.php"))));
     EXPECT_FALSE(transport.BeginRequest(0));

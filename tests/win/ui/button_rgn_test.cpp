@@ -133,7 +133,7 @@ protected:
     }
 
     Host host;
-    CButtonRgn button;
+    ShapedButton button;
     std::map<int, Pixels> faces;
     SIZE face{};
 };

@@ -84,7 +84,7 @@ TEST(DisplayScaleWin, ButtonOfAScaleTakesItsPicturesAndMaskOfThatScale) {
     HWND child = ::CreateWindowExW(0, L"Button", nullptr, WS_CHILD | BS_OWNERDRAW, 10, 10, 5, 5,
                                    host, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(child, nullptr);
-    CButtonRgn button;
+    ShapedButton button;
     ASSERT_TRUE(button.Subclass(child));
     button.SetImageScale(150);
     button.LoadBitmaps(nullptr, IDB_UPLOAD_CANCEL, 0, 0, 0, IDB_UPLOAD_CANCEL_MASK);

@@ -20,7 +20,7 @@ private:
     win::WindowClass m_class{L"SnapwickHistoryComboHost", 0};
 };
 
-class HistoryCombo : public ::testing::Test {
+class HistoryComboTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(host.IsWindow());
@@ -67,10 +67,10 @@ protected:
     }
 
     Host host;
-    CHistoryCombo combo;
+    HistoryCombo combo;
 };
 
-TEST_F(HistoryCombo, AddToHistoryKeepsOneEntryPerAddressNewestFirstAndSelected) {
+TEST_F(HistoryComboTest, AddToHistoryKeepsOneEntryPerAddressNewestFirstAndSelected) {
     EXPECT_EQ(combo.AddToHistory(L"one.test"), 0);
     combo.AddToHistory(L"  two.test ");
     EXPECT_EQ(combo.AddToHistory(L"ONE.test"), 0);
@@ -79,7 +79,7 @@ TEST_F(HistoryCombo, AddToHistoryKeepsOneEntryPerAddressNewestFirstAndSelected) 
     EXPECT_EQ(combo.FieldText(), L"ONE.test");
 }
 
-TEST_F(HistoryCombo, AddToHistoryKeepsTenEntries) {
+TEST_F(HistoryComboTest, AddToHistoryKeepsTenEntries) {
     for (int i = 1; i <= 11; ++i) {
         combo.AddToHistory(L"s" + std::to_wstring(i) + L".test");
     }
@@ -89,13 +89,13 @@ TEST_F(HistoryCombo, AddToHistoryKeepsTenEntries) {
     EXPECT_EQ(entries.back(), L"s2.test");
 }
 
-TEST_F(HistoryCombo, FilterLetsOnlyAddressCharactersIntoTheField) {
+TEST_F(HistoryComboTest, FilterLetsOnlyAddressCharactersIntoTheField) {
     combo.SetAutoComplete(false);
     Type(L"a b_c.d/e:1?x,y-z");
     EXPECT_EQ(combo.FieldText(), L"abc.d/e:1?x,y-z");
 }
 
-TEST_F(HistoryCombo, ControlCharactersAreSwallowedButPastingFromTheMenuIsNot) {
+TEST_F(HistoryComboTest, ControlCharactersAreSwallowedButPastingFromTheMenuIsNot) {
     combo.SetFieldText(L"host");
     ASSERT_TRUE(::OpenClipboard(host.Hwnd()));
     ::EmptyClipboard();
@@ -114,7 +114,7 @@ TEST_F(HistoryCombo, ControlCharactersAreSwallowedButPastingFromTheMenuIsNot) {
     EXPECT_EQ(combo.FieldText(), L"hostpasted");
 }
 
-TEST_F(HistoryCombo, TypingCompletesFromTheListUntilBackspace) {
+TEST_F(HistoryComboTest, TypingCompletesFromTheListUntilBackspace) {
     combo.AddToHistory(L"other.test");
     combo.AddToHistory(L"Mine.example.test/cr");
     combo.SetFieldText(L"");
@@ -139,7 +139,7 @@ TEST_F(HistoryCombo, TypingCompletesFromTheListUntilBackspace) {
     EXPECT_EQ(combo.FieldText(), L"Mine.example.test/cr");
 }
 
-TEST_F(HistoryCombo, ProgramsOwnTextIsNotCompleted) {
+TEST_F(HistoryComboTest, ProgramsOwnTextIsNotCompleted) {
     combo.AddToHistory(L"a.test/longer");
     combo.SetFieldText(L"a.test");
     EXPECT_EQ(combo.FieldText(), L"a.test");
