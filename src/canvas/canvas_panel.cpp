@@ -51,9 +51,6 @@ Canvas::~Canvas() {
     if (m_pSurfaceEvents != nullptr) {
         m_pSurfaceEvents->Unadvise(this);
     }
-    if (m_pEditorEvents != nullptr) {
-        m_pEditorEvents->Unadvise(this);
-    }
     m_pSelected = nullptr;
     m_pCrop = nullptr;
     DestroyFromFront(m_items);
@@ -61,15 +58,10 @@ Canvas::~Canvas() {
     DestroyHistory(m_redo);
 }
 
-void Canvas::Connect(Notifier<DrawingSurfaceEvents>* pSurfaceEvents,
-                     Notifier<EditorEvents>* pEditorEvents) {
+void Canvas::Connect(Notifier<DrawingSurfaceEvents>* pSurfaceEvents) {
     if (pSurfaceEvents != nullptr) {
         pSurfaceEvents->Advise(this);
         m_pSurfaceEvents = pSurfaceEvents;
-    }
-    if (pEditorEvents != nullptr) {
-        pEditorEvents->Advise(this);
-        m_pEditorEvents = pEditorEvents;
     }
 }
 
@@ -588,13 +580,13 @@ void Canvas::OnRButtonUp(uint32_t /*flags*/, const Point& point) {
     }
 }
 
-void Canvas::OnHScroll(EditorWindow* /*sender*/, int position) {
+void Canvas::SetScrollX(int position) {
     m_nScrollX = position;
     RefreshWndCoords();
     InvalidateAll(true);
 }
 
-void Canvas::OnVScroll(EditorWindow* /*sender*/, int position) {
+void Canvas::SetScrollY(int position) {
     m_nScrollY = position;
     RefreshWndCoords();
     InvalidateAll(true);

@@ -17,14 +17,13 @@
 #include "canvas/canvas_picture.h"
 #include "canvas/canvas_surface.h"
 #include "canvas/drawing_surface_events.h"
-#include "canvas/snapwick_dlg_events.h"
 #include "canvas/view_transform.h"
 
 // Whether the composed pixels under a redaction's box (picture coordinates, as far as the
 // composition reaches) hold its colour and nothing else.
 using RedactionCheck = std::function<bool(const Rect& box, uint32_t argb)>;
 
-class Canvas : public DrawingSurfaceEvents, public EditorEvents {
+class Canvas : public DrawingSurfaceEvents {
 public:
     using ItemList = std::vector<std::unique_ptr<CanvasItem>>;
 
@@ -36,8 +35,7 @@ public:
     Canvas& operator=(const Canvas&) = delete;
 
     // Listens to the surface's and the editor's events until the panel is destroyed.
-    void Connect(Notifier<DrawingSurfaceEvents>* pSurfaceEvents,
-                 Notifier<EditorEvents>* pEditorEvents);
+    void Connect(Notifier<DrawingSurfaceEvents>* pSurfaceEvents);
 
     // Operations of the editor.
     // A new capture: the old picture, every item and the redo history go.
@@ -112,9 +110,9 @@ public:
     void OnLButtonDblClk(uint32_t flags, const Point& point) override;
     void OnRButtonUp(uint32_t flags, const Point& point) override;
 
-    // Events of the editor: the scroll bars moved.
-    void OnHScroll(EditorWindow* sender, int position) override;
-    void OnVScroll(EditorWindow* sender, int position) override;
+    // The editor's scroll bars moved: the picture's pixel at the view's left or top edge.
+    void SetScrollX(int position);
+    void SetScrollY(int position);
 
 private:
     // One step of the history: an item committed or deleted. While the item is out of the list
@@ -168,5 +166,4 @@ private:
     ICanvasHost* m_pEditor;      // not owned
 
     Notifier<DrawingSurfaceEvents>* m_pSurfaceEvents = nullptr;
-    Notifier<EditorEvents>* m_pEditorEvents = nullptr;
 };

@@ -1,5 +1,4 @@
 // The editor window's two command interfaces, implemented by the editor and invoked on itself.
-// (The events it fires to the canvas are in canvas/snapwick_dlg_events.h.)
 #pragma once
 
 #include "ui/notifier.h"

@@ -381,7 +381,7 @@ BOOL EditorWindow::OnInitDialog() {
     m_stcBottomStrip.SetBkColor(kBottomStripColor);
 
     m_gdiplus.emplace();
-    m_canvas.Connect(&m_surface, this);
+    m_canvas.Connect(&m_surface);
 
     Layout();
     return TRUE;
@@ -503,8 +503,11 @@ void EditorWindow::ScrollTo(int barId, int position) {
         return;
     }
     ::SetScrollPos(bar, SB_CTL, clamped, TRUE);
-    Fire(barId == IDC_SCROLL_H ? &EditorEvents::OnHScroll : &EditorEvents::OnVScroll, this,
-         clamped);
+    if (barId == IDC_SCROLL_H) {
+        m_canvas.SetScrollX(clamped);
+    } else {
+        m_canvas.SetScrollY(clamped);
+    }
 }
 
 void EditorWindow::StackAndSizeControls() {
@@ -712,7 +715,11 @@ LRESULT EditorWindow::OnScroll(HWND bar, int requestCode, int thumbPosition) {
             ScrollRequestPosition(ScrollRequestOf(requestCode), thumbPosition, ScrollBarState(bar));
         if (position) {
             ::SetScrollPos(bar, SB_CTL, *position, TRUE);
-            Fire(horizontal ? &EditorEvents::OnHScroll : &EditorEvents::OnVScroll, this, *position);
+            if (horizontal) {
+                m_canvas.SetScrollX(*position);
+            } else {
+                m_canvas.SetScrollY(*position);
+            }
         }
     }
     return Default();

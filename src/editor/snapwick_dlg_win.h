@@ -15,7 +15,6 @@
 #include "canvas/canvas_export_win.h"
 #include "canvas/canvas_panel.h"
 #include "canvas/drawing_static_win.h"
-#include "canvas/snapwick_dlg_events.h"
 #include "editor/editor_events_win.h"
 #include "editor/editor_layout.h"
 #include "editor/editor_zoom.h"
@@ -39,7 +38,6 @@ enum class Tool { Pen, Highlight, Arrow, Text, Crop, Pointer, Redact, Step };
 class EditorWindow : public win::Dialog,
                      public ZoomEvents,
                      public ToolBarEvents,
-                     public Notifier<EditorEvents>,
                      public ICanvasHost {
 public:
     EditorWindow(AppSettings& settings, ISettingsStore& store);

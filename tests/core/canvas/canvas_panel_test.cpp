@@ -217,7 +217,7 @@ TEST_F(CanvasPanel, NewPictureDiscardsItemsSelectionCropAndRedo) {
 
 TEST_F(CanvasPanel, PressReachesTheToolInPictureCoordinatesThroughZoomAndScroll) {
     panel.SetZoom(2.0f, 2.0f);
-    panel.OnHScroll(nullptr, 100);
+    panel.SetScrollX(100);
     UseTool<ArrowItemFactory>();
     Press({300, 50});
     const CanvasItem& item = *host.factory->m_pCurrent;
@@ -236,8 +236,8 @@ TEST_F(CanvasPanel, ZoomAndScrollUpdateSurfacePointsOfCommittedAndUndoneItems) {
     EXPECT_EQ(kept->m_ptEndWnd, (Point{220, 10}));
     EXPECT_EQ(undone->m_ptStartWnd, (Point{100, 30}));
 
-    panel.OnHScroll(nullptr, 100);
-    panel.OnVScroll(nullptr, 7);
+    panel.SetScrollX(100);
+    panel.SetScrollY(7);
     EXPECT_EQ(panel.GetScrollX(), 100);
     EXPECT_EQ(panel.GetScrollY(), 7);
     EXPECT_EQ(kept->m_ptStartWnd, (Point{-80, -2}));
@@ -249,7 +249,7 @@ TEST_F(CanvasPanel, ZoomAndScrollUpdateSurfacePointsOfCommittedAndUndoneItems) {
     EXPECT_EQ(undone->GetWndRect(), (Rect{50, 60, 70, 80}));
 
     // Redone after the change, the item invalidates at its new place while it is dragged.
-    panel.OnHScroll(nullptr, 10);
+    panel.SetScrollX(10);
     panel.Redo();
     UseTool<PointerItemFactory>();
     surface.log.clear();
@@ -332,8 +332,8 @@ TEST_F(CanvasPanel, PaintComposesOnlyThePictureAreaUnderTheUpdateRectangle) {
     constexpr int kMargin = 4;
     for (const Case& c : cases) {
         panel.SetZoom(c.zoom, c.zoom);
-        panel.OnHScroll(nullptr, c.scrollX);
-        panel.OnVScroll(nullptr, c.scrollY);
+        panel.SetScrollX(c.scrollX);
+        panel.SetScrollY(c.scrollY);
         const Rect area = panel.PaintArea(c.update);
         FakeComposer composer;
         panel.Render(c.update, composer);
@@ -513,21 +513,17 @@ TEST_F(CanvasPanel, RightClickSelectsTheBodyUnderTheMouseAndOpensTheMenu) {
     EXPECT_EQ(panel.GetSelected(), line);
 }
 
-TEST_F(CanvasPanel, ListensToTheSurfaceAndTheEditorUntilDestroyed) {
+TEST_F(CanvasPanel, ListensToTheSurfaceUntilDestroyed) {
     Notifier<DrawingSurfaceEvents> surfaceEvents;
-    Notifier<EditorEvents> editorEvents;
     {
         Canvas connected(&surface, &host);
-        connected.Connect(&surfaceEvents, &editorEvents);
-        editorEvents.Fire(&EditorEvents::OnHScroll, nullptr, 42);
-        EXPECT_EQ(connected.GetScrollX(), 42);
+        connected.Connect(&surfaceEvents);
         connected.SetImage(std::make_unique<FakePicture>(50, 50));
         FakeComposer composer;
         surfaceEvents.Fire(&DrawingSurfaceEvents::OnPaint, nullptr, Rect{0, 0, 10, 10}, composer);
         EXPECT_EQ(composer.presented.size(), 1u);
     }
-    // Gone from both lists: firing reaches nobody.
-    editorEvents.Fire(&EditorEvents::OnHScroll, nullptr, 1);
+    // Gone from the list: firing reaches nobody.
     FakeComposer composer;
     surfaceEvents.Fire(&DrawingSurfaceEvents::OnPaint, nullptr, Rect{0, 0, 10, 10}, composer);
     EXPECT_TRUE(composer.begun.empty());

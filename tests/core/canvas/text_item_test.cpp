@@ -233,8 +233,8 @@ TEST_F(TextItems, HeightFollowsThePanelThroughTheInverseView) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         panel.SetZoom(c.zoom, c.zoom);
-        panel.OnHScroll(nullptr, c.scroll.x);
-        panel.OnVScroll(nullptr, c.scroll.y);
+        panel.SetScrollX(c.scroll.x);
+        panel.SetScrollY(c.scroll.y);
         TextItem* item = DrawAndOpen(c.from, c.to);
         const Point start = item->m_ptStart;
         surface.log.clear();

@@ -105,8 +105,8 @@ TEST_F(BigWork, ThousandAnnotationsOnAnEightKCaptureStayWithinOneAndAHalfTimesTh
     // Actual size, scrolled to the far corner, fitted to the screen.
     PaintScreen();
     const uint32_t origin = m_target.At(5, 5);
-    panel.OnHScroll(nullptr, kWidth - 1280);
-    panel.OnVScroll(nullptr, kHeight - 1024);
+    panel.SetScrollX(kWidth - 1280);
+    panel.SetScrollY(kHeight - 1024);
     PaintScreen();
     panel.SetZoom(1280.0f / kWidth, 1024.0f / kHeight);
     PaintScreen();

@@ -76,8 +76,8 @@ TEST_F(CanvasRender, ActualSizeShowsThePicturePixelsInTheUpdateAreaOnly) {
 
 TEST_F(CanvasRender, ZoomAndScrollPlaceEachPicturePixelAtZoomTimesPointMinusScroll) {
     panel.SetZoom(2.0f, 2.0f);
-    panel.OnHScroll(nullptr, 100);
-    panel.OnVScroll(nullptr, 20);
+    panel.SetScrollX(100);
+    panel.SetScrollY(20);
     MemoryTarget target(400, 300, kScreenFill);
     Paint(target, {0, 0, 400, 300});
     // Away from block edges the scaled copy shows the block's own color.
@@ -92,7 +92,7 @@ TEST_F(CanvasRender, ZoomAndScrollPlaceEachPicturePixelAtZoomTimesPointMinusScro
         }
     }
     // The surface beyond the zoomed picture keeps the background.
-    panel.OnHScroll(nullptr, 400);
+    panel.SetScrollX(400);
     MemoryTarget wide(400, 300, kScreenFill);
     Paint(wide, {0, 0, 400, 300});
     EXPECT_EQ(wide.At(250, 100), kScreenFill);  // picture x = 325: past its right edge
@@ -100,8 +100,8 @@ TEST_F(CanvasRender, ZoomAndScrollPlaceEachPicturePixelAtZoomTimesPointMinusScro
 }
 
 TEST_F(CanvasRender, ActualSizeScrolledShowsThePictureShiftedByTheScroll) {
-    panel.OnHScroll(nullptr, 30);
-    panel.OnVScroll(nullptr, 17);
+    panel.SetScrollX(30);
+    panel.SetScrollY(17);
     MemoryTarget target(400, 300, kScreenFill);
     Paint(target, {0, 0, 400, 300});
     for (int y = 0; y < 300; y += 3) {

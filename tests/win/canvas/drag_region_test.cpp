@@ -271,8 +271,8 @@ TEST_F(DragRegion, EveryStepPaintedByItsRegionLooksAsAWholeRepaint) {
                                              ((x / 8 + y / 8) * 11 & 0xFF));
             }));
             panel.SetZoom(view.zoom, view.zoom);
-            panel.OnHScroll(nullptr, view.scrollX);
-            panel.OnVScroll(nullptr, view.scrollY);
+            panel.SetScrollX(view.scrollX);
+            panel.SetScrollY(view.scrollY);
             for (const auto& [tool, points] : sequence.items) {
                 Draw(tool, points);
             }
