@@ -70,7 +70,7 @@ TEST_P(EachLayout, GapsAreWhatNoMonitorCovers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, EachLayout, testing::ValuesIn(LayoutCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& param) { return param.param.name; });
 
 TEST(MonitorLayout, ThePointsMonitorAndTheNearestOneInAGap) {
     const MonitorLayout left = LeftOfPrimary();

@@ -1,0 +1,164 @@
+// The part chooser driven with the messages the system sends it: what it shows (the frozen
+// picture, dimmed outside the selection), what it chooses, and that it leaves nothing behind.
+#include "capture/part_chooser_win.h"
+
+#include <gtest/gtest.h>
+
+#include "capture/monitor_layout_win.h"
+#include "core/ui/geometry_print.h"
+#include "capture/window_under_point_win.h"
+#include "ui/geometry_win.h"
+#include "win/capture/capture_fixtures.h"
+#include "win/win_pump.h"
+
+namespace {
+
+using namespace capture_test;
+
+constexpr uint32_t kLeftColour = 0x00C04020;
+constexpr uint32_t kRightColour = 0x002080C0;
+constexpr int kHalf = 640;
+
+constexpr uint32_t Dimmed(uint32_t pixel) {
+    return (pixel >> 1) & 0x007F7F7Fu;
+}
+
+LPARAM At(POINT client) {
+    return MAKELPARAM(client.x, client.y);
+}
+
+class PartChooserTest : public testing::Test {
+protected:
+    void SetUp() override {
+        layout = ReadMonitorLayout();
+        ASSERT_FALSE(layout.empty());
+        desktop = DesktopBounds(layout);
+    }
+
+    // Shows the chooser over a picture of two colours split at x = kHalf.
+    void Show(Point pointer) {
+        DesktopPicture picture = PatternPicture(
+            desktop, [](int x, int) { return x < kHalf ? kLeftColour : kRightColour; });
+        ASSERT_TRUE(chooser.Show(layout, std::move(picture), pointer,
+                                 [this](std::optional<Rect> rect, DesktopPicture back) {
+                                     ++calls;
+                                     chosen = rect;
+                                     returned = std::move(back);
+                                 }));
+        window = chooser.Hwnd();
+        win_test::PumpMessages();
+    }
+
+    POINT Client(Point p) const { return {p.x - desktop.left, p.y - desktop.top}; }
+    void Send(UINT message, WPARAM wParam, Point p) {
+        ::SendMessageW(window, message, wParam, At(Client(p)));
+        win_test::PumpMessages();
+    }
+    void Key(UINT key, bool shift = false) {
+        BYTE state[256]{};
+        ::GetKeyboardState(state);
+        state[VK_SHIFT] = shift ? 0x80 : 0;
+        ::SetKeyboardState(state);
+        ::SendMessageW(window, WM_KEYDOWN, key, 0);
+        state[VK_SHIFT] = 0;
+        ::SetKeyboardState(state);
+        win_test::PumpMessages();
+    }
+
+    void ExpectGone() {
+        EXPECT_EQ(calls, 1);
+        EXPECT_FALSE(::IsWindow(window));
+        EXPECT_EQ(::FindWindowW(L"SnapwickPartChooser", nullptr), nullptr);
+        EXPECT_EQ(::GetCapture(), nullptr);
+    }
+
+    MonitorLayout layout;
+    Rect desktop;
+    PartChooser chooser;
+    HWND window = nullptr;
+    int calls = 0;
+    std::optional<Rect> chosen;
+    DesktopPicture returned;
+};
+
+TEST_F(PartChooserTest, CoversTheDesktopWithThePictureDimmedOutsideADraggedSelection) {
+    Show({100, 100});
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    EXPECT_EQ(ToRect(rect), desktop);
+    EXPECT_TRUE(::GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, {600, 100});
+    Send(WM_MOUSEMOVE, MK_LBUTTON, {700, 300});
+    ASSERT_TRUE(chooser.Selection());
+    EXPECT_EQ(chooser.Selection()->Selection(), (Rect{600, 100, 701, 301}));
+    ::UpdateWindow(window);
+    // Inside, the picture as it is, on both sides of its split; outside, dimmed.
+    EXPECT_EQ(ScreenPixel(620, 200), kLeftColour);
+    EXPECT_EQ(ScreenPixel(680, 200), kRightColour);
+    EXPECT_EQ(ScreenPixel(50, 500), Dimmed(kLeftColour));
+    EXPECT_EQ(ScreenPixel(1000, 50), Dimmed(kRightColour));
+    EXPECT_EQ(calls, 0);
+
+    // Released further on: the selection follows to the release.
+    Send(WM_LBUTTONUP, 0, {720, 310});
+    EXPECT_EQ(chosen, (Rect{600, 100, 721, 311}));
+    ExpectGone();
+    // The picture comes back to be cut from, whole.
+    ASSERT_TRUE(returned);
+    EXPECT_EQ(returned.area, desktop);
+    EXPECT_EQ(PixelAt(returned, 10, 10), kLeftColour);
+}
+
+TEST_F(PartChooserTest, EscapeCancelsAndLeavesNothing) {
+    Show({100, 100});
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, {100, 100});
+    Send(WM_MOUSEMOVE, MK_LBUTTON, {400, 300});
+    Key(VK_ESCAPE);
+    EXPECT_EQ(chosen, std::nullopt);
+    ExpectGone();
+    // What it showed is gone from the screen too: the window behind shows again.
+    EXPECT_NE(ScreenPixel(50, 500), Dimmed(kLeftColour));
+}
+
+TEST_F(PartChooserTest, AClickChoosesTheWindowUnderThePointerOutlinedWhileHovered) {
+    ColourWindow target({200, 150, 500, 400}, RGB(250, 250, 0));
+    win_test::PumpMessages();
+    Show({10, 10});
+    Send(WM_MOUSEMOVE, 0, {300, 200});
+    EXPECT_EQ(chooser.Hovered(), VisibleWindowBounds(target.Hwnd()));
+    ::UpdateWindow(window);
+    // The hovered window is shown lit, the rest dimmed.
+    EXPECT_EQ(ScreenPixel(250, 380), kLeftColour);
+    EXPECT_EQ(ScreenPixel(150, 380), Dimmed(kLeftColour));
+
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, {300, 200});
+    Send(WM_LBUTTONUP, 0, {301, 201});
+    EXPECT_EQ(chosen, VisibleWindowBounds(target.Hwnd()));
+    ExpectGone();
+}
+
+TEST_F(PartChooserTest, KeysMoveThePointerGrowASelectionAndEnterChoosesIt) {
+    Show({100, 100});
+    Send(WM_MOUSEMOVE, 0, {100, 100});
+    Key(VK_RIGHT);
+    Key(VK_DOWN);
+    EXPECT_EQ(chooser.Selection()->Pointer(), (Point{101, 101}));
+    for (int i = 0; i < 3; ++i) {
+        Key(VK_RIGHT, true);
+    }
+    Key(VK_DOWN, true);
+    EXPECT_EQ(chooser.Selection()->Selection(), (Rect{101, 101, 105, 103}));
+    Key(VK_RETURN);
+    EXPECT_EQ(chosen, (Rect{101, 101, 105, 103}));
+    ExpectGone();
+}
+
+TEST_F(PartChooserTest, EnterWithoutASelectionChoosesTheMonitorUnderThePointer) {
+    Show({100, 100});
+    Key(VK_RETURN);
+    EXPECT_EQ(chosen, layout[*MonitorNearest(layout, {100, 100})].bounds);
+    ExpectGone();
+}
+
+}  // namespace
