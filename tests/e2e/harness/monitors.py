@@ -6,14 +6,17 @@ Xvfb cannot do this (one RandR output; with Xinerama every head sits at 0,0). Xo
 `-noreset`: without it the server resets when its last client goes, and puts its outputs back.
 Without a virtual desktop there is no Wine taskbar: with no X tray manager running, Wine shows
 the notification icons in a window of its own, "Wine System Tray", at the primary monitor's
-top-left corner, one 20-pixel slot per icon in the order they were added."""
+top-left corner, one 20-pixel slot per icon in the order they were added. With no window manager
+X's keyboard focus stays PointerRoot (measured): keys go to the X window under the pointer, not
+to the window Wine activated."""
 
 import os
 import subprocess
 from dataclasses import dataclass
 
 from . import commands
-from .desktop import WINE, Desktop, prefix_for, state_dir, stop_process
+from .desktop import WINE, Desktop, prefix_for, state_dir
+from .xinput import XInput
 
 
 @dataclass(frozen=True)
@@ -42,6 +45,8 @@ PRIMARY = next(o for o in OUTPUTS if o.primary)
 # Where Windows' (0, 0), the primary monitor's top-left corner, lies on the X screen.
 ORIGIN = (PRIMARY.x, PRIMARY.y)
 STANDALONE_TRAY_CLASS = "__winex11_standalone_tray"
+# What X answers for the input focus when keys go to the window under the pointer.
+POINTER_ROOT = 1
 TRAY_SLOT = 20
 
 
@@ -163,6 +168,26 @@ class MultiMonitorDesktop(Desktop):
 
     def work_area(self):
         return tuple(int(v) for v in self.agent.call("workarea")[0].split(","))
+
+    def x_window_under_pointer(self) -> int:
+        out = commands.run(["xdotool", "getmouselocation"], env={"DISPLAY": self.display})
+        fields = dict(word.split(":", 1) for word in out.stdout.decode().split())
+        return int(fields.get("window", 0))
+
+    def wait_keyboard_focus(self, hwnd, timeout=10):
+        """Waits until keys typed through X reach this window. Without a window manager X keeps
+        the focus at PointerRoot, so the pointer is put on the window (its centre, unless it is
+        on it already) and the wait is for X to have the window under the pointer."""
+        if self.x_focus() != POINTER_ROOT:
+            super().wait_keyboard_focus(hwnd, timeout)
+            return
+        x_window = self.agent.x_window(hwnd)
+        assert x_window, f"window {hwnd} has no X window of its own"
+        if self.x_window_under_pointer() != x_window:
+            window = self.agent.describe(hwnd)
+            XInput(self.display, origin=self.x_origin).move(*window.center)
+        self.agent.wait_for(lambda: self.x_window_under_pointer() == x_window, timeout=timeout,
+                            what="the window under the pointer in X")
 
     def tray_icon_position(self):
         """The second slot of the tray window: the agent's icon took the first."""

@@ -78,4 +78,21 @@ inline uint32_t ScreenPixel(int x, int y) {
     return AsPixel(::GetPixel(screen.get(), x, y));
 }
 
+// What the screen shows at a point once it shows `expected`, waited for at most five seconds
+// while the thread's messages run: the system puts a window's pixels on the screen a moment
+// after the window painted them.
+inline uint32_t WaitForScreenPixel(int x, int y, uint32_t expected) {
+    const ULONGLONG deadline = ::GetTickCount64() + 5000;
+    uint32_t pixel = ScreenPixel(x, y);
+    while (pixel != expected && ::GetTickCount64() < deadline) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::DispatchMessageW(&msg);
+        }
+        ::Sleep(20);
+        pixel = ScreenPixel(x, y);
+    }
+    return pixel;
+}
+
 }  // namespace capture_test

@@ -40,7 +40,7 @@ TEST(MonitorLayoutWin, AgreesWithTheSystemMetrics) {
 
 TEST(DesktopCapture, HoldsTheScreenAtItsPlaceInTheSystemsPictureForm) {
     ColourWindow marker(kMarkerRect, kMarker, WS_EX_TOPMOST);
-    win_test::PumpMessages();
+    ASSERT_EQ(WaitForScreenPixel(280, 190, AsPixel(kMarker)), AsPixel(kMarker));
     const MonitorLayout layout = ReadMonitorLayout();
     const DesktopPicture desktop = CaptureDesktop(layout);
     ASSERT_TRUE(desktop);
@@ -60,7 +60,7 @@ TEST(DesktopCapture, HoldsTheScreenAtItsPlaceInTheSystemsPictureForm) {
 
 TEST(DesktopCapture, StartsAtTheLayoutsOriginAndPaintsWhatNoMonitorCovers) {
     ColourWindow marker(kMarkerRect, kMarker, WS_EX_TOPMOST);
-    win_test::PumpMessages();
+    ASSERT_EQ(WaitForScreenPixel(280, 190, AsPixel(kMarker)), AsPixel(kMarker));
     // Two monitors of the layout over the real screen, the second lower than the first: the
     // marker lies partly in the gap below the first.
     const MonitorLayout layout = {{{100, 50, 300, 200}, {100, 50, 300, 200}, 96, true},

@@ -94,10 +94,10 @@ TEST_F(PartChooserTest, CoversTheDesktopWithThePictureDimmedOutsideADraggedSelec
     EXPECT_EQ(chooser.Selection()->Selection(), (Rect{600, 100, 701, 301}));
     ::UpdateWindow(window);
     // Inside, the picture as it is, on both sides of its split; outside, dimmed.
-    EXPECT_EQ(ScreenPixel(620, 200), kLeftColour);
-    EXPECT_EQ(ScreenPixel(680, 200), kRightColour);
-    EXPECT_EQ(ScreenPixel(50, 500), Dimmed(kLeftColour));
-    EXPECT_EQ(ScreenPixel(1000, 50), Dimmed(kRightColour));
+    EXPECT_EQ(WaitForScreenPixel(620, 200, kLeftColour), kLeftColour);
+    EXPECT_EQ(WaitForScreenPixel(680, 200, kRightColour), kRightColour);
+    EXPECT_EQ(WaitForScreenPixel(50, 500, Dimmed(kLeftColour)), Dimmed(kLeftColour));
+    EXPECT_EQ(WaitForScreenPixel(1000, 50, Dimmed(kRightColour)), Dimmed(kRightColour));
     EXPECT_EQ(calls, 0);
 
     // Released further on: the selection follows to the release.
@@ -111,14 +111,16 @@ TEST_F(PartChooserTest, CoversTheDesktopWithThePictureDimmedOutsideADraggedSelec
 }
 
 TEST_F(PartChooserTest, EscapeCancelsAndLeavesNothing) {
+    const uint32_t behind = ScreenPixel(50, 500);
     Show({100, 100});
+    ASSERT_EQ(WaitForScreenPixel(50, 500, Dimmed(kLeftColour)), Dimmed(kLeftColour));
     Send(WM_LBUTTONDOWN, MK_LBUTTON, {100, 100});
     Send(WM_MOUSEMOVE, MK_LBUTTON, {400, 300});
     Key(VK_ESCAPE);
     EXPECT_EQ(chosen, std::nullopt);
     ExpectGone();
     // What it showed is gone from the screen too: the window behind shows again.
-    EXPECT_NE(ScreenPixel(50, 500), Dimmed(kLeftColour));
+    EXPECT_EQ(WaitForScreenPixel(50, 500, behind), behind);
 }
 
 TEST_F(PartChooserTest, AClickChoosesTheWindowUnderThePointerOutlinedWhileHovered) {
@@ -129,8 +131,8 @@ TEST_F(PartChooserTest, AClickChoosesTheWindowUnderThePointerOutlinedWhileHovere
     EXPECT_EQ(chooser.Hovered(), VisibleWindowBounds(target.Hwnd()));
     ::UpdateWindow(window);
     // The hovered window is shown lit, the rest dimmed.
-    EXPECT_EQ(ScreenPixel(250, 380), kLeftColour);
-    EXPECT_EQ(ScreenPixel(150, 380), Dimmed(kLeftColour));
+    EXPECT_EQ(WaitForScreenPixel(250, 380, kLeftColour), kLeftColour);
+    EXPECT_EQ(WaitForScreenPixel(150, 380, Dimmed(kLeftColour)), Dimmed(kLeftColour));
 
     Send(WM_LBUTTONDOWN, MK_LBUTTON, {300, 200});
     Send(WM_LBUTTONUP, 0, {301, 201});
