@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "capture/monitor_layout_win.h"
 #include "core/ui/geometry_print.h"
 #include "capture/window_under_point_win.h"
@@ -153,6 +155,68 @@ TEST_F(PartChooserTest, KeysMoveThePointerGrowASelectionAndEnterChoosesIt) {
     EXPECT_EQ(chooser.Selection()->Selection(), (Rect{101, 101, 105, 103}));
     Key(VK_RETURN);
     EXPECT_EQ(chosen, (Rect{101, 101, 105, 103}));
+    ExpectGone();
+}
+
+// The system's own input: the pointer put where it goes, buttons and keys through SendInput, the
+// chooser's mouse capture and the key state of Shift as the system keeps them.
+TEST_F(PartChooserTest, RealInputDragsASelectionAndGrowsItWithShiftAndArrows) {
+    auto mouse = [](DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flags;
+        ASSERT_EQ(::SendInput(1, &input, sizeof input), 1u);
+    };
+    auto key = [](WORD virtualKey, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = virtualKey;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        ASSERT_EQ(::SendInput(1, &input, sizeof input), 1u);
+    };
+    auto waitFor = [](const std::function<bool()>& done) {
+        const ULONGLONG deadline = ::GetTickCount64() + 5000;
+        while (!done() && ::GetTickCount64() < deadline) {
+            win_test::PumpMessages();
+            ::Sleep(10);
+        }
+        return done();
+    };
+
+    ::SetCursorPos(300, 200);
+    Show({300, 200});
+    mouse(MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(waitFor([&] { return chooser.Selection() && chooser.Selection()->Dragging(); }));
+    ::SetCursorPos(420, 260);
+    ASSERT_TRUE(waitFor([&] { return chooser.Selection()->Pointer() == Point{420, 260}; }));
+    ::SetCursorPos(500, 400);
+    ASSERT_TRUE(waitFor([&] { return chooser.Selection()->Pointer() == Point{500, 400}; }));
+    mouse(MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(waitFor([&] { return calls == 1; }));
+    EXPECT_EQ(chosen, (Rect{300, 200, 501, 401}));
+    ExpectGone();
+
+    calls = 0;
+    ::SetCursorPos(700, 500);
+    Show({700, 500});
+    key(VK_SHIFT, false);
+    for (int i = 0; i < 3; ++i) {
+        key(VK_RIGHT, false);
+        key(VK_RIGHT, true);
+    }
+    key(VK_SHIFT, true);
+    key(VK_DOWN, false);
+    key(VK_DOWN, true);
+    ASSERT_TRUE(waitFor([&] { return chooser.Selection()->Pointer() == Point{703, 501}; }));
+    // The arrow keys moved the system's pointer along.
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    EXPECT_EQ(cursor.x, 703);
+    EXPECT_EQ(cursor.y, 501);
+    key(VK_RETURN, false);
+    key(VK_RETURN, true);
+    ASSERT_TRUE(waitFor([&] { return calls == 1; }));
+    EXPECT_EQ(chosen, (Rect{700, 501, 704, 502}));
     ExpectGone();
 }
 
