@@ -191,7 +191,15 @@ void PartChooser::Pointer(POINT client) {
     if (!m_selection) {
         return;
     }
-    m_selection->MovePointer(ToDesktop(client));
+    // The arrow keys put the system's pointer themselves, and the moves that report those places
+    // can come after later keys (measured under Wine: a Shift+arrow lost now and then): a move to
+    // a place the keys put the pointer is the keys' own, not the user's.
+    const Point point = ToDesktop(client);
+    if (std::find(m_keyedPlaces.begin(), m_keyedPlaces.end(), point) != m_keyedPlaces.end()) {
+        return;
+    }
+    m_keyedPlaces.clear();
+    m_selection->MovePointer(point);
     UpdateHover();
     Refresh();
 }
@@ -228,6 +236,10 @@ void PartChooser::Key(UINT key) {
         return;
     }
     const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+    if (m_keyedPlaces.empty()) {
+        // Where the pointer was before the keys moved it, which a late move can report too.
+        m_keyedPlaces.push_back(m_selection->Pointer());
+    }
     switch (key) {
         case VK_ESCAPE:
             Finish(std::nullopt);
@@ -252,6 +264,7 @@ void PartChooser::Key(UINT key) {
     }
     // The system's pointer goes where the keys put it, so the mouse carries on from there.
     const Point pointer = m_selection->Pointer();
+    m_keyedPlaces.push_back(pointer);
     ::SetCursorPos(pointer.x, pointer.y);
     UpdateHover();
     Refresh();
@@ -275,6 +288,7 @@ void PartChooser::Finish(std::optional<Rect> chosen) {
     m_selection.reset();
     m_hovered.reset();
     m_painted.clear();
+    m_keyedPlaces.clear();
     DesktopPicture desktop = std::move(m_desktop);
     m_desktop = {};
     if (finished) {

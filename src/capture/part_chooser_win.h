@@ -62,7 +62,8 @@ private:
     win::UniqueFont m_font;
     std::optional<PartSelection> m_selection;
     std::optional<Rect> m_hovered;
-    std::vector<Rect> m_painted;  // Marks() as last painted
+    std::vector<Rect> m_painted;       // Marks() as last painted
+    std::vector<Point> m_keyedPlaces;  // where the arrow keys put the pointer since the mouse moved
     Finished m_finished;
     int m_scale = 100;  // percent, of the pointer's monitor when shown: the magnifier's size
 };

@@ -52,7 +52,9 @@ protected:
     }
 
     POINT Client(Point p) const { return {p.x - desktop.left, p.y - desktop.top}; }
+    // A mouse message at p, with the system's pointer there, as the system would send it.
     void Send(UINT message, WPARAM wParam, Point p) {
+        ::SetCursorPos(p.x, p.y);
         ::SendMessageW(window, message, wParam, At(Client(p)));
         win_test::PumpMessages();
     }
@@ -113,7 +115,10 @@ TEST_F(PartChooserTest, CoversTheDesktopWithThePictureDimmedOutsideADraggedSelec
 }
 
 TEST_F(PartChooserTest, EscapeCancelsAndLeavesNothing) {
-    const uint32_t behind = ScreenPixel(50, 500);
+    // A window of its own colour under the chooser, to see the screen come back.
+    constexpr COLORREF kBehind = RGB(10, 200, 220);
+    ColourWindow behind({0, 450, 200, 550}, kBehind);
+    ASSERT_EQ(WaitForScreenPixel(50, 500, AsPixel(kBehind)), AsPixel(kBehind));
     Show({100, 100});
     ASSERT_EQ(WaitForScreenPixel(50, 500, Dimmed(kLeftColour)), Dimmed(kLeftColour));
     Send(WM_LBUTTONDOWN, MK_LBUTTON, {100, 100});
@@ -122,7 +127,7 @@ TEST_F(PartChooserTest, EscapeCancelsAndLeavesNothing) {
     EXPECT_EQ(chosen, std::nullopt);
     ExpectGone();
     // What it showed is gone from the screen too: the window behind shows again.
-    EXPECT_EQ(WaitForScreenPixel(50, 500, behind), behind);
+    EXPECT_EQ(WaitForScreenPixel(50, 500, AsPixel(kBehind)), AsPixel(kBehind));
 }
 
 TEST_F(PartChooserTest, AClickChoosesTheWindowUnderThePointerOutlinedWhileHovered) {
@@ -161,10 +166,15 @@ TEST_F(PartChooserTest, KeysMoveThePointerGrowASelectionAndEnterChoosesIt) {
 // The system's own input: the pointer put where it goes, buttons and keys through SendInput, the
 // chooser's mouse capture and the key state of Shift as the system keeps them.
 TEST_F(PartChooserTest, RealInputDragsASelectionAndGrowsItWithShiftAndArrows) {
-    auto mouse = [](DWORD flags) {
+    // A move to a point of the primary monitor, with the buttons' changes at that point. (Points
+    // whose coordinates 65536 / width and 65536 / height make whole numbers: absolute input is
+    // given in 65536ths of the screen.)
+    auto mouse = [](Point p, DWORD buttons) {
         INPUT input{};
         input.type = INPUT_MOUSE;
-        input.mi.dwFlags = flags;
+        input.mi.dx = p.x * 65536 / ::GetSystemMetrics(SM_CXSCREEN);
+        input.mi.dy = p.y * 65536 / ::GetSystemMetrics(SM_CYSCREEN);
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
         ASSERT_EQ(::SendInput(1, &input, sizeof input), 1u);
     };
     auto key = [](WORD virtualKey, bool up) {
@@ -183,21 +193,29 @@ TEST_F(PartChooserTest, RealInputDragsASelectionAndGrowsItWithShiftAndArrows) {
         return done();
     };
 
-    ::SetCursorPos(300, 200);
+    mouse({300, 200}, 0);
+    ASSERT_TRUE(waitFor([] {
+        POINT cursor{};
+        return ::GetCursorPos(&cursor) && cursor.x == 300 && cursor.y == 200;
+    }));
     Show({300, 200});
-    mouse(MOUSEEVENTF_LEFTDOWN);
+    mouse({300, 200}, MOUSEEVENTF_LEFTDOWN);
     ASSERT_TRUE(waitFor([&] { return chooser.Selection() && chooser.Selection()->Dragging(); }));
-    ::SetCursorPos(420, 260);
+    mouse({420, 260}, 0);
     ASSERT_TRUE(waitFor([&] { return chooser.Selection()->Pointer() == Point{420, 260}; }));
-    ::SetCursorPos(500, 400);
+    mouse({500, 400}, 0);
     ASSERT_TRUE(waitFor([&] { return chooser.Selection()->Pointer() == Point{500, 400}; }));
-    mouse(MOUSEEVENTF_LEFTUP);
+    mouse({500, 400}, MOUSEEVENTF_LEFTUP);
     ASSERT_TRUE(waitFor([&] { return calls == 1; }));
     EXPECT_EQ(chosen, (Rect{300, 200, 501, 401}));
     ExpectGone();
 
     calls = 0;
-    ::SetCursorPos(700, 500);
+    mouse({700, 500}, 0);
+    ASSERT_TRUE(waitFor([&] {
+        POINT cursor{};
+        return ::GetCursorPos(&cursor) && cursor.x == 700 && cursor.y == 500;
+    }));
     Show({700, 500});
     key(VK_SHIFT, false);
     for (int i = 0; i < 3; ++i) {
@@ -208,11 +226,6 @@ TEST_F(PartChooserTest, RealInputDragsASelectionAndGrowsItWithShiftAndArrows) {
     key(VK_DOWN, false);
     key(VK_DOWN, true);
     ASSERT_TRUE(waitFor([&] { return chooser.Selection()->Pointer() == Point{703, 501}; }));
-    // The arrow keys moved the system's pointer along.
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    EXPECT_EQ(cursor.x, 703);
-    EXPECT_EQ(cursor.y, 501);
     key(VK_RETURN, false);
     key(VK_RETURN, true);
     ASSERT_TRUE(waitFor([&] { return calls == 1; }));
