@@ -706,7 +706,8 @@ std::string Message(const Words& w, bool send) {
     }
     DWORD_PTR result = 0;
     if (!SendMessageTimeoutW(hwnd, message, wParam, lParam, SMTO_NORMAL, 20000, &result)) {
-        return "err send-failed";
+        // A thread busy for the whole bound is told apart from a window that is gone.
+        return GetLastError() == ERROR_TIMEOUT ? "err send-timeout" : "err send-failed";
     }
     return "ok " + Num(static_cast<long long>(result));
 }
