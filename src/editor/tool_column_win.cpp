@@ -28,9 +28,16 @@ ToolColumn::ToolColumn() : m_toolButtons(ToolTable().size()) {}
 
 void ToolColumn::Attach(HWND editor) {
     m_editor = editor;
+    // The tool buttons are made from the table, not the dialog template: the layout and the
+    // pictures give them their places, sizes and order.
     const auto tools = ToolTable();
     for (size_t i = 0; i < tools.size(); ++i) {
-        m_toolButtons[i].SubclassDlgItem(tools[i].buttonId, editor);
+        HWND button =
+            ::CreateWindowExW(WS_EX_NOPARENTNOTIFY, WC_BUTTONW, L"",
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, 0, 0, 0, editor,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(tools[i].buttonId)),
+                              ::GetModuleHandleW(nullptr), nullptr);
+        m_toolButtons[i].Subclass(button);
     }
     m_undoButton.SubclassDlgItem(IDC_BTN_UNDO, editor);
     m_redoButton.SubclassDlgItem(IDC_BTN_REDO, editor);
