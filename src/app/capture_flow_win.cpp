@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/screen_capture_win.h"
-#include "app/trace_win.h"
+#include "win32/trace_win.h"
 #include "canvas/dib_picture_win.h"
 #include "editor/editor_window_win.h"
 #include "ui/display_scale.h"

@@ -1,6 +1,6 @@
 #include "app/program_win.h"
 
-#include "app/trace_win.h"
+#include "win32/trace_win.h"
 #include "settings/app_settings.h"
 #include "ui/messages_win.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "canvas/canvas_panel.h"
-#include "canvas/drawing_static_win.h"
+#include "canvas/canvas.h"
+#include "canvas/drawing_surface_win.h"
 #include "editor/color_panel_win.h"
 #include "editor/editor_layout.h"
 #include "editor/scroll_request_win.h"

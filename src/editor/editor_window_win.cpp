@@ -14,7 +14,7 @@
 #include "sharing/upload_win.h"
 #include "ui/messages_win.h"
 #include "ui/program_icon_win.h"
-#include "ui/web_page_win.h"
+#include "ui/web_page.h"
 #include "win32/text_win.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "canvas/canvas_host.h"
-#include "canvas/canvas_panel.h"
-#include "canvas/drawing_static_win.h"
+#include "canvas/canvas.h"
+#include "canvas/drawing_surface_win.h"
 #include "editor/color_panel_win.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_view_win.h"

@@ -10,7 +10,7 @@
 
 #include "editor/editor_layout.h"
 #include "editor/tool_table.h"
-#include "ui/button_rgn_win.h"
+#include "ui/shaped_button_win.h"
 
 class ToolColumn {
 public:

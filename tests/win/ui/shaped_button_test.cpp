@@ -5,7 +5,7 @@
 // Presses and drags with real input are tested end to end (the Submit button, with Wine's X
 // input): injected input on a bare X display lags the system's pointer position under Wine, so
 // here the pointer is only placed and the picture waited for.
-#include "ui/button_rgn_win.h"
+#include "ui/shaped_button_win.h"
 
 #include <gtest/gtest.h>
 
@@ -81,9 +81,11 @@ private:
     win::WindowClass m_class{L"SnapwickButtonRgnHost", 0};
 };
 
-// Runs the thread's messages until the condition holds, for at most a few seconds.
+// Runs the thread's messages until the condition holds. The bound is generous: the pointer's
+// move goes through the X server, and the test command runs this layer at a lower priority beside
+// the end-to-end tests.
 bool PumpUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
     for (;;) {
         win_test::PumpMessages();
         if (condition()) {
