@@ -5,7 +5,7 @@
 // This is the only real way found to make a capture fail here: under Wine a process short of
 // memory loses its X connection before its capture can fail, and a screen whose capture does
 // not fit in memory cannot be made with X's window sizes.
-#include "editor/capture_screen_win.h"
+#include "app/screen_capture_win.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sharing/dlg_send_request_win.h"
+#include "editor/submit_panel_win.h"
 
 #include "resources/resource.h"
 #include "ui/display_scale.h"
@@ -30,8 +30,7 @@ public:
 
 }  // namespace
 
-SubmitPanel::SubmitPanel()
-    : Dialog(IDD_SEND_REQUEST), m_pPicture(std::make_unique<PanelPicture>()) {
+SubmitPanel::SubmitPanel() : Dialog(IDD_SEND_REQUEST), m_picture(std::make_unique<PanelPicture>()) {
     IgnoreEnterAndEscape();
     OnCommand(IDC_RADIO_CREATE_CR, [this] { ::EnableWindow(Item(IDC_WORK_ORDER), FALSE); });
     OnCommand(IDC_RADIO_ADD_TO_CR, [this] { ::EnableWindow(Item(IDC_WORK_ORDER), TRUE); });
@@ -41,7 +40,7 @@ SubmitPanel::SubmitPanel()
 }
 
 SubmitPanel::~SubmitPanel() {
-    m_editWorkOrder.Unadvise(this);
+    m_workOrder.Unadvise(this);
 }
 
 BOOL SubmitPanel::OnInitDialog() {
@@ -50,7 +49,7 @@ BOOL SubmitPanel::OnInitDialog() {
     // The radio buttons become children of the panel's picture, so they are drawn over it
     // with the picture showing through.
     HWND picture = Item(IDC_PANEL_PICTURE);
-    m_pPicture->Subclass(picture);
+    m_picture->Subclass(picture);
     // Keyboard navigation reaches the buttons inside the picture.
     ::SetWindowLongPtrW(picture, GWL_EXSTYLE,
                         ::GetWindowLongPtrW(picture, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
@@ -59,14 +58,14 @@ BOOL SubmitPanel::OnInitDialog() {
     }
     m_radioCreate.Subclass(::GetDlgItem(picture, IDC_RADIO_CREATE_CR));
     m_radioAdd.Subclass(::GetDlgItem(picture, IDC_RADIO_ADD_TO_CR));
-    m_editWorkOrder.SubclassDlgItem(IDC_WORK_ORDER, m_hWnd);
+    m_workOrder.SubclassDlgItem(IDC_WORK_ORDER, m_hWnd);
 
-    m_btnSubmit.SubclassDlgItem(IDC_BTN_SUBMIT, m_hWnd);
-    m_btnSave.SubclassDlgItem(IDC_BTN_SAVE, m_hWnd);
-    m_btnEmail.SubclassDlgItem(IDC_BTN_EMAIL, m_hWnd);
+    m_submitButton.SubclassDlgItem(IDC_BTN_SUBMIT, m_hWnd);
+    m_saveButton.SubclassDlgItem(IDC_BTN_SAVE, m_hWnd);
+    m_emailButton.SubclassDlgItem(IDC_BTN_EMAIL, m_hWnd);
     ApplyScale(ImageScaleForDpi(WindowDpi(m_hWnd)));
 
-    m_editWorkOrder.Advise(this);
+    m_workOrder.Advise(this);
     return TRUE;
 }
 
@@ -80,9 +79,9 @@ void SubmitPanel::ApplyScale(int scale) {
         int normal;
         int pressed;
     };
-    const Face faces[] = {{m_btnSubmit, kSubmitButton, IDB_SUBMIT, IDB_SUBMIT_PRESSED},
-                          {m_btnSave, kSmallButton, IDB_SAVE, IDB_SAVE_GRAY},
-                          {m_btnEmail, kSmallButton, IDB_EMAIL, IDB_EMAIL_GRAY}};
+    const Face faces[] = {{m_submitButton, kSubmitButton, IDB_SUBMIT, IDB_SUBMIT_PRESSED},
+                          {m_saveButton, kSmallButton, IDB_SAVE, IDB_SAVE_GRAY},
+                          {m_emailButton, kSmallButton, IDB_EMAIL, IDB_EMAIL_GRAY}};
     for (const Face& face : faces) {
         ::SetWindowPos(face.button.Hwnd(), picture, 0, 0, px(face.size.cx), px(face.size.cy),
                        SWP_NOMOVE | SWP_NOACTIVATE);
@@ -91,11 +90,11 @@ void SubmitPanel::ApplyScale(int scale) {
     }
 
     // Save under the left edge of Submit, Email under its right edge, a gap below.
-    const RECT submit = win::ChildRect(m_btnSubmit.Hwnd());
+    const RECT submit = win::ChildRect(m_submitButton.Hwnd());
     const int below = submit.bottom + px(kGapBelowSubmit);
-    ::SetWindowPos(m_btnSave.Hwnd(), nullptr, submit.left, below, 0, 0,
+    ::SetWindowPos(m_saveButton.Hwnd(), nullptr, submit.left, below, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ::SetWindowPos(m_btnEmail.Hwnd(), nullptr, submit.right - px(kSmallButton.cx), below, 0, 0,
+    ::SetWindowPos(m_emailButton.Hwnd(), nullptr, submit.right - px(kSmallButton.cx), below, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     FitPanelToPicture(m_hWnd, picture);
     // The choices and the field are placed in dialog units, which grow with the dialog font in
@@ -113,7 +112,7 @@ void SubmitPanel::ApplyScale(int scale) {
     }
 }
 
-void SubmitPanel::ResetSubmitPanel() {
+void SubmitPanel::Reset() {
     HWND picture = Item(IDC_PANEL_PICTURE);
     ::SendMessageW(::GetDlgItem(picture, IDC_RADIO_ADD_TO_CR), BM_SETCHECK, BST_UNCHECKED, 0);
     ::SendMessageW(::GetDlgItem(picture, IDC_RADIO_CREATE_CR), BM_SETCHECK, BST_CHECKED, 0);

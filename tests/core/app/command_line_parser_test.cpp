@@ -1,4 +1,4 @@
-#include "app/cmd_line_parser.h"
+#include "app/command_line_parser.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CmdLineParser, CaseSensitiveParserKeepsKeysAndLooksThemUpAsGiven) {
     CommandLineParser parser;
-    parser.m_bCaseSensitive = true;
+    parser.m_caseSensitive = true;
     parser.Parse(L"-Exit:1");
     EXPECT_EQ(parser.FindValue(L"Exit"), L"1");
     EXPECT_EQ(parser.FindValue(L"exit"), std::nullopt);

@@ -1,4 +1,4 @@
-#include "panels/dlg_colors_win.h"
+#include "editor/color_panel_win.h"
 
 #include "resources/resource.h"
 #include "ui/display_scale.h"
@@ -18,7 +18,7 @@ BOOL ColorPanel::OnInitDialog() {
         m_swatches[i].SetBkColor(kPalette[i].color);
     }
     m_well.SubclassDlgItem(IDC_COLOR_WELL, m_hWnd);
-    m_well.SetBkColor(m_crCurrent);
+    m_well.SetBkColor(m_color);
     ApplyScale(ImageScaleForDpi(WindowDpi(m_hWnd)));
     return TRUE;
 }
@@ -30,6 +30,6 @@ void ColorPanel::ApplyScale(int scale) {
 }
 
 void ColorPanel::Choose(uint32_t color) {
-    m_crCurrent = color;
+    m_color = color;
     m_well.SetBkColor(color);
 }

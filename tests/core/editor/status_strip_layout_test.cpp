@@ -1,4 +1,4 @@
-#include "sharing/status_strip_layout.h"
+#include "editor/status_strip_layout.h"
 
 #include <gtest/gtest.h>
 

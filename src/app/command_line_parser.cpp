@@ -1,4 +1,4 @@
-#include "app/cmd_line_parser.h"
+#include "app/command_line_parser.h"
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@ CommandLineParser::CommandLineParser(const wchar_t* commandLine) {
 }
 
 std::wstring CommandLineParser::NormalizeKey(std::wstring key) const {
-    return m_bCaseSensitive ? key : ToLowerAscii(key);
+    return m_caseSensitive ? key : ToLowerAscii(key);
 }
 
 void CommandLineParser::Insert(std::wstring key, std::wstring value) {
@@ -35,8 +35,8 @@ bool CommandLineParser::Parse(const wchar_t* commandLine) {
         return false;
     }
     m_values.clear();
-    m_strCommandLine = commandLine;
-    const std::wstring_view text = m_strCommandLine;
+    m_commandLine = commandLine;
+    const std::wstring_view text = m_commandLine;
 
     size_t cursor = 0;
     while (cursor < text.size()) {

@@ -22,14 +22,14 @@ public:
     std::optional<std::wstring> FindValue(std::wstring_view key) const;
 
     const std::map<std::wstring, std::wstring>& Values() const { return m_values; }
-    const std::wstring& CommandLine() const { return m_strCommandLine; }
+    const std::wstring& CommandLine() const { return m_commandLine; }
 
-    bool m_bCaseSensitive = false;
+    bool m_caseSensitive = false;
 
 private:
     void Insert(std::wstring key, std::wstring value);
     std::wstring NormalizeKey(std::wstring key) const;
 
-    std::wstring m_strCommandLine;
+    std::wstring m_commandLine;
     std::map<std::wstring, std::wstring> m_values;
 };

@@ -18,7 +18,7 @@ public:
 
     // After each new capture: "Create CR" checked, the field emptied; whether the field is
     // enabled stays as it was.
-    void ResetSubmitPanel();
+    void Reset();
 
     bool IsCreateCrChecked() const;
     std::wstring WorkOrderText() const;
@@ -35,11 +35,11 @@ protected:
 private:
     void SendToEditor(UINT message);
 
-    std::unique_ptr<win::Window> m_pPicture;
+    std::unique_ptr<win::Window> m_picture;
     TransparentButton m_radioCreate;
     TransparentButton m_radioAdd;
-    NotifyingEdit m_editWorkOrder;
-    ShapedButton m_btnSubmit;
-    ShapedButton m_btnSave;
-    ShapedButton m_btnEmail;
+    NotifyingEdit m_workOrder;
+    ShapedButton m_submitButton;
+    ShapedButton m_saveButton;
+    ShapedButton m_emailButton;
 };

@@ -1,7 +1,7 @@
-#include "sharing/dlg_status_win.h"
+#include "editor/status_strip_win.h"
 
 #include "resources/resource.h"
-#include "sharing/status_strip_layout.h"
+#include "editor/status_strip_layout.h"
 #include "ui/geometry_win.h"
 #include "ui/web_page.h"
 
@@ -15,7 +15,7 @@ constexpr COLORREF kLinkTextColor = RGB(0, 0, 0);
 StatusStrip::StatusStrip(std::function<void()> onEditionClicked)
     : Dialog(IDD_STATUS),
       m_onEditionClicked(std::move(onEditionClicked)),
-      m_brBackground(::CreateSolidBrush(kStripColor)) {
+      m_background(::CreateSolidBrush(kStripColor)) {
     IgnoreEnterAndEscape();
     OnCommand(IDC_EDITION_CAPTION, [this] {
         if (m_onEditionClicked) {
@@ -28,7 +28,7 @@ StatusStrip::StatusStrip(std::function<void()> onEditionClicked)
                          WM_CTLCOLORLISTBOX, WM_CTLCOLORSCROLLBAR, WM_CTLCOLORMSGBOX}) {
         On(message, win::crack::CtlColor([this](HDC, HWND) {
                Default();
-               return m_brBackground.get();
+               return m_background.get();
            }));
     }
     On(WM_SIZE, win::crack::Size([this](UINT, int width, int height) {
@@ -39,9 +39,8 @@ StatusStrip::StatusStrip(std::function<void()> onEditionClicked)
 }
 
 BOOL StatusStrip::OnInitDialog() {
-    for (ColorStatic* link : {&m_stcEdition, &m_stcTellSomeone}) {
-        link->SubclassDlgItem(link == &m_stcEdition ? IDC_EDITION_CAPTION : IDC_TELL_SOMEONE,
-                              m_hWnd);
+    for (ColorStatic* link : {&m_edition, &m_tellSomeone}) {
+        link->SubclassDlgItem(link == &m_edition ? IDC_EDITION_CAPTION : IDC_TELL_SOMEONE, m_hWnd);
         link->SetBkColor(kStripColor);
         link->SetTextColor(kLinkTextColor);
         link->SetFontStyle(/*bold=*/true, /*underline=*/true);
@@ -51,24 +50,24 @@ BOOL StatusStrip::OnInitDialog() {
 }
 
 void StatusStrip::ApplyScale(int scale) {
-    m_nScale = scale;
+    m_scale = scale;
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     Layout(client.right, client.bottom);
 }
 
 void StatusStrip::Layout(int width, int height) {
-    if (!m_stcTellSomeone.IsWindow()) {
+    if (!m_tellSomeone.IsWindow()) {
         return;
     }
-    const Rect link = ToRect(win::ChildRect(m_stcTellSomeone.Hwnd()));
-    const Rect placed = PlaceTellSomeoneLink({width, height}, link.Size(), m_nScale);
-    ::SetWindowPos(m_stcTellSomeone.Hwnd(), nullptr, placed.left, placed.top, 0, 0,
+    const Rect link = ToRect(win::ChildRect(m_tellSomeone.Hwnd()));
+    const Rect placed = PlaceTellSomeoneLink({width, height}, link.Size(), m_scale);
+    ::SetWindowPos(m_tellSomeone.Hwnd(), nullptr, placed.left, placed.top, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (m_stcEdition.IsWindow()) {
+    if (m_edition.IsWindow()) {
         const Rect caption =
-            StretchEditionCaption(ToRect(win::ChildRect(m_stcEdition.Hwnd())), placed, m_nScale);
-        ::SetWindowPos(m_stcEdition.Hwnd(), nullptr, caption.left, caption.top, caption.Width(),
+            StretchEditionCaption(ToRect(win::ChildRect(m_edition.Hwnd())), placed, m_scale);
+        ::SetWindowPos(m_edition.Hwnd(), nullptr, caption.left, caption.top, caption.Width(),
                        caption.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }

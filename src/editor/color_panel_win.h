@@ -1,10 +1,10 @@
 // The colour panel: twelve fixed swatches and a well showing the current drawing colour. It
-// raises no events: the canvas reads m_crCurrent whenever it hands the colour to an item.
+// raises no events: the canvas reads Color() whenever it hands the colour to an item.
 #pragma once
 
 #include <array>
 
-#include "panels/color_palette_win.h"
+#include "editor/color_palette_win.h"
 #include "ui/color_static_win.h"
 #include "win32/dialog_win.h"
 
@@ -12,7 +12,8 @@ class ColorPanel : public win::Dialog {
 public:
     ColorPanel();
 
-    uint32_t m_crCurrent = kInitialDrawingColor;
+    // The drawing colour chosen, a COLORREF.
+    uint32_t Color() const { return m_color; }
 
     // Shows the panel's picture for the display scale (percent) and takes its size.
     void ApplyScale(int scale);
@@ -23,6 +24,7 @@ protected:
 private:
     void Choose(uint32_t color);
 
+    uint32_t m_color = kInitialDrawingColor;
     ColorStatic m_well;
     std::array<ColorStatic, kPalette.size()> m_swatches;
 };

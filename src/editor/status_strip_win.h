@@ -24,8 +24,8 @@ private:
     void Layout(int width, int height);
 
     std::function<void()> m_onEditionClicked;
-    win::UniqueBrush m_brBackground;
-    ColorStatic m_stcEdition;
-    ColorStatic m_stcTellSomeone;
-    int m_nScale = kFullScale;
+    win::UniqueBrush m_background;
+    ColorStatic m_edition;
+    ColorStatic m_tellSomeone;
+    int m_scale = kFullScale;
 };

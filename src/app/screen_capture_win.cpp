@@ -1,4 +1,4 @@
-#include "editor/capture_screen_win.h"
+#include "app/screen_capture_win.h"
 
 #include <utility>
 

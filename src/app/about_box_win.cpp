@@ -1,4 +1,4 @@
-#include "app/about_dlg_win.h"
+#include "app/about_box_win.h"
 
 #include "resources/resource.h"
 #include "ui/display_scale.h"
