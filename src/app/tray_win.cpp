@@ -32,6 +32,7 @@ Tray::Tray(EditorWindow& editor, CaptureFlow& capture)
                  }));
     editor.RouteCommand(ID_TRAY_ABOUT, [this] { RunAboutBox(); });
     editor.RouteCommand(ID_TRAY_SCREENSHOT, [this] { m_capture.CaptureNow(); });
+    editor.RouteCommand(ID_TRAY_ALL_SCREENS, [this] { m_capture.CaptureAllScreens(); });
     editor.RouteCommand(ID_TRAY_EXIT, [] { ::PostQuitMessage(0); });
     editor.SetSmallIconListener([this](HICON icon) { m_icon.SetIcon(icon); });
     // When another program holds the key, Snapwick runs without it and says so once.

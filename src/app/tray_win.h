@@ -1,5 +1,6 @@
 // Snapwick in the notification area: the icon, what its mouse events and its menu do (About,
-// Take a screenshot, Exit), and the system-wide key that captures as a click on the icon does.
+// Take a screenshot, Capture all screens, Exit), and the system-wide key that captures as a click
+// on the icon does.
 #pragma once
 
 #include <windows.h>

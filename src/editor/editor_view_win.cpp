@@ -12,6 +12,7 @@
 #include "editor/tool_column_win.h"
 #include "resources/resource.h"
 #include "ui/display_scale_win.h"
+#include "ui/geometry_win.h"
 #include "ui/program_icon_win.h"
 
 namespace {
@@ -47,13 +48,24 @@ ScrollBarSetup ScrollBarState(HWND bar) {
     return {info.nMax, static_cast<int>(info.nPage), info.nPos};
 }
 
-RECT WorkArea() {
-    RECT workArea{};
-    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
-    return workArea;
-}
-
 }  // namespace
+
+RECT EditorView::WorkArea() const {
+    // Looked up again each time: a change of the display moves monitors and their taskbars, and
+    // a monitor that went leaves the editor on the nearest one.
+    const RECT bounds = ToRECT(m_monitor);
+    HMONITOR monitor = m_monitor.IsEmpty()
+                           ? ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY)
+                           : ::MonitorFromRect(&bounds, MONITOR_DEFAULTTONEAREST);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!::GetMonitorInfoW(monitor, &info)) {
+        RECT workArea{};
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+        return workArea;
+    }
+    return info.rcWork;
+}
 
 void EditorView::Start(HWND editor) {
     m_editor = editor;
@@ -64,7 +76,7 @@ void EditorView::Start(HWND editor) {
 
 void EditorView::CoverWorkArea() {
     const RECT workArea = WorkArea();
-    ::SetWindowPos(m_editor, HWND_TOP, 0, 0, workArea.right - workArea.left,
+    ::SetWindowPos(m_editor, HWND_TOP, workArea.left, workArea.top, workArea.right - workArea.left,
                    workArea.bottom - workArea.top, SWP_NOACTIVATE);
 }
 
@@ -76,11 +88,11 @@ bool EditorView::CoversWorkArea() const {
     const RECT workArea = WorkArea();
     RECT window{};
     ::GetWindowRect(m_editor, &window);
-    return window.left == 0 && window.top == 0 && window.right == workArea.right - workArea.left &&
-           window.bottom == workArea.bottom - workArea.top;
+    return ::EqualRect(&window, &workArea) != FALSE;
 }
 
-void EditorView::FollowDisplayOfCapture(int dpi) {
+void EditorView::FollowDisplayOfCapture(int dpi, const Rect& monitor) {
+    m_monitor = monitor;
     if (dpi != m_dpi || !CoversWorkArea()) {
         FollowDisplay(dpi);
     }

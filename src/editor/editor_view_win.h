@@ -46,15 +46,17 @@ public:
         m_smallIconChanged = std::move(listener);
     }
 
-    // The window takes the size of the primary monitor's work area of the moment.
+    // The window covers the work area of the moment of its monitor: the one the last capture was
+    // taken on, the primary one before the first.
     void CoverWorkArea();
-    // Lays the editor out again for the primary monitor's size, work area and this DPI (0: the
+    // Lays the editor out again for its monitor's size, work area and this DPI (0: the
     // window's own), keeping the picture, its items and history, the zoom mode and the picture's
     // scroll position.
     void FollowDisplay(int dpi);
-    // A new capture made at this DPI: whatever changed while the editor was hidden and went
-    // unannounced, it shows the picture on the work area and at the scale of now.
-    void FollowDisplayOfCapture(int dpi);
+    // A new capture made at this DPI on this monitor (its bounds, virtual-desktop pixels):
+    // whatever changed while the editor was hidden and went unannounced, it shows the picture on
+    // that monitor's work area and at the scale of now.
+    void FollowDisplayOfCapture(int dpi, const Rect& monitor);
     // Runs on every size change.
     void Layout();
     // A scroll bar's request (WM_HSCROLL, WM_VSCROLL from one of the picture's bars).
@@ -64,6 +66,7 @@ public:
 
 private:
     bool CoversWorkArea() const;
+    RECT WorkArea() const;
     void ScrollTo(int barId, int position);
     IntSize PictureSize() const;
     ZoomFrame CurrentZoomFrame() const;
@@ -77,6 +80,8 @@ private:
     // The DPI of the monitor the editor is on, and the scale of the pictures it shows for it.
     int m_dpi = kDefaultDpi;
     int m_scale = kFullScale;
+    // The bounds of the monitor the editor stands on; empty for the primary one.
+    Rect m_monitor;
     win::UniqueIcon m_smallIcon;
     std::function<void(HICON)> m_smallIconChanged;
 };

@@ -98,7 +98,7 @@ EditorWindow::EditorWindow(AppSettings& settings, MailFolder& mailFolder)
            return Default();
        }));
     On(WM_DPICHANGED, win::crack::DpiChanged([this](int dpi, const RECT*) {
-           // The editor's place is the primary monitor's work area, not the rectangle the
+           // The editor's place is its capture's monitor's work area, not the rectangle the
            // system suggests for a window moved between monitors.
            m_view.FollowDisplay(dpi);
            return LRESULT{0};
@@ -235,10 +235,11 @@ void EditorWindow::Show() {
     }
 }
 
-void EditorWindow::ShowCapture(std::unique_ptr<ICanvasPicture> picture, int dpi) {
+void EditorWindow::ShowCapture(std::unique_ptr<ICanvasPicture> picture, int dpi,
+                               const Rect& monitor) {
     m_submitPanel.Reset();
     m_canvas.SetImage(std::move(picture));
-    m_view.FollowDisplayOfCapture(dpi);
+    m_view.FollowDisplayOfCapture(dpi, monitor);
     Show();
 }
 

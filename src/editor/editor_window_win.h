@@ -49,7 +49,7 @@ public:
     void Show();
     // Shows a new capture, taken at this DPI of the editor's monitor, with the submit panel
     // reset for it.
-    void ShowCapture(std::unique_ptr<ICanvasPicture> picture, int dpi);
+    void ShowCapture(std::unique_ptr<ICanvasPicture> picture, int dpi, const Rect& monitor);
 
     // The program's icon at the small icon size of the editor's monitor, as the caption shows
     // it; and who hears of a new one when the monitor's scale changes.
