@@ -21,12 +21,12 @@
 #include "editor/scroll_request_win.h"
 #include "editor/shortcut_keys_win.h"
 #include "resources/resource.h"
-#include "settings/account_server_win.h"
+#include "settings/edit_account_servers_win.h"
 #include "sharing/email_page.h"
-#include "sharing/email_win.h"
+#include "sharing/mail_picture.h"
 #include "sharing/mail_folder_win.h"
-#include "sharing/save_clipboard_win.h"
-#include "sharing/upload_win.h"
+#include "sharing/save_picture_win.h"
+#include "sharing/upload_picture_win.h"
 #include "ui/display_scale.h"
 #include "ui/display_scale_win.h"
 #include "ui/messages_win.h"
@@ -817,7 +817,7 @@ void EditorWindow::CopyToClipboard() {
 }
 
 void EditorWindow::SubmitToServer() {
-    if (m_settings.m_bKeyLocked && !m_bKeyNoticeShown) {
+    if (m_settings.m_keyLocked && !m_bKeyNoticeShown) {
         // Said once per run, before the first upload that goes without the user's own key.
         m_bKeyNoticeShown = true;
         ::MessageBoxW(m_hWnd, kLockedKeyNotice, L"Snapwick", MB_ICONWARNING);
@@ -832,7 +832,7 @@ void EditorWindow::SubmitToServer() {
 
 void EditorWindow::SendByEmail() {
     CanvasExport picture = Export();
-    MailPicture(picture, m_settings.m_strAppFolder, m_tempFiles);
+    MailPicture(picture, m_settings.m_appFolder, m_tempFiles);
 }
 
 void EditorWindow::ChooseAccountServer() {
