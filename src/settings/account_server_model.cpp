@@ -66,9 +66,9 @@ AccountSaveResult AccountServerModel::Save(std::wstring_view fieldText) {
     return {AccountSaveOutcome::Added, std::move(address)};
 }
 
-void StoreAccountServers(const AccountServerModel& dialog, AppSettings& settings) {
-    settings.m_serverIndex = dialog.ServerIndex();
-    settings.m_servers = dialog.Servers();
+void StoreAccountServers(const AccountServerModel& model, AppSettings& settings) {
+    settings.m_serverIndex = model.ServerIndex();
+    settings.m_servers = model.Servers();
     TrimServerList(settings.m_servers, settings.m_serverIndex);
 }
 

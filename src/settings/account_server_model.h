@@ -51,7 +51,7 @@ private:
 
 // After the dialog, whether saved or cancelled: its list and index replace the settings' ones,
 // then the list is trimmed.
-void StoreAccountServers(const AccountServerModel& dialog, AppSettings& settings);
+void StoreAccountServers(const AccountServerModel& model, AppSettings& settings);
 
 // While there are more than kMaxServers entries, removes the first that is not the default
 // server. The index follows its entry, or becomes 0 (the default server) when it is removed.
