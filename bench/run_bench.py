@@ -4,7 +4,7 @@ Each figure is Snapwick's time (or memory) divided by a baseline taken in the sa
 same Wine, at the same screen size: absolute times on a shared machine say little. The
 baselines are the small programs of bench/baselines, curl, and Snapwick itself at the smallest
 screen. Snapwick and the baselines note their times in a trace file named by SNAPWICK_TRACE
-(src/app/trace_win.h); memory and CPU time are read from /proc.
+(src/win32/trace_win.h); memory and CPU time are read from /proc.
 
 Usage: run_bench.py [--quick] [--stages ...] [--only SIZE ...] [--out FILE]. scripts/bench.sh
 builds what this needs first. A stage that cannot run is shown as such in the table and makes

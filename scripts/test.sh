@@ -106,9 +106,12 @@ cpu_lane() {
     mapfile -d '' sources < <(find src tests bench tools -type f \
         \( -name '*.cpp' -o -name '*.h' -o -name '*.c' -o -name '*.hpp' \) -print0 | sort -z)
     step "clang-format" 300 clang-format-14 --dry-run --Werror --style=file "${sources[@]}"
+    # The folders of src/ include one another without a circle, and no portable file includes a
+    # _win header.
+    step "include rules" 60 /usr/bin/python3 tools/check_includes.py
     # Python tools of the project (image writers, the demonstration server, the summary of this
-    # command, the entry points).
-    layer tools 600 "${pytest[@]}" tools/images tests/demo_server tests/summary \
+    # command, the include check, the entry points).
+    layer tools 600 "${pytest[@]}" tools/images tests/demo_server tests/summary tests/tools \
         --junitxml="$results/tools.xml"
     # The whole core test program under valgrind's memcheck, in a build of its own without
     # sanitizers (the two do not mix).

@@ -3,7 +3,7 @@
 // BitBlt. Asked by a posted WM_APP, hidden again by WM_CLOSE, ended by WM_QUIT or WM_DESTROY.
 #include <windows.h>
 
-#include "app/trace_win.h"
+#include "win32/trace_win.h"
 
 namespace {
 

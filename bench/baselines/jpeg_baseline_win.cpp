@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/trace_win.h"
+#include "win32/trace_win.h"
 
 namespace {
 

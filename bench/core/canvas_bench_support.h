@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "canvas/canvas_host.h"
-#include "canvas/canvas_panel.h"
+#include "canvas/canvas.h"
 #include "canvas/canvas_picture.h"
 #include "canvas/canvas_surface.h"
 #include "canvas/painter.h"

@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "app/snapwick_app_win.h"
-#include "app/trace_win.h"
+#include "win32/trace_win.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "canvas/canvas_export_win.h"
 
-#include "app/trace_win.h"
+#include "win32/trace_win.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "canvas/canvas_panel.h"
+#include "canvas/canvas.h"
 #include "canvas/gdiplus_painter_win.h"
 #include "canvas/picture_export.h"
 #include "canvas/render_cache_win.h"

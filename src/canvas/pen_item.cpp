@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "canvas/canvas_panel.h"
+#include "canvas/canvas.h"
 
 PenItem::PenItem(Canvas* pPanel) : CanvasItem(pPanel) {
     m_nHandleCount = 2;

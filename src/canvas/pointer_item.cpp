@@ -1,6 +1,6 @@
 #include "canvas/pointer_item.h"
 
-#include "canvas/canvas_panel.h"
+#include "canvas/canvas.h"
 
 PointerItem::PointerItem(Canvas* pPanel) : CanvasItem(pPanel) {}
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "canvas/canvas_panel.h"
+#include "canvas/canvas.h"
 #include "canvas/view_transform.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "canvas/geometry.h"
 #include "canvas/painter.h"
-#include "panels/dlg_text_item_events.h"
+#include "panels/text_panel_events.h"
 
 // What the text item hears from its windows: the open request, and the panel's events.
 class ITextEditorClient : public TextPanelEvents {

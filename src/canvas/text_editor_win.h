@@ -7,7 +7,7 @@
 
 #include "canvas/text_editor.h"
 #include "canvas/text_font_win.h"
-#include "panels/dlg_text_item_win.h"
+#include "panels/text_panel_win.h"
 #include "win32/window_win.h"
 
 class TextEditor final : public ITextEditor, private win::Window {

@@ -1,6 +1,6 @@
 #include "canvas/text_item.h"
 
-#include "canvas/canvas_panel.h"
+#include "canvas/canvas.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/about_dlg_win.h"
-#include "app/trace_win.h"
+#include "win32/trace_win.h"
 #include "app/tray_action_win.h"
 #include "canvas/arrow_item.h"
 #include "canvas/crop_item.h"
@@ -31,7 +31,7 @@
 #include "ui/display_scale_win.h"
 #include "ui/messages_win.h"
 #include "ui/program_icon_win.h"
-#include "ui/web_page_win.h"
+#include "ui/web_page.h"
 #include "win32/text_win.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "resources/resource.h"
 #include "ui/display_scale.h"
 #include "ui/display_scale_win.h"
-#include "ui/web_page_win.h"
+#include "ui/web_page.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "settings/account_server_model.h"
-#include "ui/button_rgn_win.h"
+#include "ui/shaped_button_win.h"
 #include "ui/history_combo_win.h"
 #include "win32/dialog_win.h"
 

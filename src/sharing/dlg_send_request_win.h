@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "ui/button_rgn_win.h"
-#include "ui/edit_ex_win.h"
-#include "ui/transparent_btn_win.h"
+#include "ui/shaped_button_win.h"
+#include "ui/notifying_edit_win.h"
+#include "ui/transparent_button_win.h"
 #include "win32/dialog_win.h"
 
 class SubmitPanel : public win::Dialog, public NotifyingEditEvents {

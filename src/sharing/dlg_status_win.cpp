@@ -3,7 +3,7 @@
 #include "resources/resource.h"
 #include "sharing/status_strip_layout.h"
 #include "ui/geometry_win.h"
-#include "ui/web_page_win.h"
+#include "ui/web_page.h"
 
 namespace {
 

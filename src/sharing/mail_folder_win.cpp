@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "sharing/private_folder_win.h"
-#include "win32/random_win.h"
+#include "win32/random.h"
 
 namespace {
 

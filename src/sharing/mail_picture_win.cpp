@@ -8,7 +8,7 @@
 #include "sharing/email_sender_win.h"
 #include "sharing/mail_folder_win.h"
 #include "sharing/picture_file.h"
-#include "win32/random_win.h"
+#include "win32/random.h"
 
 void MailPicture(CanvasExport& picture, const std::wstring& appFolder, MailFolder& files) {
     // Without a folder of our own nothing is written anywhere (never into the current folder),

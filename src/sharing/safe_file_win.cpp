@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "win32/handles_win.h"
-#include "win32/random_win.h"
+#include "win32/random.h"
 
 namespace {
 

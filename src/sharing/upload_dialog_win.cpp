@@ -10,8 +10,8 @@
 #include "ui/display_scale_win.h"
 #include "ui/messages_win.h"
 #include "ui/program_icon_win.h"
-#include "ui/web_page_win.h"
-#include "win32/random_win.h"
+#include "ui/web_page.h"
+#include "win32/random.h"
 #include "win32/text_win.h"
 
 namespace {

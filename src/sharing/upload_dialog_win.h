@@ -13,7 +13,7 @@
 #include "settings/app_settings.h"
 #include "sharing/upload_request.h"
 #include "sharing/wininet_transport_win.h"
-#include "ui/button_rgn_win.h"
+#include "ui/shaped_button_win.h"
 #include "ui/color_static_win.h"
 #include "win32/dialog_win.h"
 #include "win32/handles_win.h"

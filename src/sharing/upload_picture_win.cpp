@@ -1,6 +1,6 @@
 #include "sharing/upload_picture_win.h"
 
-#include "app/trace_win.h"
+#include "win32/trace_win.h"
 #include "canvas/canvas_export_win.h"
 #include "settings/app_settings.h"
 #include "sharing/upload_dialog_win.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "panels/autosize_rule.h"
+#include "ui/autosize_rule.h"
 #include "win32/handles_win.h"
 
 AutoSizeEdit::AutoSizeEdit() {

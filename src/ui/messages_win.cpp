@@ -1,6 +1,6 @@
 #include "ui/messages_win.h"
 
-#include "win32/random_win.h"
+#include "win32/random.h"
 
 OwnCommandToken OwnCommandTokenOfThisRun() {
     // 64 bits on both architectures: 32 in each of wParam and lParam.

@@ -1,4 +1,4 @@
-#include "ui/web_page_win.h"
+#include "ui/web_page.h"
 
 #include <windows.h>
 #include <shellapi.h>

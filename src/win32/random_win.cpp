@@ -1,4 +1,4 @@
-#include "win32/random_win.h"
+#include "win32/random.h"
 
 #include <windows.h>
 

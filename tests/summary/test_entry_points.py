@@ -18,6 +18,7 @@ ROOT = Path(__file__).resolve().parents[2]
 
 ENTRY_POINTS = [
     "bench/run_bench.py",
+    "tools/check_includes.py",
     "tools/demo/demo.py",
     "tools/demo-server/demo_server.py",
     "tools/images/check_images.py",

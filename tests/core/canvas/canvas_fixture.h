@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "canvas/arrow_item.h"
-#include "canvas/canvas_panel.h"
+#include "canvas/canvas.h"
 #include "canvas/crop_item.h"
 #include "canvas/highlight_item.h"
 #include "canvas/pen_item.h"

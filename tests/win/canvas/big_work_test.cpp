@@ -15,7 +15,7 @@
 
 #include "canvas/arrow_item.h"
 #include "canvas/canvas_export_win.h"
-#include "canvas/canvas_panel.h"
+#include "canvas/canvas.h"
 #include "canvas/gdiplus_painter_win.h"
 #include "canvas/highlight_item.h"
 #include "canvas/pen_item.h"

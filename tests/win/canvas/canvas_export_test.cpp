@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "canvas/arrow_item.h"
-#include "canvas/canvas_panel.h"
+#include "canvas/canvas.h"
 #include "canvas/crop_item.h"
 #include "canvas/highlight_item.h"
 #include "canvas/redact_item.h"

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "canvas/canvas_panel.h"
+#include "canvas/canvas.h"
 #include "canvas/gdiplus_painter_win.h"
 #include "canvas/highlight_item.h"
 #include "core/canvas/canvas_fakes.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "canvas/canvas_export_win.h"
-#include "canvas/canvas_panel.h"
-#include "canvas/drawing_static_win.h"
+#include "canvas/canvas.h"
+#include "canvas/drawing_surface_win.h"
 #include "canvas/gdiplus_painter_win.h"
 #include "canvas/pointer_item.h"
 #include "canvas/text_editor_win.h"

@@ -12,7 +12,7 @@
 
 #include "canvas/canvas_export_win.h"
 #include "sharing/picture_file.h"
-#include "canvas/canvas_panel.h"
+#include "canvas/canvas.h"
 #include "canvas/render_cache_win.h"
 #include "core/canvas/canvas_fakes.h"
 #include "sharing/email_files.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "canvas/canvas_export_win.h"
-#include "canvas/canvas_panel.h"
+#include "canvas/canvas.h"
 #include "canvas/redact_item.h"
 #include "canvas/render_cache_win.h"
 #include "core/canvas/canvas_fakes.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "resources/resource.h"
-#include "ui/button_rgn_win.h"
+#include "ui/shaped_button_win.h"
 #include "ui/display_scale.h"
 #include "ui/program_icon_win.h"
 

@@ -1,6 +1,6 @@
 // The benchmark trace on a real file: one line per event, the counter and the event's name, a
 // name longer than a line holds cut at the bound instead of read past its buffer.
-#include "app/trace_win.h"
+#include "win32/trace_win.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/transparent_btn_win.h"
+#include "ui/transparent_button_win.h"
 
 TransparentButton::TransparentButton() {
     On(WM_ERASEBKGND, win::crack::NoArgs([] { return TRUE; }));

@@ -5,7 +5,7 @@
 // Presses and drags with real input are tested end to end (the Submit button, with Wine's X
 // input): injected input on a bare X display lags the system's pointer position under Wine, so
 // here the pointer is only placed and the picture waited for.
-#include "ui/button_rgn_win.h"
+#include "ui/shaped_button_win.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "panels/dlg_text_item_events.h"
+#include "panels/text_panel_events.h"
 #include "ui/autosize_edit_win.h"
 #include "win32/dialog_win.h"
 

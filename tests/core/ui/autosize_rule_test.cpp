@@ -1,4 +1,4 @@
-#include "panels/autosize_rule.h"
+#include "ui/autosize_rule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "canvas/canvas_panel.h"
+#include "canvas/canvas.h"
 
 #include <algorithm>
 #include <cmath>

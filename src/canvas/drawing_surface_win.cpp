@@ -1,6 +1,6 @@
-#include "canvas/drawing_static_win.h"
+#include "canvas/drawing_surface_win.h"
 
-#include "app/trace_win.h"
+#include "win32/trace_win.h"
 
 #include "canvas/canvas_cursor_win.h"
 #include "canvas/gdiplus_painter_win.h"

@@ -1,4 +1,4 @@
-#include "ui/edit_ex_win.h"
+#include "ui/notifying_edit_win.h"
 
 NotifyingEdit::NotifyingEdit() {
     On(WM_LBUTTONDOWN, win::crack::Mouse([this](UINT, POINT) {

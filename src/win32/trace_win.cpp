@@ -1,4 +1,4 @@
-#include "app/trace_win.h"
+#include "win32/trace_win.h"
 
 #include <algorithm>
 #include <cstdio>

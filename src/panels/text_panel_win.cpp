@@ -1,4 +1,4 @@
-#include "panels/dlg_text_item_win.h"
+#include "panels/text_panel_win.h"
 
 #include "resources/resource.h"
 

@@ -1,4 +1,4 @@
-#include "ui/button_rgn_win.h"
+#include "ui/shaped_button_win.h"
 
 #include <commctrl.h>
 

@@ -1,5 +1,5 @@
 // The text panel and its growing edit, on real windows.
-#include "panels/dlg_text_item_win.h"
+#include "panels/text_panel_win.h"
 
 #include <gtest/gtest.h>
 
