@@ -25,7 +25,9 @@ void DrawingSurface::OnMouse(UINT message, Slot slot) {
            } else if (message == WM_LBUTTONUP) {
                ::ReleaseCapture();
            }
-           Fire(slot, static_cast<uint32_t>(keys), Point{point.x, point.y});
+           if (m_listener != nullptr) {
+               (m_listener->*slot)(static_cast<uint32_t>(keys), Point{point.x, point.y});
+           }
            const LRESULT result = Default();
            if (message == WM_MOUSEMOVE) {
                trace::MarkEnd("moved");
@@ -36,12 +38,11 @@ void DrawingSurface::OnMouse(UINT message, Slot slot) {
 
 DrawingSurface::DrawingSurface() {
     On(WM_PAINT, win::crack::NoArgs([this] { OnPaint(); }));
-    OnMouse(WM_LBUTTONDOWN, &DrawingSurfaceEvents::OnLButtonDown);
-    OnMouse(WM_LBUTTONUP, &DrawingSurfaceEvents::OnLButtonUp);
-    OnMouse(WM_MOUSEMOVE, &DrawingSurfaceEvents::OnMouseMove);
-    OnMouse(WM_LBUTTONDBLCLK, &DrawingSurfaceEvents::OnLButtonDblClk);
-    OnMouse(WM_RBUTTONUP, &DrawingSurfaceEvents::OnRButtonUp);
-    OnMouse(WM_RBUTTONDOWN, &DrawingSurfaceEvents::OnRButtonDown);
+    OnMouse(WM_LBUTTONDOWN, &ISurfaceListener::OnLButtonDown);
+    OnMouse(WM_LBUTTONUP, &ISurfaceListener::OnLButtonUp);
+    OnMouse(WM_MOUSEMOVE, &ISurfaceListener::OnMouseMove);
+    OnMouse(WM_LBUTTONDBLCLK, &ISurfaceListener::OnLButtonDblClk);
+    OnMouse(WM_RBUTTONUP, &ISurfaceListener::OnRButtonUp);
     // The tool's cursor stays while the mouse is over the picture; the window class would
     // otherwise put the arrow back before every move.
     On(WM_SETCURSOR, win::crack::SetCursor([this](HWND, UINT hitTest, UINT) {
@@ -76,8 +77,9 @@ void DrawingSurface::OnPaint() {
     win::PaintDC dc(m_hWnd);
     GdiplusComposer composer(dc.get(), m_renderCache);
     composer.SetUpdateParts(std::move(parts));
-    Fire(&DrawingSurfaceEvents::OnPaint, this, ToRect(dc.PaintRect()),
-         static_cast<ICanvasComposer&>(composer));
+    if (m_listener != nullptr) {
+        m_listener->OnPaint(ToRect(dc.PaintRect()), composer);
+    }
     trace::Mark("surface-painted");
 }
 

@@ -26,8 +26,7 @@ TextEditor::TextEditor(HWND surface, ITextEditorClient& client, float scale)
     Create(HiddenWindowClass(), 0, kHiddenWindowName, WS_OVERLAPPEDWINDOW, kHiddenWindowRect,
            nullptr);
 
-    m_pTextPanel = std::make_unique<TextPanel>();
-    m_pTextPanel->Advise(&m_client);
+    m_pTextPanel = std::make_unique<TextPanel>(m_client);
     m_pTextPanel->m_crText = kDefaultItemColor;
     m_pTextPanel->m_hFont = m_font.Handle();
     m_pTextPanel->Create(surface);
@@ -35,8 +34,7 @@ TextEditor::TextEditor(HWND surface, ITextEditorClient& client, float scale)
 
 TextEditor::~TextEditor() {
     // The client hears nothing of the panel's end: destroying it hides it, and a hide commits.
-    m_pTextPanel->Unadvise(&m_client);
-    m_pTextPanel->DestroyWindow();
+    m_pTextPanel->DestroySilently();
     m_pTextPanel.reset();
     DestroyWindow();
 }

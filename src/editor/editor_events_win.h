@@ -1,9 +1,7 @@
 // The editor window's two command interfaces, implemented by the editor and invoked on itself.
 #pragma once
 
-#include "ui/notifier.h"
-
-class ToolBarEvents : public NotifierEventsBase {
+class ToolBarEvents {
 public:
     virtual void OnSaveToDisk() {}
     virtual void OnRedo() {}
@@ -16,7 +14,7 @@ protected:
     ~ToolBarEvents() = default;
 };
 
-class ZoomEvents : public NotifierEventsBase {
+class ZoomEvents {
 public:
     virtual void OnFitToWindow() {}
     virtual void OnActualSize() {}

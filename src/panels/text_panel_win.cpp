@@ -2,7 +2,7 @@
 
 #include "resources/resource.h"
 
-TextPanel::TextPanel() : Dialog(IDD_TEXT_ITEM) {
+TextPanel::TextPanel(ITextPanelListener& listener) : Dialog(IDD_TEXT_ITEM), m_listener(&listener) {
     // Enter belongs to the edit; Escape must not close the panel.
     IgnoreEnterAndEscape();
     OnCommand(
@@ -22,8 +22,8 @@ TextPanel::TextPanel() : Dialog(IDD_TEXT_ITEM) {
            const LRESULT result = Default();
            if (shown) {
                ::SetFocus(m_edit.Hwnd());
-           } else {
-               Fire(&TextPanelEvents::OnTextCommitted);
+           } else if (m_listener != nullptr) {
+               m_listener->OnTextCommitted();
            }
            return result;
        }));
@@ -58,8 +58,8 @@ void TextPanel::OnSize() {
                      client.bottom - client.top, TRUE);
         ::SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
     }
-    if (m_bEnabled) {
-        Fire(&TextPanelEvents::OnPanelResized);
+    if (m_listener != nullptr) {
+        m_listener->OnPanelResized();
     }
 }
 
@@ -81,4 +81,9 @@ void TextPanel::CommitAndHide() {
     if (m_hWnd != nullptr) {
         ::ShowWindow(m_hWnd, SW_HIDE);
     }
+}
+
+void TextPanel::DestroySilently() {
+    m_listener = nullptr;
+    DestroyWindow();
 }

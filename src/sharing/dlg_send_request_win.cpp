@@ -40,9 +40,7 @@ SubmitPanel::SubmitPanel()
     OnCommand(IDC_BTN_EMAIL, [this] { SendToEditor(UM_SEND_EMAIL); });
 }
 
-SubmitPanel::~SubmitPanel() {
-    m_editWorkOrder.Unadvise(this);
-}
+SubmitPanel::~SubmitPanel() {}
 
 BOOL SubmitPanel::OnInitDialog() {
     ::CheckDlgButton(m_hWnd, IDC_RADIO_CREATE_CR, BST_CHECKED);
@@ -66,7 +64,7 @@ BOOL SubmitPanel::OnInitDialog() {
     m_btnEmail.SubclassDlgItem(IDC_BTN_EMAIL, m_hWnd);
     ApplyScale(ImageScaleForDpi(WindowDpi(m_hWnd)));
 
-    m_editWorkOrder.Advise(this);
+    m_editWorkOrder.SetListener(this);
     return TRUE;
 }
 

@@ -54,7 +54,7 @@ protected:
     // Paints the whole of a screen-sized surface, as a full repaint of the editor does.
     void PaintScreen() {
         GdiplusComposer composer(m_target.Dc(), cache);
-        panel.OnPaint(nullptr, {0, 0, 1280, 1024}, composer);
+        panel.OnPaint({0, 0, 1280, 1024}, composer);
         Note("paint");
     }
 

@@ -13,7 +13,7 @@ namespace {
 
 using win_test::PumpMessages;
 
-class CountingListener : public TextPanelEvents {
+class CountingListener : public ITextPanelListener {
 public:
     virtual ~CountingListener() = default;
     void OnTextCommitted() override { ++commits; }
@@ -45,11 +45,9 @@ protected:
         m_hOther = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 300, 250, 50, 20,
                                      m_hFrame, nullptr, nullptr, nullptr);
         ::SetForegroundWindow(m_hFrame);
-        panel.Advise(&listener);
     }
     void TearDown() override {
-        panel.Unadvise(&listener);
-        panel.DestroyWindow();
+        panel.DestroySilently();
         ::DestroyWindow(m_hFrame);
         PumpMessages();
     }
@@ -81,8 +79,8 @@ protected:
 
     HWND m_hFrame = nullptr;
     HWND m_hOther = nullptr;
-    TextPanel panel;
     CountingListener listener;
+    TextPanel panel{listener};
 };
 
 TEST_F(TextPanelTest, StartsHiddenWithAnEditWithoutScrollingThatWantsReturn) {
@@ -144,18 +142,29 @@ TEST_F(TextPanelTest, ResizeFitsTheEditWithoutMarginsAndTellsTheItemEvenWhileHid
     EXPECT_EQ(edit.right, 150);
     EXPECT_EQ(edit.bottom, 70);
     EXPECT_EQ(::SendMessageW(panel.Edit(), EM_GETMARGINS, 0, 0), 0);
+}
 
-    panel.m_bEnabled = false;
-    ::SetWindowPos(panel.Hwnd(), nullptr, 0, 0, 150, 90, SWP_NOMOVE | SWP_NOZORDER);
-    EXPECT_EQ(listener.resizes, 1);
+TEST_F(TextPanelTest, DestroyedSilentlyTheOpenPanelTellsTheItemNothing) {
+    Create();
+    Open(10, 10, 200, 60);
+    ::SetWindowTextW(panel.Edit(), L"typed");
+    listener = {};
+    // The item is going: destroying hides the open panel and takes the focus from its edit,
+    // which would otherwise commit.
+    panel.DestroySilently();
+    PumpMessages();
+    EXPECT_EQ(panel.Hwnd(), nullptr);
+    EXPECT_EQ(listener.commits, 0);
+    EXPECT_EQ(listener.resizes, 0);
 }
 
 TEST_F(TextPanelTest, EditTakesTheItemsFontOrKeepsTheDialogFont) {
     const HFONT dialogFont = [this] {
-        TextPanel plain;
+        CountingListener quiet;
+        TextPanel plain(quiet);
         plain.Create(m_hFrame);
         const auto font = reinterpret_cast<HFONT>(::SendMessageW(plain.Edit(), WM_GETFONT, 0, 0));
-        plain.DestroyWindow();
+        plain.DestroySilently();
         return font;
     }();
     EXPECT_NE(dialogFont, nullptr);
