@@ -3,6 +3,7 @@
 #include "win32/trace_win.h"
 
 #include "canvas/canvas_cursor_win.h"
+#include "canvas/gdiplus_composer_win.h"
 #include "canvas/gdiplus_painter_win.h"
 #include "canvas/item_outline.h"
 #include "canvas/text_editor_win.h"

@@ -16,7 +16,7 @@
 #include "canvas/arrow_item.h"
 #include "canvas/canvas_export_win.h"
 #include "canvas/canvas.h"
-#include "canvas/gdiplus_painter_win.h"
+#include "canvas/gdiplus_composer_win.h"
 #include "canvas/highlight_item.h"
 #include "canvas/pen_item.h"
 #include "canvas/render_cache_win.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "canvas/canvas.h"
-#include "canvas/gdiplus_painter_win.h"
+#include "canvas/gdiplus_composer_win.h"
 #include "canvas/highlight_item.h"
 #include "core/canvas/canvas_fakes.h"
 #include "gdiplus_support.h"
