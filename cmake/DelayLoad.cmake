@@ -42,19 +42,32 @@ function(snapwick_delay_import dll)
         message(FATAL_ERROR "no functions found in ${SNAPWICK_IMPLIB_${dll}}")
     endif()
     list(JOIN exports "\n" lines)
-    file(WRITE "${dir}/${dll}.def" "LIBRARY ${dll}.dll\nEXPORTS\n${lines}\n")
-    set(kill_at "")
-    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-        set(kill_at --kill-at)
+    set(def "LIBRARY ${dll}.dll\nEXPORTS\n${lines}\n")
+    # Made again only when the import library's functions changed: a new delay-import library at
+    # every configure would relink every program and remake the installers.
+    set(made FALSE)
+    if(EXISTS "${dir}/${dll}.def" AND EXISTS "${dir}/lib${dll}_delay.a")
+        file(READ "${dir}/${dll}.def" old_def)
+        if(old_def STREQUAL def)
+            set(made TRUE)
+        endif()
     endif()
-    # Run in its folder with relative names: dlltool names its symbols after the output path,
-    # which then does not depend on where the tree is built.
-    execute_process(COMMAND "${SNAPWICK_DLLTOOL}" --input-def ${dll}.def
-                            --dllname ${dll}.dll ${kill_at}
-                            --output-delaylib lib${dll}_delay.a
-                    WORKING_DIRECTORY "${dir}" RESULT_VARIABLE result)
-    if(NOT result EQUAL 0)
-        message(FATAL_ERROR "dlltool could not make the delay-import library of ${dll}.dll")
+    if(NOT made)
+        file(WRITE "${dir}/${dll}.def" "${def}")
+        set(kill_at "")
+        if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+            set(kill_at --kill-at)
+        endif()
+        # Run in its folder with relative names: dlltool names its symbols after the output
+        # path, which then does not depend on where the tree is built.
+        execute_process(COMMAND "${SNAPWICK_DLLTOOL}" --input-def ${dll}.def
+                                --dllname ${dll}.dll ${kill_at}
+                                --output-delaylib lib${dll}_delay.a
+                        WORKING_DIRECTORY "${dir}" RESULT_VARIABLE result)
+        if(NOT result EQUAL 0)
+            file(REMOVE "${dir}/${dll}.def")
+            message(FATAL_ERROR "dlltool could not make the delay-import library of ${dll}.dll")
+        endif()
     endif()
     # The descriptor's symbol, named by dlltool after the library's path, for the program to
     # bind every function of the DLL at start (win::HardenDllSearch).

@@ -1387,6 +1387,19 @@ std::string Handle(const Words& w) {
     if (command == "describe" && need(2)) {
         return IsWindow(ToHwnd(w[1])) ? "ok " + Describe(ToHwnd(w[1])) : "ok gone";
     }
+    if (command == "menu_mode" && need(2)) {
+        // Whether the thread of this window runs a menu's modal loop, which has then taken the
+        // mouse: a click anywhere reaches the menu from this moment on.
+        const DWORD thread = GetWindowThreadProcessId(ToHwnd(w[1]), nullptr);
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        if (thread == 0 || !GetGUIThreadInfo(thread, &info)) {
+            return "err no-thread";
+        }
+        return "ok " + Num(static_cast<long long>(info.flags)) + " " +
+               Num(reinterpret_cast<INT_PTR>(info.hwndMenuOwner)) + " " +
+               Num(reinterpret_cast<INT_PTR>(info.hwndCapture));
+    }
     if (command == "client_rect" && need(2)) {
         RECT client{};
         GetClientRect(ToHwnd(w[1]), &client);

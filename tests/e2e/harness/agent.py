@@ -118,6 +118,11 @@ class Agent:
         words = self.call("describe", hwnd)
         return None if words[0] == "gone" else WindowInfo.parse(words[0])
 
+    def menu_mode(self, hwnd):
+        """(flags, menu owner, capture) of GetGUIThreadInfo for the thread of this window."""
+        words = self.call("menu_mode", hwnd)
+        return tuple(int(v) for v in words[:3])
+
     def client_origin(self, hwnd):
         words = self.call("client_rect", hwnd)
         rect = tuple(int(v) for v in words[0].split(","))

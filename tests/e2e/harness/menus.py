@@ -29,8 +29,22 @@ def visible_menu(agent):
     return next((w for w in agent.windows() if w.class_name == "#32768" and w.visible), None)
 
 
+# GetGUIThreadInfo's flag for a thread inside a menu's modal loop.
+GUI_INMENUMODE = 0x4
+
+
+def _open_menu(agent):
+    """The visible menu once its thread's menu loop runs: the window shows a moment before the
+    loop takes the mouse, and a click in that moment reaches the window under the pointer."""
+    menu = visible_menu(agent)
+    if menu is None:
+        return None
+    flags, _owner, _capture = agent.menu_mode(menu.hwnd)
+    return menu if flags & GUI_INMENUMODE else None
+
+
 def wait_menu(agent, timeout=10):
-    return agent.wait_for(lambda: visible_menu(agent), timeout=timeout, what="a pop-up menu")
+    return agent.wait_for(lambda: _open_menu(agent), timeout=timeout, what="a pop-up menu")
 
 
 def item_center(menu_window, items, text):

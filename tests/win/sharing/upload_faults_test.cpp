@@ -93,7 +93,8 @@ void ExpectNormalUploadWorks(FaultyHttpServer& server) {
     const Outcome outcome = Upload(server.Port(), 3000);
     EXPECT_EQ(outcome.result, kUploadSucceeded);
     EXPECT_EQ(outcome.opened, (std::vector<std::wstring>{PageOn(server.Port(), L"/cr/1")}));
-    const auto deadline = Clock::now() + 5s;
+    // Bounded generously: the test command runs this layer at a lower priority.
+    const auto deadline = Clock::now() + 20s;
     while (WholeNormalRequests(server) == before && Clock::now() < deadline) {
         std::this_thread::sleep_for(20ms);
     }

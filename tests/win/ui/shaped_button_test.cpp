@@ -81,9 +81,11 @@ private:
     win::WindowClass m_class{L"SnapwickButtonRgnHost", 0};
 };
 
-// Runs the thread's messages until the condition holds, for at most a few seconds.
+// Runs the thread's messages until the condition holds. The bound is generous: the pointer's
+// move goes through the X server, and the test command runs this layer at a lower priority beside
+// the end-to-end tests.
 bool PumpUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
     for (;;) {
         win_test::PumpMessages();
         if (condition()) {
