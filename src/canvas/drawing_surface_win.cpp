@@ -47,8 +47,8 @@ DrawingSurface::DrawingSurface() {
     // The tool's cursor stays while the mouse is over the picture; the window class would
     // otherwise put the arrow back before every move.
     On(WM_SETCURSOR, win::crack::SetCursor([this](HWND, UINT hitTest, UINT) {
-           if (hitTest == HTCLIENT && m_hCursor != nullptr) {
-               ::SetCursor(m_hCursor);
+           if (hitTest == HTCLIENT && m_cursor != nullptr) {
+               ::SetCursor(m_cursor);
                return LRESULT{TRUE};
            }
            return Default();
@@ -119,9 +119,9 @@ void DrawingSurface::UpdateNow() {
 }
 
 void DrawingSurface::SetCursor(CanvasCursor cursor) {
-    m_hCursor =
+    m_cursor =
         LoadCanvasCursor(cursor, ::GetModuleHandleW(nullptr), ImageScaleForDpi(WindowDpi(m_hWnd)));
-    ::SetCursor(m_hCursor);
+    ::SetCursor(m_cursor);
 }
 
 std::unique_ptr<IPainter> DrawingSurface::CreateTrackingPainter() {

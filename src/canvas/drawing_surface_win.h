@@ -31,6 +31,6 @@ private:
     void OnPaint();
 
     ISurfaceListener* m_listener = nullptr;
-    HCURSOR m_hCursor = nullptr;
+    HCURSOR m_cursor = nullptr;
     RenderCache m_renderCache;
 };

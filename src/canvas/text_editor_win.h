@@ -28,10 +28,10 @@ public:
     const TextFont* GetFont() const override { return &m_font; }
 
     HWND HiddenWindow() const { return Hwnd(); }
-    TextPanel& Panel() { return *m_pTextPanel; }
+    TextPanel& Panel() { return *m_panel; }
 
 private:
     ITextEditorClient& m_client;
     TextFont m_font;
-    std::unique_ptr<TextPanel> m_pTextPanel;
+    std::unique_ptr<TextPanel> m_panel;
 };

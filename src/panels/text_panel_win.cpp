@@ -30,7 +30,7 @@ TextPanel::TextPanel(ITextPanelListener& listener) : Dialog(IDD_TEXT_ITEM), m_li
     On(WM_CTLCOLOREDIT, win::crack::CtlColor([this](HDC dc, HWND control) {
            const auto brush = reinterpret_cast<HBRUSH>(Default());
            if (control == m_edit.Hwnd()) {
-               ::SetTextColor(dc, m_crText);
+               ::SetTextColor(dc, m_textColor);
            }
            return brush;
        }));
@@ -41,8 +41,8 @@ BOOL TextPanel::OnInitDialog() {
     HWND edit = m_edit.Hwnd();
     ::SetWindowLongPtrW(edit, GWL_EXSTYLE,
                         ::GetWindowLongPtrW(edit, GWL_EXSTYLE) & ~LONG_PTR{WS_EX_NOPARENTNOTIFY});
-    if (m_hFont != nullptr) {
-        ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(m_hFont), TRUE);
+    if (m_font != nullptr) {
+        ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), TRUE);
     }
     return TRUE;
 }
@@ -68,7 +68,7 @@ void TextPanel::StoreEditText() {
     if (edit == nullptr) {
         return;
     }
-    m_strText = win::WindowText(edit);
+    m_text = win::WindowText(edit);
 }
 
 void TextPanel::OnEditKillFocus() {

@@ -24,11 +24,11 @@ public:
     HWND Edit() const { return m_edit.Hwnd(); }
 
     // Borrowed from the item, set before the window is created; null keeps the dialog font.
-    HFONT m_hFont = nullptr;
+    HFONT m_font = nullptr;
     // The COLORREF of the typed text; the item sets it before every showing.
-    uint32_t m_crText = 0;
+    uint32_t m_textColor = 0;
     // The edit's text at the last commit.
-    std::wstring m_strText;
+    std::wstring m_text;
 
 protected:
     BOOL OnInitDialog() override;
