@@ -271,7 +271,7 @@ class Run:
                                              "snapwick_split_ms": split}
         self.figure(f"capture to editor painted, {size[0]}x{size[1]}", median(ours),
                     median(theirs), "ms", ("ratio", 1.25),
-                    "TakeScreenshot to the end of the first paint vs capture + one BitBlt paint")
+                    "CaptureNow to the end of the first paint vs capture + one BitBlt paint")
         # Where the time goes: the screen copy against the baseline's own, the rest against the
         # baseline's showing and painting of its window.
         their_rest = median([t - g for t, g in zip(theirs, grabs)])

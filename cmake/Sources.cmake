@@ -1,7 +1,7 @@
 # One list of sources, split by name: files ending in _win.cpp / _win.h (and everything in
 # src/win32) belong to the Win32 layer, all other files of the subsystem folders to the portable
 # core.
-set(SNAPWICK_SUBSYSTEMS app editor canvas sharing settings panels ui)
+set(SNAPWICK_SUBSYSTEMS app editor canvas sharing settings panels ui capture)
 
 set(SNAPWICK_CORE_SOURCES "")
 set(SNAPWICK_CORE_HEADERS "")

@@ -14,6 +14,8 @@ packages=(
     dpkg-dev nasm
     # running them
     wine64 xvfb xauth xdotool x11-apps imagemagick
+    # the desktop of several monitors: Xorg's dummy video driver, xrandr to read its layout
+    xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     # end-to-end tests, demonstration server, image tools
     python3 python3-pytest python3-pytest-timeout python3-pytest-xdist python3-pil python3-multipart fonts-dejavu-core
     curl

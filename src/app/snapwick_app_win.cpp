@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "app/cmd_line_parser.h"
+#include "app/command_line_parser.h"
+#include "app/program_win.h"
 #include "app/quit_request_win.h"
 #include "app/startup.h"
 #include "build_config.h"
-#include "editor/editor_run_win.h"
 #include "settings/registry_store_win.h"
 
 namespace {
@@ -23,12 +23,12 @@ constexpr wchar_t kInformationCaption[] = L"Information";
 bool OneInstanceApp::InitInstance() {
     // The literal name, not the executable's: a renamed copy is still the same program.
     const std::wstring name = std::wstring(kApplicationName) + kMutexSuffix;
-    m_hMutex.reset(::CreateMutexW(nullptr, FALSE, name.c_str()));
-    return !(m_hMutex && ::GetLastError() == ERROR_ALREADY_EXISTS);
+    m_mutex.reset(::CreateMutexW(nullptr, FALSE, name.c_str()));
+    return !(m_mutex && ::GetLastError() == ERROR_ALREADY_EXISTS);
 }
 
 int OneInstanceApp::ExitInstance() {
-    m_hMutex.reset();
+    m_mutex.reset();
     return Application::ExitInstance();
 }
 
@@ -69,6 +69,7 @@ void SnapwickApp::RunEditor() {
 
     RegistryStore store(ProfileKeyPath());
     m_settings.Load(store, ProgramPath());
-    RunEditorWindow(m_settings, store);
+    Program program(m_settings, store);
+    program.Run();
     m_settings.Save(store);
 }

@@ -15,14 +15,12 @@ protected:
     int ExitInstance() override;
 
 private:
-    win::UniqueKernelHandle m_hMutex;
+    win::UniqueKernelHandle m_mutex;
 };
 
 class SnapwickApp : public OneInstanceApp {
 public:
     SnapwickApp();
-
-    AppSettings m_settings;
 
 protected:
     // The whole life of the program: decide, run the editor between loading and saving the
@@ -31,6 +29,8 @@ protected:
 
 private:
     void RunEditor();
+
+    AppSettings m_settings;
 };
 
 inline constexpr wchar_t kApplicationName[] = L"Snapwick";

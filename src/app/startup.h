@@ -2,7 +2,7 @@
 // of the same logon is already running.
 #pragma once
 
-#include "app/cmd_line_parser.h"
+#include "app/command_line_parser.h"
 
 enum class StartupAction {
     RunEditor,             // the only instance, no exit request: live in the notification area

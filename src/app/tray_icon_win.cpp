@@ -3,13 +3,18 @@
 #include <cwchar>
 #include <iterator>
 
+#include "editor/editor_window_win.h"
 #include "resources/resource.h"
 #include "ui/messages_win.h"
-#include "win32/handles_win.h"
 
 namespace {
 
 constexpr wchar_t kTip[] = L"Korvelnet Pixquill";
+
+UINT TaskbarCreatedMessage() {
+    static const UINT message = ::RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
 
 }  // namespace
 
@@ -19,83 +24,45 @@ constexpr wchar_t kTip[] = L"Korvelnet Pixquill";
 static_assert(NOTIFYICONDATAW_V3_SIZE == 952);
 #endif
 
-TrayIcon::TrayIcon() {
-    ZeroMemory(&m_nid, sizeof(m_nid));
-}
-
-void TrayIcon::Add(HWND owner, HICON icon) {
-    ZeroMemory(&m_nid, sizeof(m_nid));
-    m_nid.cbSize = NOTIFYICONDATAW_V3_SIZE;
-    m_nid.hWnd = owner;
-    m_nid.uID = IDI_SNAPWICK;
-    m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    m_nid.uCallbackMessage = UM_TRAY_NOTIFY;
-    m_nid.hIcon = icon != nullptr
-                      ? icon
-                      : ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_SNAPWICK));
-    wcsncpy(m_nid.szTip, kTip, 128 - 1);
+TrayIcon::TrayIcon(EditorWindow& window, HICON icon) : m_window(window) {
+    ZeroMemory(&m_record, sizeof(m_record));
+    m_record.cbSize = NOTIFYICONDATAW_V3_SIZE;
+    m_record.hWnd = window.Hwnd();
+    m_record.uID = IDI_SNAPWICK;
+    m_record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    m_record.uCallbackMessage = UM_TRAY_NOTIFY;
+    m_record.hIcon = icon != nullptr
+                         ? icon
+                         : ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_SNAPWICK));
+    wcsncpy(m_record.szTip, kTip, std::size(m_record.szTip) - 1);
     // A failure to add is not reported; the icon comes back when the shell (re)starts.
-    ::Shell_NotifyIconW(NIM_ADD, &m_nid);
-    m_added = true;
+    ::Shell_NotifyIconW(NIM_ADD, &m_record);
+    window.Route(TaskbarCreatedMessage(),
+                 win::crack::NoArgs([this] { ::Shell_NotifyIconW(NIM_ADD, &m_record); }));
 }
 
-void TrayIcon::Restore() {
-    if (m_added) {
-        ::Shell_NotifyIconW(NIM_ADD, &m_nid);
-    }
+TrayIcon::~TrayIcon() {
+    ::Shell_NotifyIconW(NIM_DELETE, &m_record);
+    // A shell that restarts from now on gets no icon back.
+    m_window.Route(TaskbarCreatedMessage(), win::crack::NoArgs([] {}));
 }
 
 void TrayIcon::SetIcon(HICON icon) {
     if (icon == nullptr) {
         return;
     }
-    m_nid.hIcon = icon;
-    if (m_added) {
-        const UINT flags = m_nid.uFlags;
-        m_nid.uFlags = NIF_ICON;
-        ::Shell_NotifyIconW(NIM_MODIFY, &m_nid);
-        m_nid.uFlags = flags;
-    }
-}
-
-void TrayIcon::Remove() {
-    if (m_added) {
-        ::Shell_NotifyIconW(NIM_DELETE, &m_nid);
-        m_added = false;
-    }
+    m_record.hIcon = icon;
+    const UINT flags = m_record.uFlags;
+    m_record.uFlags = NIF_ICON;
+    ::Shell_NotifyIconW(NIM_MODIFY, &m_record);
+    m_record.uFlags = flags;
 }
 
 void TrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text) {
-    if (!m_added) {
-        return;
-    }
-    NOTIFYICONDATAW notice = m_nid;
+    NOTIFYICONDATAW notice = m_record;
     notice.uFlags = NIF_INFO;
     wcsncpy(notice.szInfoTitle, title.c_str(), std::size(notice.szInfoTitle) - 1);
     wcsncpy(notice.szInfo, text.c_str(), std::size(notice.szInfo) - 1);
     notice.dwInfoFlags = NIIF_WARNING;
     ::Shell_NotifyIconW(NIM_MODIFY, &notice);
-}
-
-void TrayIcon::ShowMenu(HWND owner) {
-    const win::UniqueMenu menu(
-        ::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_TRAY_MENU)));
-    if (!menu) {
-        return;
-    }
-    HMENU popup = ::GetSubMenu(menu.get(), 0);
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    ::SetForegroundWindow(owner);
-    if (popup != nullptr) {
-        ::TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y,
-                         0, owner, nullptr);
-        // Lets the menu close properly when the user clicks elsewhere.
-        ::PostMessageW(owner, WM_NULL, 0, 0);
-    }
-}
-
-UINT TrayIcon::TaskbarCreatedMessage() {
-    static const UINT message = ::RegisterWindowMessageW(L"TaskbarCreated");
-    return message;
 }

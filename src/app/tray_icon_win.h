@@ -1,5 +1,7 @@
-// The program's icon in the notification area: added when the editor window is initialised,
-// added again when the shell restarts, removed when the editor window is destroyed.
+// The program's icon in the notification area, for as long as the object lives: added by the
+// constructor, added again when the shell restarts (the registered "TaskbarCreated" message the
+// shell broadcasts), removed by the destructor. The shell reports the icon's mouse events to the
+// editor's window, the program's main window, as UM_TRAY_NOTIFY.
 #pragma once
 
 #include <windows.h>
@@ -7,15 +9,16 @@
 
 #include <string>
 
+class EditorWindow;
+
 class TrayIcon {
 public:
-    TrayIcon();
+    // A null icon shows the program's icon of the resources. The window must outlive the icon.
+    TrayIcon(EditorWindow& window, HICON icon);
+    TrayIcon(const TrayIcon&) = delete;
+    TrayIcon& operator=(const TrayIcon&) = delete;
+    ~TrayIcon();
 
-    // Clears the record and adds the icon for the window (its id, callback message and tip).
-    void Add(HWND owner, HICON icon);
-    // After the shell has restarted (the "TaskbarCreated" message): the same record again.
-    void Restore();
-    void Remove();
     // A notice in a balloon at the icon, shown once: the record kept for restoring the icon
     // after a shell restart does not carry it.
     void ShowBalloon(const std::wstring& title, const std::wstring& text);
@@ -23,13 +26,7 @@ public:
     // alive while the icon shows it.
     void SetIcon(HICON icon);
 
-    // The icon's menu at the mouse position; a chosen item reaches the owner as a command.
-    static void ShowMenu(HWND owner);
-
-    // The registered message the shell broadcasts when its taskbar is (re)created.
-    static UINT TaskbarCreatedMessage();
-
 private:
-    NOTIFYICONDATAW m_nid;
-    bool m_added = false;
+    EditorWindow& m_window;
+    NOTIFYICONDATAW m_record;
 };

@@ -46,18 +46,18 @@ EditorLayout ComputeEditorLayout(const EditorLayoutInput& in) {
     const int columnWidth = px(kRightColumnWidth);
     const int stripHeight = px(kBottomStripHeight);
     const int logoTop = px(kLogoTop);
-    const int W = in.client.cx;
-    const int H = in.client.cy;
-    const int R = W - columnWidth;
-    const int pictureHeight = H - stripHeight - in.hScrollHeight;
-    const int pictureWidth = R - in.vScrollWidth;
+    const int width = in.client.cx;
+    const int height = in.client.cy;
+    const int columnLeft = width - columnWidth;
+    const int pictureHeight = height - stripHeight - in.hScrollHeight;
+    const int pictureWidth = columnLeft - in.vScrollWidth;
 
     EditorLayout out;
-    out.rightColumn = Rect::FromPosSize(R, 0, {columnWidth, H});
-    out.logo = Rect::FromPosSize(R + (columnWidth - in.logo.cx) / 2, logoTop, in.logo);
-    out.bottomStrip = Rect::FromPosSize(0, H - stripHeight, {R, stripHeight});
-    out.statusPanel = Rect::FromPosSize(0, 0, {R, stripHeight});
-    out.hScroll = Rect::FromPosSize(0, pictureHeight, {R, in.hScrollHeight});
+    out.rightColumn = Rect::FromPosSize(columnLeft, 0, {columnWidth, height});
+    out.logo = Rect::FromPosSize(columnLeft + (columnWidth - in.logo.cx) / 2, logoTop, in.logo);
+    out.bottomStrip = Rect::FromPosSize(0, height - stripHeight, {columnLeft, stripHeight});
+    out.statusPanel = Rect::FromPosSize(0, 0, {columnLeft, stripHeight});
+    out.hScroll = Rect::FromPosSize(0, pictureHeight, {columnLeft, in.hScrollHeight});
     out.vScroll = Rect::FromPosSize(pictureWidth, 0, {in.vScrollWidth, pictureHeight});
     out.pictureArea = Rect::FromPosSize(0, 0, {pictureWidth, pictureHeight});
     const IntSize picture = in.picture.cx > 0 && in.picture.cy > 0 ? in.picture : in.screen;
@@ -78,42 +78,48 @@ EditorLayout ComputeEditorLayout(const EditorLayoutInput& in) {
     EditorColumnMoves& move = out.column;
     const IntSize screen = in.screen;
 
-    const int x0 = R + (columnWidth - now.toolFrame.Width()) / 2;
-    const int G = ColumnGap(H, in.logo.cy, now.toolFrame.Height(), now.actualSize.Height(),
-                            in.submitPanel.cy, in.colorPanel.cy, in.scale);
-    const int g = std::min(G, px(kMaxSmallGap));
-    out.gap = G;
-    out.smallGap = g;
+    const int frameLeft = columnLeft + (columnWidth - now.toolFrame.Width()) / 2;
+    const int gap = ColumnGap(height, in.logo.cy, now.toolFrame.Height(), now.actualSize.Height(),
+                              in.submitPanel.cy, in.colorPanel.cy, in.scale);
+    const int smallGap = std::min(gap, px(kMaxSmallGap));
+    out.gap = gap;
+    out.smallGap = smallGap;
 
-    const int T = logoTop + in.logo.cy + G;
+    const int toolFrameTop = logoTop + in.logo.cy + gap;
     const int inset = px(kButtonInset);
     const int rowGap = px(kButtonRowGap);
     const int undoGap = px(kUndoRowGap);
-    const int left = x0 + inset;
+    const int left = frameLeft + inset;
     const auto right = [&](const Rect& leftButton) { return left + leftButton.Width() + inset; };
-    Place(move.toolFrame, at.toolFrame, x0, T, now.toolFrame.Size(), screen);
-    Place(move.pointer, at.pointer, left, T + px(kButtonsTop), now.pointer.Size(), screen);
-    Place(move.highlight, at.highlight, right(now.pointer), T + px(kButtonsTop),
-          now.highlight.Size(), screen);
-    Place(move.text, at.text, left, at.pointer.bottom + rowGap, now.text.Size(), screen);
-    Place(move.arrow, at.arrow, right(now.text), at.highlight.bottom + rowGap, now.arrow.Size(),
-          screen);
-    Place(move.crop, at.crop, left, at.text.bottom + rowGap, now.crop.Size(), screen);
-    Place(move.pen, at.pen, right(now.crop), at.arrow.bottom + rowGap, now.pen.Size(), screen);
-    Place(move.redact, at.redact, left, at.crop.bottom + rowGap, now.redact.Size(), screen);
-    Place(move.step, at.step, right(now.redact), at.pen.bottom + rowGap, now.step.Size(), screen);
-    Place(move.undo, at.undo, left, at.redact.bottom + undoGap, now.undo.Size(), screen);
-    Place(move.redo, at.redo, right(now.undo), at.step.bottom + undoGap, now.redo.Size(), screen);
+    Place(move.toolFrame, at.toolFrame, frameLeft, toolFrameTop, now.toolFrame.Size(), screen);
+    // The tools two a row below the frame's top, each under the one of its side above it; undo
+    // and redo a little further below the last of their side.
+    const size_t toolCount = now.tools.size();
+    move.tools.assign(toolCount, std::nullopt);
+    const int toolsTop = toolFrameTop + px(kButtonsTop);
+    std::optional<int> sideBottom[2];
+    for (size_t i = 0; i < toolCount; ++i) {
+        const size_t side = i % 2;
+        const int x = side == 0 ? left : right(now.tools[i - 1]);
+        const int y = sideBottom[side] ? *sideBottom[side] + rowGap : toolsTop;
+        Place(move.tools[i], at.tools[i], x, y, now.tools[i].Size(), screen);
+        sideBottom[side] = at.tools[i].bottom;
+    }
+    const auto belowTools = [&](size_t side) {
+        return sideBottom[side] ? *sideBottom[side] + undoGap : toolsTop;
+    };
+    Place(move.undo, at.undo, left, belowTools(0), now.undo.Size(), screen);
+    Place(move.redo, at.redo, right(now.undo), belowTools(1), now.redo.Size(), screen);
 
-    const int C = T + now.toolFrame.Height() + G;
-    Place(move.colorFrame, at.colorFrame, x0, C, in.colorPanel, screen);
-    const int Z = C + in.colorPanel.cy + g;
-    Place(move.actualSize, at.actualSize, x0 + px(kActualSizeInset), Z, now.actualSize.Size(),
-          screen);
+    const int colorTop = toolFrameTop + now.toolFrame.Height() + gap;
+    Place(move.colorFrame, at.colorFrame, frameLeft, colorTop, in.colorPanel, screen);
+    const int zoomTop = colorTop + in.colorPanel.cy + smallGap;
+    Place(move.actualSize, at.actualSize, frameLeft + px(kActualSizeInset), zoomTop,
+          now.actualSize.Size(), screen);
     Place(move.fitToWindow, at.fitToWindow,
-          x0 + in.colorPanel.cx - px(kFitToWindowInset) - now.fitToWindow.Width(), Z,
+          frameLeft + in.colorPanel.cx - px(kFitToWindowInset) - now.fitToWindow.Width(), zoomTop,
           now.fitToWindow.Size(), screen);
-    Place(move.submitFrame, at.submitFrame, x0, Z + now.actualSize.Height() + G, in.submitPanel,
-          screen);
+    Place(move.submitFrame, at.submitFrame, frameLeft, zoomTop + now.actualSize.Height() + gap,
+          in.submitPanel, screen);
     return out;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "editor/editor_zoom.h"
 #include "editor/scroll_request.h"
@@ -18,15 +19,9 @@ inline constexpr int kBottomStripHeight = 35;
 // The controls of the right column below the logo, one field per control.
 template <class T>
 struct EditorColumnOf {
-    T toolFrame;    // 1013
-    T pointer;      // 1022
-    T highlight;    // 1015
-    T text;         // 1016
-    T arrow;        // 1017
-    T crop;         // 1018
-    T pen;          // 1014
-    T redact;       // 1019
-    T step;         // 1030
+    T toolFrame;  // 1013
+    // The tool buttons in the tool table's order, two a row: left, right, left...
+    std::vector<T> tools;
     T undo;         // 1032
     T redo;         // 1031
     T colorFrame;   // 1020

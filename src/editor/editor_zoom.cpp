@@ -38,21 +38,21 @@ Rect ActualSizePicture(const ZoomFrame& frame) {
 }
 
 std::optional<ZoomChange> EditorZoom::FitToWindow(const ZoomFrame& frame, IntSize screen) {
-    if (m_bFitToWindow) {
+    if (m_fitToWindow) {
         return std::nullopt;
     }
     const std::optional<FittedPicture> fitted = FitPictureToWindow(frame, screen);
     if (!fitted) {
         return std::nullopt;
     }
-    m_bFitToWindow = true;
+    m_fitToWindow = true;
     return ZoomChange{false, fitted->area, fitted->zoom};
 }
 
 std::optional<ZoomChange> EditorZoom::ActualSize(const ZoomFrame& frame) {
-    if (!m_bFitToWindow) {
+    if (!m_fitToWindow) {
         return std::nullopt;
     }
-    m_bFitToWindow = false;
+    m_fitToWindow = false;
     return ZoomChange{true, ActualSizePicture(frame), ZoomFactors{}};
 }

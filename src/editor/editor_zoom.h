@@ -51,7 +51,7 @@ struct ZoomChange {
 
 class EditorZoom {
 public:
-    bool IsFitToWindow() const { return m_bFitToWindow; }
+    bool IsFitToWindow() const { return m_fitToWindow; }
 
     // nullopt when already fitted (nothing changes) or when there is no room to fit into.
     std::optional<ZoomChange> FitToWindow(const ZoomFrame& frame, IntSize screen);
@@ -59,5 +59,5 @@ public:
     std::optional<ZoomChange> ActualSize(const ZoomFrame& frame);
 
 private:
-    bool m_bFitToWindow = false;
+    bool m_fitToWindow = false;
 };

@@ -7,6 +7,7 @@ from harness.desktop import Desktop, state_dir, windows_path
 from harness.fake_browser import FakeBrowser
 from harness.mail import (MailRecord, MailSettings, RecorderAsSystemLibrary, restore_temp_folder,
                           set_temp_folder)
+from harness.monitors import MultiMonitorDesktop
 from harness.snapwick import SETTINGS_ROOT, Programs, Snapwick, end_after_test
 from harness.xinput import XInput
 
@@ -18,6 +19,16 @@ def desktop():
     d.browser = FakeBrowser(d.agent, state_dir() / "e2e-browser").install()
     yield d
     d.browser.uninstall()
+    d.stop()
+
+
+@pytest.fixture(scope="module")
+def multi_monitor_desktop():
+    """Three monitors of different sizes, one left of the primary monitor, on Xorg's dummy
+    driver, with Wine in a prefix of this worker's own and without a virtual desktop (see
+    harness/monitors.py). Started for the module that asks for it."""
+    d = MultiMonitorDesktop().start()
+    yield d
     d.stop()
 
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/cmd_line_parser.h"
+#include "app/command_line_parser.h"
 #include "app/startup.h"
 #include "ui/text_case.h"
 

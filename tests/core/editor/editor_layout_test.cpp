@@ -10,6 +10,10 @@ constexpr IntSize kToolButton{62, 62};
 constexpr IntSize kHistoryButton{62, 31};
 constexpr IntSize kZoomButton{84, 29};
 
+// The tool buttons in the column's order, as the tool table gives them.
+enum ToolSlot : size_t { kPointer, kHighlight, kText, kArrow, kCrop, kPen, kRedact, kStep };
+constexpr size_t kToolCount = 8;
+
 Rect At0(IntSize size) {
     return Rect::FromPosSize(0, 0, size);
 }
@@ -22,11 +26,7 @@ EditorLayoutInput WorkedExample() {
     in.screen = {1280, 1024};
     in.logo = {176, 32};
     in.column.toolFrame = At0({178, 382});
-    for (Rect* button :
-         {&in.column.pointer, &in.column.highlight, &in.column.text, &in.column.arrow,
-          &in.column.crop, &in.column.pen, &in.column.redact, &in.column.step}) {
-        *button = At0(kToolButton);
-    }
+    in.column.tools.assign(kToolCount, At0(kToolButton));
     in.column.undo = At0(kHistoryButton);
     in.column.redo = At0(kHistoryButton);
     in.column.actualSize = At0(kZoomButton);
@@ -61,15 +61,16 @@ TEST(EditorLayout, WorkedExampleToThePixel) {
     EXPECT_EQ(layout.smallGap, 5);
 
     EditorColumnMoves expected;
+    expected.tools.resize(kToolCount);
     expected.toolFrame = At(1085, 113, {178, 382});
-    expected.pointer = At(1103, 153, kToolButton);
-    expected.highlight = At(1183, 153, kToolButton);
-    expected.text = At(1103, 225, kToolButton);
-    expected.arrow = At(1183, 225, kToolButton);
-    expected.crop = At(1103, 297, kToolButton);
-    expected.pen = At(1183, 297, kToolButton);
-    expected.redact = At(1103, 369, kToolButton);
-    expected.step = At(1183, 369, kToolButton);
+    expected.tools[kPointer] = At(1103, 153, kToolButton);
+    expected.tools[kHighlight] = At(1183, 153, kToolButton);
+    expected.tools[kText] = At(1103, 225, kToolButton);
+    expected.tools[kArrow] = At(1183, 225, kToolButton);
+    expected.tools[kCrop] = At(1103, 297, kToolButton);
+    expected.tools[kPen] = At(1183, 297, kToolButton);
+    expected.tools[kRedact] = At(1103, 369, kToolButton);
+    expected.tools[kStep] = At(1183, 369, kToolButton);
     expected.undo = At(1103, 445, kHistoryButton);
     expected.redo = At(1183, 445, kHistoryButton);
     expected.colorFrame = At(1085, 546, {178, 89});  // takes the color panel's size
@@ -78,14 +79,14 @@ TEST(EditorLayout, WorkedExampleToThePixel) {
     expected.submitFrame = At(1085, 720, {178, 189});
     const EditorColumnMoves& got = layout.column;
     EXPECT_EQ(got.toolFrame, expected.toolFrame);
-    EXPECT_EQ(got.pointer, expected.pointer);
-    EXPECT_EQ(got.highlight, expected.highlight);
-    EXPECT_EQ(got.text, expected.text);
-    EXPECT_EQ(got.arrow, expected.arrow);
-    EXPECT_EQ(got.crop, expected.crop);
-    EXPECT_EQ(got.pen, expected.pen);
-    EXPECT_EQ(got.redact, expected.redact);
-    EXPECT_EQ(got.step, expected.step);
+    EXPECT_EQ(got.tools[kPointer], expected.tools[kPointer]);
+    EXPECT_EQ(got.tools[kHighlight], expected.tools[kHighlight]);
+    EXPECT_EQ(got.tools[kText], expected.tools[kText]);
+    EXPECT_EQ(got.tools[kArrow], expected.tools[kArrow]);
+    EXPECT_EQ(got.tools[kCrop], expected.tools[kCrop]);
+    EXPECT_EQ(got.tools[kPen], expected.tools[kPen]);
+    EXPECT_EQ(got.tools[kRedact], expected.tools[kRedact]);
+    EXPECT_EQ(got.tools[kStep], expected.tools[kStep]);
     EXPECT_EQ(got.undo, expected.undo);
     EXPECT_EQ(got.redo, expected.redo);
     EXPECT_EQ(got.colorFrame, expected.colorFrame);
@@ -155,25 +156,40 @@ TEST(EditorLayout, ButtonsLineUpWithWhereTheButtonAboveStands) {
     // below where those then stand.
     EditorLayoutInput in = WorkedExample();
     in.screen.cy = 350;
-    in.column.crop = At(1103, 200, kToolButton);
-    in.column.pen = At(1183, 200, kToolButton);
+    in.column.tools[kCrop] = At(1103, 200, kToolButton);
+    in.column.tools[kPen] = At(1183, 200, kToolButton);
     in.column.undo = At(1103, 100, kHistoryButton);
     const EditorLayout layout = ComputeEditorLayout(in);
-    EXPECT_EQ(layout.column.text, At(1103, 225, kToolButton));
-    EXPECT_EQ(layout.column.arrow, At(1183, 225, kToolButton));
-    EXPECT_EQ(layout.column.crop, std::nullopt);
-    EXPECT_EQ(layout.column.pen, std::nullopt);
-    EXPECT_EQ(layout.column.redact, At(1103, 262 + 10, kToolButton));
-    EXPECT_EQ(layout.column.step, At(1183, 262 + 10, kToolButton));
+    EXPECT_EQ(layout.column.tools[kText], At(1103, 225, kToolButton));
+    EXPECT_EQ(layout.column.tools[kArrow], At(1183, 225, kToolButton));
+    EXPECT_EQ(layout.column.tools[kCrop], std::nullopt);
+    EXPECT_EQ(layout.column.tools[kPen], std::nullopt);
+    EXPECT_EQ(layout.column.tools[kRedact], At(1103, 262 + 10, kToolButton));
+    EXPECT_EQ(layout.column.tools[kStep], At(1183, 262 + 10, kToolButton));
     EXPECT_EQ(layout.column.undo, std::nullopt);  // 348 to 379: off the screen
     EXPECT_EQ(layout.column.redo, std::nullopt);
+}
+
+TEST(EditorLayout, AToolMoreTakesTheNextPlaceOfItsSide) {
+    // A ninth row of the tool table starts a fifth row on the left; undo lines up below it,
+    // redo still below the last tool on the right.
+    EditorLayoutInput in = WorkedExample();
+    in.column.tools.push_back(At0(kToolButton));
+    const EditorLayout layout = ComputeEditorLayout(in);
+    ASSERT_EQ(layout.column.tools.size(), kToolCount + 1);
+    EXPECT_EQ(layout.column.tools[kStep], At(1183, 369, kToolButton));
+    EXPECT_EQ(layout.column.tools[kToolCount], At(1103, 369 + 62 + 10, kToolButton));
+    EXPECT_EQ(layout.column.undo, At(1103, 441 + 62 + 14, kHistoryButton));
+    EXPECT_EQ(layout.column.redo, At(1183, 445, kHistoryButton));
 }
 
 TEST(EditorLayout, MinimizedWindowLeavesTheColumnAlone) {
     EditorLayoutInput in = WorkedExample();
     in.client = {0, 0};
     const EditorLayout layout = ComputeEditorLayout(in);
-    EXPECT_EQ(layout.column, EditorColumnMoves{});
+    EditorColumnMoves unmoved;
+    unmoved.tools.resize(kToolCount);
+    EXPECT_EQ(layout.column, unmoved);
 }
 
 TEST(EditorLayout, FittedModeKeepsThePictureFitted) {
@@ -212,11 +228,7 @@ TEST(EditorLayout, ScaledDisplayMultipliesEveryNumberOfTheRules) {
     in.screen = {1920, 1536};
     in.logo = {px(176), px(32)};
     in.column.toolFrame = At0({px(178), px(382)});
-    for (Rect* button :
-         {&in.column.pointer, &in.column.highlight, &in.column.text, &in.column.arrow,
-          &in.column.crop, &in.column.pen, &in.column.redact, &in.column.step}) {
-        *button = At0(tool);
-    }
+    in.column.tools.assign(kToolCount, At0(tool));
     in.column.undo = At0(history);
     in.column.redo = At0(history);
     in.column.actualSize = At0(zoom);
@@ -238,11 +250,11 @@ TEST(EditorLayout, ScaledDisplayMultipliesEveryNumberOfTheRules) {
     const int x0 = 1614 + (300 - 267) / 2;
     const int T = 45 + 48 + G;
     EXPECT_EQ(layout.column.toolFrame, At(x0, T, {267, 573}));
-    EXPECT_EQ(layout.column.pointer, At(x0 + 27, T + 60, tool));
-    EXPECT_EQ(layout.column.highlight, At(x0 + 27 + 93 + 27, T + 60, tool));
-    EXPECT_EQ(layout.column.text, At(x0 + 27, T + 60 + 93 + 15, tool));
-    EXPECT_EQ(layout.column.redact, At(x0 + 27, T + 60 + 3 * 93 + 3 * 15, tool));
-    EXPECT_EQ(layout.column.step, At(x0 + 27 + 93 + 27, T + 60 + 3 * 93 + 3 * 15, tool));
+    EXPECT_EQ(layout.column.tools[kPointer], At(x0 + 27, T + 60, tool));
+    EXPECT_EQ(layout.column.tools[kHighlight], At(x0 + 27 + 93 + 27, T + 60, tool));
+    EXPECT_EQ(layout.column.tools[kText], At(x0 + 27, T + 60 + 93 + 15, tool));
+    EXPECT_EQ(layout.column.tools[kRedact], At(x0 + 27, T + 60 + 3 * 93 + 3 * 15, tool));
+    EXPECT_EQ(layout.column.tools[kStep], At(x0 + 27 + 93 + 27, T + 60 + 3 * 93 + 3 * 15, tool));
     EXPECT_EQ(layout.column.undo, At(x0 + 27, T + 60 + 4 * 93 + 3 * 15 + 21, history));
     const int C = T + 573 + G;
     EXPECT_EQ(layout.column.colorFrame, At(x0, C, in.colorPanel));

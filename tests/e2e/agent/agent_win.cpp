@@ -706,7 +706,8 @@ std::string Message(const Words& w, bool send) {
     }
     DWORD_PTR result = 0;
     if (!SendMessageTimeoutW(hwnd, message, wParam, lParam, SMTO_NORMAL, 20000, &result)) {
-        return "err send-failed";
+        // A thread busy for the whole bound is told apart from a window that is gone.
+        return GetLastError() == ERROR_TIMEOUT ? "err send-timeout" : "err send-failed";
     }
     return "ok " + Num(static_cast<long long>(result));
 }
@@ -1366,6 +1367,43 @@ std::string WindowDpi(const Words& w) {
     return "ok " + Num(dpi) + " " + Num(awareness);
 }
 
+// Every monitor as the system lists it, one word each: bounds|work area|DPI|primary, then the
+// virtual screen's rectangle as the system metrics give it.
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(monitor, &info)) {
+        return TRUE;
+    }
+    using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static const auto getDpi = [] {
+        HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return shcore != nullptr ? reinterpret_cast<GetDpiForMonitorFn>(reinterpret_cast<void*>(
+                                       GetProcAddress(shcore, "GetDpiForMonitor")))
+                                 : nullptr;
+    }();
+    UINT dpiX = 0;
+    UINT dpiY = 0;
+    if (getDpi == nullptr || FAILED(getDpi(monitor, 0, &dpiX, &dpiY))) {
+        dpiX = 0;
+    }
+    auto& reply = *reinterpret_cast<std::string*>(data);
+    reply += " " + RectText(info.rcMonitor) + "|" + RectText(info.rcWork) + "|" +
+             Num(static_cast<long long>(dpiX)) + "|" +
+             Num((info.dwFlags & MONITORINFOF_PRIMARY) != 0 ? 1 : 0);
+    return TRUE;
+}
+
+std::string Monitors() {
+    const RECT virtualScreen{
+        GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+        GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+        GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    std::string reply = "ok " + RectText(virtualScreen);
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&reply));
+    return reply;
+}
+
 std::string Handle(const Words& w) {
     const std::string& command = w[0];
     auto need = [&](size_t count) { return w.size() >= count; };
@@ -1486,6 +1524,9 @@ std::string Handle(const Words& w) {
         RegDeleteTreeW(Root(w[1]), Wide(w[2]).c_str());
         RegDeleteKeyW(Root(w[1]), Wide(w[2]).c_str());
         return "ok";
+    }
+    if (command == "monitors") {
+        return Monitors();
     }
     if (command == "workarea") {
         RECT area{};

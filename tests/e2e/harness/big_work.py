@@ -2,6 +2,7 @@
 drawn by posting the drawing surface the mouse messages a drag would bring, a thousand in
 seconds instead of minutes of real input."""
 
+from .agent import AgentError
 from .fakes import FakePathDesktop
 from .posted_editor import TOOLS, WM_COMMAND, drag_messages
 
@@ -51,5 +52,14 @@ def wait_queue_drained(agent, scroll_bar, marker, timeout=120):
     """Posts a mark behind everything posted so far to the program's thread (a scroll bar
     position) and waits until it has been handled."""
     agent.post(scroll_bar, SBM_SETPOS, marker, 1)
-    agent.wait_for(lambda: agent.send(scroll_bar, SBM_GETPOS) == marker, timeout=timeout,
-                   interval=0.2, what="the posted input to be handled")
+
+    def handled():
+        try:
+            return agent.send(scroll_bar, SBM_GETPOS) == marker
+        except AgentError as error:
+            # The thread was still busy with the work for one whole send: not handled yet.
+            if "send-timeout" in str(error):
+                return False
+            raise
+
+    agent.wait_for(handled, timeout=timeout, interval=0.2, what="the posted input to be handled")

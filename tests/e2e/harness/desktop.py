@@ -151,7 +151,10 @@ class Desktop:
             commands.run([ROOT / "tools/wine/prepare-prefix"], env=self.env, timeout=600,
                          capture_output=False)
         elif self.prefix not in _made_prefixes:
+            # The project's prefix, when this makes it, gets the default desktop size, not this
+            # desktop's.
             env = dict(self.env, WINEPREFIX=str(template_prefix()))
+            env.pop("SNAPWICK_DESKTOP_SIZE", None)
             commands.run([ROOT / "tools/wine/copy-prefix", self.prefix], env=env, timeout=600,
                          capture_output=False)
             _made_prefixes.add(self.prefix)

@@ -38,8 +38,13 @@ class InputError(RuntimeError):
 
 
 class XInput:
-    def __init__(self, display):
+    """`origin`: where the Windows virtual desktop's (0, 0) lies on the X screen. Every point
+    given and answered is the Windows one; on a desktop of several monitors with one left of or
+    above the primary monitor, X's own coordinates are those plus the origin."""
+
+    def __init__(self, display, origin=(0, 0)):
         self.display = display
+        self.origin = (int(origin[0]), int(origin[1]))
         self._env = {"DISPLAY": display}
 
     def _run(self, *args):
@@ -58,7 +63,7 @@ class XInput:
             _xlib.XQueryPointer(display, _xlib.XDefaultRootWindow(display), ctypes.byref(root),
                                 ctypes.byref(child), ctypes.byref(x), ctypes.byref(y),
                                 ctypes.byref(win_x), ctypes.byref(win_y), ctypes.byref(mask))
-            return x.value, y.value
+            return x.value - self.origin[0], y.value - self.origin[1]
         finally:
             _xlib.XCloseDisplay(display)
 
@@ -82,7 +87,7 @@ class XInput:
         point = (int(point[0]), int(point[1]))
         if (start if start is not None else self.position()) == point:
             return []
-        return ["mousemove", *point]
+        return ["mousemove", point[0] + self.origin[0], point[1] + self.origin[1]]
 
     def move(self, x, y):
         self._gesture(self._moves_to((x, y)), (x, y))

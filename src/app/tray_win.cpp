@@ -1,0 +1,89 @@
+#include "app/tray_win.h"
+
+#include "app/about_box_win.h"
+#include "app/capture_flow_win.h"
+#include "app/tray_action_win.h"
+#include "editor/editor_window_win.h"
+#include "resources/resource.h"
+#include "ui/messages_win.h"
+#include "win32/handles_win.h"
+#include "win32/text_win.h"
+
+namespace {
+
+// The system-wide shortcut that takes a screenshot, as the tray menu's hint promises.
+constexpr int kScreenshotHotKeyId = 1;
+// Ctrl+Print Screen, the key screenshot tools share: plain Print Screen belongs to the system's
+// own capture tool, and letter combinations belong to the programs the user works in.
+constexpr UINT kScreenshotHotKeyModifiers = MOD_CONTROL | MOD_NOREPEAT;
+constexpr UINT kScreenshotHotKey = VK_SNAPSHOT;
+
+}  // namespace
+
+Tray::Tray(EditorWindow& editor, CaptureFlow& capture)
+    // The notification area shows the small icon of the monitor's scale, drawn for that size.
+    : m_editor(editor), m_capture(capture), m_icon(editor, editor.SmallIcon()) {
+    editor.Route(UM_TRAY_NOTIFY,
+                 CrackTrayNotify([this](UINT mouseMessage) { Notify(mouseMessage); }));
+    editor.Route(WM_HOTKEY, win::crack::HotKey([this](int id, UINT, UINT) {
+                     if (id == kScreenshotHotKeyId) {
+                         Notify(WM_LBUTTONDOWN);
+                     }
+                 }));
+    editor.RouteCommand(ID_TRAY_ABOUT, [this] { RunAboutBox(); });
+    editor.RouteCommand(ID_TRAY_SCREENSHOT, [this] { m_capture.CaptureNow(); });
+    editor.RouteCommand(ID_TRAY_EXIT, [] { ::PostQuitMessage(0); });
+    editor.SetSmallIconListener([this](HICON icon) { m_icon.SetIcon(icon); });
+    // When another program holds the key, Snapwick runs without it and says so once.
+    if (!::RegisterHotKey(editor.Hwnd(), kScreenshotHotKeyId, kScreenshotHotKeyModifiers,
+                          kScreenshotHotKey)) {
+        m_icon.ShowBalloon(win::LoadResString(IDS_SCREENSHOT_KEY_TAKEN_TITLE),
+                           win::LoadResString(IDS_SCREENSHOT_KEY_TAKEN));
+    }
+}
+
+Tray::~Tray() {
+    ::UnregisterHotKey(m_editor.Hwnd(), kScreenshotHotKeyId);
+    m_editor.SetSmallIconListener(nullptr);
+}
+
+void Tray::Notify(UINT mouseMessage) {
+    switch (TrayActionFor(TrayMouseEventOf(mouseMessage))) {
+        case TrayAction::TakeScreenshot:
+            ::SetForegroundWindow(m_editor.Hwnd());
+            m_capture.CaptureNow();
+            break;
+        case TrayAction::ShowEditor:
+            m_editor.Show();
+            break;
+        case TrayAction::ShowMenu:
+            ShowMenu();
+            break;
+        case TrayAction::None:
+            break;
+    }
+}
+
+void Tray::ShowMenu() {
+    const win::UniqueMenu menu(
+        ::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_TRAY_MENU)));
+    if (!menu) {
+        return;
+    }
+    HWND owner = m_editor.Hwnd();
+    HMENU popup = ::GetSubMenu(menu.get(), 0);
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    ::SetForegroundWindow(owner);
+    if (popup != nullptr) {
+        ::TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y,
+                         0, owner, nullptr);
+        // Lets the menu close properly when the user clicks elsewhere.
+        ::PostMessageW(owner, WM_NULL, 0, 0);
+    }
+}
+
+void Tray::RunAboutBox() {
+    AboutBox about;
+    about.DoModal(m_editor.Hwnd());
+}
