@@ -16,6 +16,7 @@ namespace bench_canvas {
 
 class NullSurface final : public ICanvasSurface {
 public:
+    void SetListener(ISurfaceListener*) override {}
     void Invalidate(const Rect&, bool) override {}
     void InvalidateAll(bool) override {}
     void UpdateNow() override {}

@@ -48,8 +48,8 @@ Canvas::Canvas(ICanvasSurface* pSurface, ICanvasHost* pEditor)
     : m_pSurface(pSurface), m_pEditor(pEditor) {}
 
 Canvas::~Canvas() {
-    if (m_pSurfaceEvents != nullptr) {
-        m_pSurfaceEvents->Unadvise(this);
+    if (m_listenedSurface != nullptr) {
+        m_listenedSurface->SetListener(nullptr);
     }
     m_pSelected = nullptr;
     m_pCrop = nullptr;
@@ -58,10 +58,10 @@ Canvas::~Canvas() {
     DestroyHistory(m_redo);
 }
 
-void Canvas::Connect(Notifier<DrawingSurfaceEvents>* pSurfaceEvents) {
-    if (pSurfaceEvents != nullptr) {
-        pSurfaceEvents->Advise(this);
-        m_pSurfaceEvents = pSurfaceEvents;
+void Canvas::Connect(ICanvasSurface* surface) {
+    if (surface != nullptr) {
+        surface->SetListener(this);
+        m_listenedSurface = surface;
     }
 }
 
@@ -504,7 +504,7 @@ void Canvas::RefreshWndCoords() {
     }
 }
 
-void Canvas::OnPaint(DrawingSurface* /*sender*/, const Rect& update, ICanvasComposer& composer) {
+void Canvas::OnPaint(const Rect& update, ICanvasComposer& composer) {
     Render(update, composer);
 }
 

@@ -16,14 +16,13 @@
 #include "canvas/canvas_item.h"
 #include "canvas/canvas_picture.h"
 #include "canvas/canvas_surface.h"
-#include "canvas/drawing_surface_events.h"
 #include "canvas/view_transform.h"
 
 // Whether the composed pixels under a redaction's box (picture coordinates, as far as the
 // composition reaches) hold its colour and nothing else.
 using RedactionCheck = std::function<bool(const Rect& box, uint32_t argb)>;
 
-class Canvas : public DrawingSurfaceEvents {
+class Canvas : public ISurfaceListener {
 public:
     using ItemList = std::vector<std::unique_ptr<CanvasItem>>;
 
@@ -34,8 +33,9 @@ public:
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    // Listens to the surface's and the editor's events until the panel is destroyed.
-    void Connect(Notifier<DrawingSurfaceEvents>* pSurfaceEvents);
+    // Becomes the one listener of the surface's paints and mouse input (the surface it draws
+    // on), until the canvas is destroyed: the destructor takes itself off again.
+    void Connect(ICanvasSurface* surface);
 
     // Operations of the editor.
     // A new capture: the old picture, every item and the redo history go.
@@ -103,7 +103,7 @@ public:
     int GetScrollY() const { return m_nScrollY; }
 
     // Events of the drawing surface.
-    void OnPaint(DrawingSurface* sender, const Rect& update, ICanvasComposer& composer) override;
+    void OnPaint(const Rect& update, ICanvasComposer& composer) override;
     void OnLButtonDown(uint32_t flags, const Point& point) override;
     void OnLButtonUp(uint32_t flags, const Point& point) override;
     void OnMouseMove(uint32_t flags, const Point& point) override;
@@ -165,5 +165,5 @@ private:
     ICanvasSurface* m_pSurface;  // not owned
     ICanvasHost* m_pEditor;      // not owned
 
-    Notifier<DrawingSurfaceEvents>* m_pSurfaceEvents = nullptr;
+    ICanvasSurface* m_listenedSurface = nullptr;  // not owned; the canvas is its listener
 };

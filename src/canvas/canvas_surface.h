@@ -1,8 +1,9 @@
-// What the canvas asks of the drawing surface window, and the paint-time composition service
-// the surface hands over with every paint.
+// What the canvas asks of the drawing surface window, what the surface tells its one listener,
+// and the paint-time composition service the surface hands over with every paint.
 #pragma once
 
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "canvas/painter.h"
 #include "canvas/text_editor.h"
 
+class ICanvasComposer;
 class ICanvasPicture;
+class ISurfaceListener;
 class ViewTransform;
 
 // The cursors the tools show over the surface.
@@ -28,6 +31,11 @@ enum class CanvasCursor {
 
 class ICanvasSurface {
 public:
+    // The one listener of the surface's paints and mouse input, set by the canvas that listens
+    // and cleared by it (null) before it goes, so the surface never calls a listener that is
+    // gone. Null: the surface paints nothing and ignores the mouse.
+    virtual void SetListener(ISurfaceListener* listener) = 0;
+
     // Rectangles and points are in surface (client) coordinates.
     virtual void Invalidate(const Rect& rect, bool erase) = 0;
     virtual void InvalidateAll(bool erase) = 0;
@@ -84,4 +92,23 @@ public:
 
 protected:
     ~ICanvasComposer() = default;
+};
+
+// What the surface tells its listener: the surface does no drawing and no mouse handling of its
+// own, it turns paints and mouse input into these calls.
+class ISurfaceListener {
+public:
+    // `update` is the paint's update rectangle in surface coordinates; `composer` serves this
+    // paint only.
+    virtual void OnPaint(const Rect& update, ICanvasComposer& composer) = 0;
+    // Flags as in the mouse messages; points in surface client coordinates, which may lie
+    // outside the surface (even negative) while the mouse is captured.
+    virtual void OnLButtonDown(uint32_t flags, const Point& point) = 0;
+    virtual void OnLButtonUp(uint32_t flags, const Point& point) = 0;
+    virtual void OnMouseMove(uint32_t flags, const Point& point) = 0;
+    virtual void OnLButtonDblClk(uint32_t flags, const Point& point) = 0;
+    virtual void OnRButtonUp(uint32_t flags, const Point& point) = 0;
+
+protected:
+    ~ISurfaceListener() = default;
 };

@@ -3,6 +3,7 @@
 #include "win32/trace_win.h"
 
 #include "canvas/canvas_cursor_win.h"
+#include "canvas/gdiplus_composer_win.h"
 #include "canvas/gdiplus_painter_win.h"
 #include "canvas/item_outline.h"
 #include "canvas/text_editor_win.h"
@@ -25,7 +26,9 @@ void DrawingSurface::OnMouse(UINT message, Slot slot) {
            } else if (message == WM_LBUTTONUP) {
                ::ReleaseCapture();
            }
-           Fire(slot, static_cast<uint32_t>(keys), Point{point.x, point.y});
+           if (m_listener != nullptr) {
+               (m_listener->*slot)(static_cast<uint32_t>(keys), Point{point.x, point.y});
+           }
            const LRESULT result = Default();
            if (message == WM_MOUSEMOVE) {
                trace::MarkEnd("moved");
@@ -36,17 +39,16 @@ void DrawingSurface::OnMouse(UINT message, Slot slot) {
 
 DrawingSurface::DrawingSurface() {
     On(WM_PAINT, win::crack::NoArgs([this] { OnPaint(); }));
-    OnMouse(WM_LBUTTONDOWN, &DrawingSurfaceEvents::OnLButtonDown);
-    OnMouse(WM_LBUTTONUP, &DrawingSurfaceEvents::OnLButtonUp);
-    OnMouse(WM_MOUSEMOVE, &DrawingSurfaceEvents::OnMouseMove);
-    OnMouse(WM_LBUTTONDBLCLK, &DrawingSurfaceEvents::OnLButtonDblClk);
-    OnMouse(WM_RBUTTONUP, &DrawingSurfaceEvents::OnRButtonUp);
-    OnMouse(WM_RBUTTONDOWN, &DrawingSurfaceEvents::OnRButtonDown);
+    OnMouse(WM_LBUTTONDOWN, &ISurfaceListener::OnLButtonDown);
+    OnMouse(WM_LBUTTONUP, &ISurfaceListener::OnLButtonUp);
+    OnMouse(WM_MOUSEMOVE, &ISurfaceListener::OnMouseMove);
+    OnMouse(WM_LBUTTONDBLCLK, &ISurfaceListener::OnLButtonDblClk);
+    OnMouse(WM_RBUTTONUP, &ISurfaceListener::OnRButtonUp);
     // The tool's cursor stays while the mouse is over the picture; the window class would
     // otherwise put the arrow back before every move.
     On(WM_SETCURSOR, win::crack::SetCursor([this](HWND, UINT hitTest, UINT) {
-           if (hitTest == HTCLIENT && m_hCursor != nullptr) {
-               ::SetCursor(m_hCursor);
+           if (hitTest == HTCLIENT && m_cursor != nullptr) {
+               ::SetCursor(m_cursor);
                return LRESULT{TRUE};
            }
            return Default();
@@ -76,8 +78,9 @@ void DrawingSurface::OnPaint() {
     win::PaintDC dc(m_hWnd);
     GdiplusComposer composer(dc.get(), m_renderCache);
     composer.SetUpdateParts(std::move(parts));
-    Fire(&DrawingSurfaceEvents::OnPaint, this, ToRect(dc.PaintRect()),
-         static_cast<ICanvasComposer&>(composer));
+    if (m_listener != nullptr) {
+        m_listener->OnPaint(ToRect(dc.PaintRect()), composer);
+    }
     trace::Mark("surface-painted");
 }
 
@@ -116,9 +119,9 @@ void DrawingSurface::UpdateNow() {
 }
 
 void DrawingSurface::SetCursor(CanvasCursor cursor) {
-    m_hCursor =
+    m_cursor =
         LoadCanvasCursor(cursor, ::GetModuleHandleW(nullptr), ImageScaleForDpi(WindowDpi(m_hWnd)));
-    ::SetCursor(m_hCursor);
+    ::SetCursor(m_cursor);
 }
 
 std::unique_ptr<IPainter> DrawingSurface::CreateTrackingPainter() {

@@ -1,20 +1,18 @@
 // The editor's picture area: a static control that draws nothing and handles no mouse input of
-// its own. It turns every paint and mouse message into an event for its listener, the canvas
-// panel, and offers the canvas what it needs of a window (invalidation, cursors, the tracking
+// its own. It turns every paint and mouse message into a call of its one listener, the canvas,
+// and offers the canvas what it needs of a window (invalidation, cursors, the tracking
 // painter, the context menu).
 #pragma once
 
 #include "canvas/canvas_surface.h"
-#include "canvas/drawing_surface_events.h"
 #include "canvas/render_cache_win.h"
 #include "win32/window_win.h"
 
-class DrawingSurface : public win::Window,
-                       public Notifier<DrawingSurfaceEvents>,
-                       public ICanvasSurface {
+class DrawingSurface : public win::Window, public ICanvasSurface {
 public:
     DrawingSurface();
 
+    void SetListener(ISurfaceListener* listener) override { m_listener = listener; }
     void Invalidate(const Rect& rect, bool erase) override;
     void InvalidateAll(bool erase) override;
     void InvalidateRects(const std::vector<Rect>& rects) override;
@@ -32,6 +30,7 @@ private:
     void OnMouse(UINT message, Slot slot);
     void OnPaint();
 
-    HCURSOR m_hCursor = nullptr;
+    ISurfaceListener* m_listener = nullptr;
+    HCURSOR m_cursor = nullptr;
     RenderCache m_renderCache;
 };

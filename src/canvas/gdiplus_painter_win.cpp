@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "canvas/badge_layout.h"
 #include "canvas/canvas_picture.h"
+#include "canvas/text_coverage.h"
 #include "canvas/text_font_win.h"
 #include "canvas/view_transform.h"
 #include "win32/bitmap_win.h"
@@ -15,13 +17,6 @@ namespace {
 
 // Every picture pixel drawn is opaque, whatever its fourth byte held.
 constexpr uint32_t kOpaque = 0xFF000000u;
-// The text is laid out black on white, and its darkness read back as coverage.
-constexpr COLORREF kLayoutInk = RGB(0, 0, 0);
-constexpr uint32_t kLayoutPaper = 0x00FFFFFFu;
-// A badge's ring is this fraction of its diameter wide (2 pixels on a badge of 26), and its
-// label's type is this fraction of the diameter high before any shrinking.
-constexpr float kBadgeRingDivisor = 13.0f;
-constexpr float kBadgeLabelEm = 0.62f;
 // Any size: only the family of the font is used.
 constexpr int kBadgeFontProbeHeight = 16;
 
@@ -236,7 +231,8 @@ void GdiplusPainter::DrawBadge(const Rect& bounds, uint32_t fillArgb, std::wstri
     Gdiplus::SolidBrush fill(ToColor(fillArgb));
     m_graphics.FillEllipse(&fill, left, top, width, height);
     // The ring keeps the badge apart from a background of its own color.
-    const float ring = std::max(1.0f, diameter / kBadgeRingDivisor);
+    const BadgeLayout layout = LayoutBadge(diameter);
+    const float ring = layout.ring;
     Gdiplus::Pen pen(ToColor(inkArgb), ring);
     m_graphics.DrawEllipse(&pen, left + ring / 2.0f, top + ring / 2.0f, width - ring,
                            height - ring);
@@ -263,14 +259,13 @@ void GdiplusPainter::DrawBadge(const Rect& bounds, uint32_t fillArgb, std::wstri
     // font's ascent and descent, and shrunk as a whole when a long number would reach the ring.
     Gdiplus::GraphicsPath path;
     path.AddString(label.data(), static_cast<INT>(label.size()), &family, Gdiplus::FontStyleBold,
-                   diameter * kBadgeLabelEm, Gdiplus::PointF(0.0f, 0.0f),
+                   layout.labelSize, Gdiplus::PointF(0.0f, 0.0f),
                    Gdiplus::StringFormat::GenericTypographic());
     Gdiplus::RectF ink;
     if (path.GetBounds(&ink) != Gdiplus::Ok || ink.Width <= 0.0f || ink.Height <= 0.0f) {
         return;
     }
-    const float room = diameter - 4.0f * ring;
-    const float shrink = std::min({1.0f, room / ink.Width, room / ink.Height});
+    const float shrink = BadgeLabelScale(diameter, layout, ink.Width, ink.Height);
     Gdiplus::Matrix place;
     place.Translate(left + width / 2.0f, top + height / 2.0f);
     place.Scale(shrink, shrink);
@@ -327,146 +322,11 @@ void GdiplusPainter::DrawWrappedText(std::wstring_view text, const Rect& rect, u
                     DT_EDITCONTROL | DT_WORDBREAK);
         ::GdiFlush();
     }
-    const uint32_t rgb = ColorRefToArgb(colorRef) & 0x00FFFFFFu;
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t p = pixels[i];
-        // Sub-pixel smoothing gives each channel its own coverage; their mean is the pixel's.
-        const uint32_t coverage =
-            255u - ((p & 0xFFu) + ((p >> 8) & 0xFFu) + ((p >> 16) & 0xFFu)) / 3u;
-        pixels[i] = coverage << 24 | rgb;
-    }
+    LayoutToCoverage(pixels, count, ColorRefToArgb(colorRef));
     Gdiplus::Bitmap image(width, height, width * 4, PixelFormat32bppARGB, static_cast<BYTE*>(bits));
     const Gdiplus::InterpolationMode previous = m_graphics.GetInterpolationMode();
     m_graphics.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
     m_graphics.DrawImage(&image, Gdiplus::Rect(visible.left, visible.top, width, height), 0, 0,
                          width, height, Gdiplus::UnitPixel);
     m_graphics.SetInterpolationMode(previous);
-}
-
-// --- Paint-time composition ---
-
-GdiplusComposer::~GdiplusComposer() {
-    EndCompose();
-}
-
-void GdiplusComposer::EndCompose() {
-    m_pPainter.reset();
-    m_pGraphics.reset();
-}
-
-IPainter* GdiplusComposer::BeginCompose(const ICanvasPicture& picture, const Rect& area) {
-    EndCompose();
-    m_nComposedWidth = 0;
-    const int width = picture.Width();
-    Gdiplus::Bitmap* buffer = m_cache.ComposeBuffer(width, picture.Height());
-    if (buffer == nullptr || area.IsEmpty() || area.left < 0 || area.right > width ||
-        area.Height() > m_cache.ComposeRows(width, picture.Height())) {
-        return nullptr;
-    }
-    // The area's top row lands on the buffer's first: a strip of a tall picture fits a buffer
-    // of fewer rows.
-    m_ptOrigin = {0, area.top};
-    const Gdiplus::Rect clear(area.left, 0, area.Width(), area.Height());
-    // The buffer is reused: what an earlier paint left in the area must not show through.
-    Gdiplus::BitmapData data{};
-    if (buffer->LockBits(&clear, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &data) !=
-        Gdiplus::Ok) {
-        return nullptr;
-    }
-    for (int y = 0; y < clear.Height; ++y) {
-        std::memset(static_cast<BYTE*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride, 0,
-                    static_cast<size_t>(clear.Width) * 4);
-    }
-    buffer->UnlockBits(&data);
-    m_pGraphics = std::make_unique<Gdiplus::Graphics>(buffer);
-    if (m_pGraphics->GetLastStatus() != Gdiplus::Ok) {
-        m_pGraphics.reset();
-        return nullptr;
-    }
-    // The clip in buffer pixels, before the shift to picture coordinates.
-    m_pGraphics->SetClip(clear, Gdiplus::CombineModeReplace);
-    m_pGraphics->TranslateTransform(static_cast<float>(-m_ptOrigin.x),
-                                    static_cast<float>(-m_ptOrigin.y));
-    const RasterTarget target{buffer, m_ptOrigin, area};
-    m_pPainter = std::make_unique<GdiplusPainter>(*m_pGraphics, true, target);
-    m_nComposedWidth = width;
-    return m_pPainter.get();
-}
-
-int GdiplusComposer::MaxComposeRows(const ICanvasPicture& picture) const {
-    return m_cache.ComposeRows(picture.Width(), picture.Height());
-}
-
-bool GdiplusComposer::PresentPicture(const ICanvasPicture& picture, const Rect& area,
-                                     const ViewTransform& view) {
-    EndCompose();
-    if (m_hTarget == nullptr) {
-        return false;
-    }
-    return area.IsEmpty() ||
-           CopyAtActualSize(picture.Pixels(), picture.Width(), {0, 0}, area, view);
-}
-
-bool GdiplusComposer::CopyAtActualSize(const uint32_t* pixels, int width, Point sourceOrigin,
-                                       const Rect& area, const ViewTransform& view) {
-    // At actual size the view only shifts by whole pixels: the area's pixels go to the DC as
-    // they are (the fourth byte is not looked at, as for opaque pixels).
-    const auto m = view.Elements();
-    const bool unitScale = m[0] == 1.0f && m[1] == 0.0f && m[2] == 0.0f && m[3] == 1.0f &&
-                           m[4] == std::floor(m[4]) && m[5] == std::floor(m[5]);
-    if (!unitScale || pixels == nullptr) {
-        return false;
-    }
-    // The header describes the area's rows alone, so the copy starts at their first row
-    // whichever way the call counts the rows of a top-down bitmap.
-    const BITMAPINFO rows = win::TopDown32BitmapInfo(width, area.Height());
-    const uint32_t* first = pixels + static_cast<ptrdiff_t>(area.top - sourceOrigin.y) * width;
-    ::SetDIBitsToDevice(m_hTarget, area.left + static_cast<int>(m[4]),
-                        area.top + static_cast<int>(m[5]), static_cast<DWORD>(area.Width()),
-                        static_cast<DWORD>(area.Height()), area.left - sourceOrigin.x, 0, 0,
-                        static_cast<UINT>(area.Height()), first, &rows, DIB_RGB_COLORS);
-    return true;
-}
-
-void GdiplusComposer::Present(const Rect& area, const Rect& shown, const ViewTransform& view) {
-    EndCompose();
-    uint32_t* composed = m_cache.ComposeBits();
-    if (m_nComposedWidth == 0 || composed == nullptr || shown.IsEmpty() || m_hTarget == nullptr) {
-        return;
-    }
-    if (CopyAtActualSize(composed, m_nComposedWidth, m_ptOrigin, shown, view)) {
-        return;
-    }
-    Gdiplus::Graphics target(m_hTarget);
-    if (shown.top != area.top || shown.bottom != area.bottom) {
-        // Only the screen rows of the shown part: the rows around it are there to be sampled,
-        // and the neighbouring strips show them. Neighbours round their shared edge alike, so
-        // every screen row is drawn once.
-        const Point from = view.ToSurface(shown.TopLeft());
-        const Point to = view.ToSurface({shown.right, shown.bottom});
-        const int left = std::min(from.x, to.x) - 1;
-        const int top = std::min(from.y, to.y);
-        target.SetClip(
-            Gdiplus::Rect(left, top, std::abs(to.x - from.x) + 2, std::abs(to.y - from.y)),
-            Gdiplus::CombineModeIntersect);
-    }
-    // The copy reads the composed area alone: a scaled copy samples past its source's edges,
-    // and the buffer's rows there hold an earlier strip, where the picture's own edge has
-    // nothing.
-    const int stride = m_nComposedWidth * 4;
-    Gdiplus::Bitmap areaBitmap(area.Width(), area.Height(), stride, PixelFormat32bppARGB,
-                               reinterpret_cast<BYTE*>(composed) +
-                                   static_cast<ptrdiff_t>(area.top - m_ptOrigin.y) * stride +
-                                   static_cast<ptrdiff_t>(area.left - m_ptOrigin.x) * 4);
-    if (areaBitmap.GetLastStatus() != Gdiplus::Ok) {
-        return;
-    }
-    const auto m = view.Elements();
-    Gdiplus::Matrix transform(m[0], m[1], m[2], m[3], m[4], m[5]);
-    target.SetTransform(&transform);
-    const Gdiplus::RectF destination(static_cast<float>(area.left), static_cast<float>(area.top),
-                                     static_cast<float>(area.Width()),
-                                     static_cast<float>(area.Height()));
-    target.DrawImage(&areaBitmap, destination, 0.0f, 0.0f, destination.Width, destination.Height,
-                     Gdiplus::UnitPixel);
 }

@@ -1,4 +1,4 @@
-// The canvas painter over GDI+, and the paint-time composition built on it.
+// The canvas painter over GDI+.
 #pragma once
 
 #include <windows.h>
@@ -8,11 +8,8 @@
 #include <gdiplus.h>
 
 #include <memory>
-#include <vector>
 
-#include "canvas/canvas_surface.h"
 #include "canvas/painter.h"
-#include "canvas/render_cache_win.h"
 #include "win32/handles_win.h"
 
 // What a painter may know of the bitmap its graphics draws on, so that it can copy picture pixels
@@ -68,42 +65,4 @@ private:
     Gdiplus::Graphics& m_graphics;
     bool m_bAntiAliased;
     RasterTarget m_target;
-};
-
-// The composition service of one paint of the drawing surface: composes into the render cache's
-// buffer and presents the composed area on the paint DC through the view. The composed area is
-// opaque (the canvas draws the picture under everything), so at actual size it is copied to the
-// DC as it is; so is the bare picture when nothing lies over it.
-class GdiplusComposer final : public ICanvasComposer {
-public:
-    GdiplusComposer(HDC target, RenderCache& cache) : m_hTarget(target), m_cache(cache) {}
-    ~GdiplusComposer();
-    GdiplusComposer(const GdiplusComposer&) = delete;
-    GdiplusComposer& operator=(const GdiplusComposer&) = delete;
-
-    IPainter* BeginCompose(const ICanvasPicture& picture, const Rect& area) override;
-    void Present(const Rect& area, const Rect& shown, const ViewTransform& view) override;
-    int MaxComposeRows(const ICanvasPicture& picture) const override;
-    bool PresentPicture(const ICanvasPicture& picture, const Rect& area,
-                        const ViewTransform& view) override;
-    std::vector<Rect> UpdateParts() const override { return m_parts; }
-    // The parts of the update rectangle that need painting; none: all of it.
-    void SetUpdateParts(std::vector<Rect> parts) { m_parts = std::move(parts); }
-
-private:
-    void EndCompose();
-    // One copy of the picture area `area` from 32 bpp pixels, `width` a row, whose first pixel
-    // holds the picture point `sourceOrigin`, when the view is actual size; false otherwise.
-    bool CopyAtActualSize(const uint32_t* pixels, int width, Point sourceOrigin, const Rect& area,
-                          const ViewTransform& view);
-
-    HDC m_hTarget;         // borrowed
-    RenderCache& m_cache;  // borrowed
-    // The width of the picture whose composition the cache's buffer holds; 0 when nothing was
-    // composed.
-    int m_nComposedWidth = 0;
-    Point m_ptOrigin;  // the picture point on the compose buffer's pixel (0, 0)
-    std::unique_ptr<Gdiplus::Graphics> m_pGraphics;
-    std::unique_ptr<GdiplusPainter> m_pPainter;
-    std::vector<Rect> m_parts;
 };

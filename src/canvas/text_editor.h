@@ -8,10 +8,10 @@
 
 #include "canvas/geometry.h"
 #include "canvas/painter.h"
-#include "panels/text_panel_events.h"
+#include "panels/text_panel_listener.h"
 
 // What the text item hears from its windows: the open request, and the panel's events.
-class ITextEditorClient : public TextPanelEvents {
+class ITextEditorClient : public ITextPanelListener {
 public:
     // The open request (UM_TEXT_EDIT) has arrived.
     virtual void OnTextEdit() = 0;

@@ -26,18 +26,16 @@ TextEditor::TextEditor(HWND surface, ITextEditorClient& client, float scale)
     Create(HiddenWindowClass(), 0, kHiddenWindowName, WS_OVERLAPPEDWINDOW, kHiddenWindowRect,
            nullptr);
 
-    m_pTextPanel = std::make_unique<TextPanel>();
-    m_pTextPanel->Advise(&m_client);
-    m_pTextPanel->m_crText = kDefaultItemColor;
-    m_pTextPanel->m_hFont = m_font.Handle();
-    m_pTextPanel->Create(surface);
+    m_panel = std::make_unique<TextPanel>(m_client);
+    m_panel->m_textColor = kDefaultItemColor;
+    m_panel->m_font = m_font.Handle();
+    m_panel->Create(surface);
 }
 
 TextEditor::~TextEditor() {
     // The client hears nothing of the panel's end: destroying it hides it, and a hide commits.
-    m_pTextPanel->Unadvise(&m_client);
-    m_pTextPanel->DestroyWindow();
-    m_pTextPanel.reset();
+    m_panel->DestroySilently();
+    m_panel.reset();
     DestroyWindow();
 }
 
@@ -54,8 +52,8 @@ void TextEditor::SendEditRequest() {
 }
 
 void TextEditor::OpenPanel(const Rect& rcWnd, uint32_t colorRef) {
-    m_pTextPanel->m_crText = colorRef;
-    HWND panel = m_pTextPanel->Hwnd();
+    m_panel->m_textColor = colorRef;
+    HWND panel = m_panel->Hwnd();
     if (panel == nullptr) {
         return;
     }
@@ -66,22 +64,22 @@ void TextEditor::OpenPanel(const Rect& rcWnd, uint32_t colorRef) {
 }
 
 void TextEditor::ClosePanel() {
-    m_pTextPanel->CommitAndHide();
+    m_panel->CommitAndHide();
 }
 
 bool TextEditor::IsPanelVisible() const {
     // The panel's own state: it stays open while the editor around it is hidden.
-    HWND panel = m_pTextPanel->Hwnd();
+    HWND panel = m_panel->Hwnd();
     return panel != nullptr && (::GetWindowLongPtrW(panel, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
 std::wstring TextEditor::GetPanelText() const {
-    return m_pTextPanel->m_strText;
+    return m_panel->m_text;
 }
 
 int TextEditor::GetPanelClientHeight() const {
     RECT client{};
-    if (HWND panel = m_pTextPanel->Hwnd()) {
+    if (HWND panel = m_panel->Hwnd()) {
         ::GetClientRect(panel, &client);
     }
     return client.bottom - client.top;

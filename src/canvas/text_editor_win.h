@@ -12,8 +12,8 @@
 
 class TextEditor final : public ITextEditor, private win::Window {
 public:
-    // `surface` is the drawing surface window, parent of the panel; the client is advised on
-    // the panel's events until the editor goes.
+    // `surface` is the drawing surface window, parent of the panel; the client, which outlives
+    // the editor, is the panel's listener until the editor goes.
     // `scale`: the picture's, which the text font is multiplied by.
     TextEditor(HWND surface, ITextEditorClient& client, float scale);
     ~TextEditor() override;
@@ -28,10 +28,10 @@ public:
     const TextFont* GetFont() const override { return &m_font; }
 
     HWND HiddenWindow() const { return Hwnd(); }
-    TextPanel& Panel() { return *m_pTextPanel; }
+    TextPanel& Panel() { return *m_panel; }
 
 private:
     ITextEditorClient& m_client;
     TextFont m_font;
-    std::unique_ptr<TextPanel> m_pTextPanel;
+    std::unique_ptr<TextPanel> m_panel;
 };

@@ -5,13 +5,13 @@
 #include "canvas/canvas_export_win.h"
 #include "editor/shortcut_keys_win.h"
 #include "resources/resource.h"
-#include "settings/account_server_win.h"
+#include "settings/edit_account_servers_win.h"
 #include "settings/app_settings.h"
 #include "sharing/email_page.h"
-#include "sharing/email_win.h"
+#include "sharing/mail_picture.h"
 #include "sharing/mail_folder_win.h"
-#include "sharing/save_clipboard_win.h"
-#include "sharing/upload_win.h"
+#include "sharing/save_picture_win.h"
+#include "sharing/upload_picture_win.h"
 #include "ui/messages_win.h"
 #include "ui/program_icon_win.h"
 #include "ui/web_page.h"
@@ -254,7 +254,7 @@ void EditorWindow::CopyToClipboard() {
 }
 
 void EditorWindow::SubmitToServer() {
-    if (m_settings.m_bKeyLocked && !m_keyNoticeShown) {
+    if (m_settings.m_keyLocked && !m_keyNoticeShown) {
         // Said once per run, before the first upload that goes without the user's own key.
         m_keyNoticeShown = true;
         ::MessageBoxW(m_hWnd, kLockedKeyNotice, L"Snapwick", MB_ICONWARNING);
@@ -269,7 +269,7 @@ void EditorWindow::SubmitToServer() {
 
 void EditorWindow::SendByEmail() {
     CanvasExport picture(m_canvas, m_surface.Cache());
-    MailPicture(picture, m_settings.m_strAppFolder, m_mailFolder);
+    MailPicture(picture, m_settings.m_appFolder, m_mailFolder);
 }
 
 void EditorWindow::ChooseAccountServer() {

@@ -39,9 +39,7 @@ SubmitPanel::SubmitPanel() : Dialog(IDD_SEND_REQUEST), m_picture(std::make_uniqu
     OnCommand(IDC_BTN_EMAIL, [this] { SendToEditor(UM_SEND_EMAIL); });
 }
 
-SubmitPanel::~SubmitPanel() {
-    m_workOrder.Unadvise(this);
-}
+SubmitPanel::~SubmitPanel() {}
 
 BOOL SubmitPanel::OnInitDialog() {
     ::CheckDlgButton(m_hWnd, IDC_RADIO_CREATE_CR, BST_CHECKED);
@@ -65,7 +63,7 @@ BOOL SubmitPanel::OnInitDialog() {
     m_emailButton.SubclassDlgItem(IDC_BTN_EMAIL, m_hWnd);
     ApplyScale(ImageScaleForDpi(WindowDpi(m_hWnd)));
 
-    m_workOrder.Advise(this);
+    m_workOrder.SetListener(this);
     return TRUE;
 }
 

@@ -2,7 +2,7 @@
 
 #include "resources/resource.h"
 
-TextPanel::TextPanel() : Dialog(IDD_TEXT_ITEM) {
+TextPanel::TextPanel(ITextPanelListener& listener) : Dialog(IDD_TEXT_ITEM), m_listener(&listener) {
     // Enter belongs to the edit; Escape must not close the panel.
     IgnoreEnterAndEscape();
     OnCommand(
@@ -22,15 +22,15 @@ TextPanel::TextPanel() : Dialog(IDD_TEXT_ITEM) {
            const LRESULT result = Default();
            if (shown) {
                ::SetFocus(m_edit.Hwnd());
-           } else {
-               Fire(&TextPanelEvents::OnTextCommitted);
+           } else if (m_listener != nullptr) {
+               m_listener->OnTextCommitted();
            }
            return result;
        }));
     On(WM_CTLCOLOREDIT, win::crack::CtlColor([this](HDC dc, HWND control) {
            const auto brush = reinterpret_cast<HBRUSH>(Default());
            if (control == m_edit.Hwnd()) {
-               ::SetTextColor(dc, m_crText);
+               ::SetTextColor(dc, m_textColor);
            }
            return brush;
        }));
@@ -41,8 +41,8 @@ BOOL TextPanel::OnInitDialog() {
     HWND edit = m_edit.Hwnd();
     ::SetWindowLongPtrW(edit, GWL_EXSTYLE,
                         ::GetWindowLongPtrW(edit, GWL_EXSTYLE) & ~LONG_PTR{WS_EX_NOPARENTNOTIFY});
-    if (m_hFont != nullptr) {
-        ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(m_hFont), TRUE);
+    if (m_font != nullptr) {
+        ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), TRUE);
     }
     return TRUE;
 }
@@ -58,8 +58,8 @@ void TextPanel::OnSize() {
                      client.bottom - client.top, TRUE);
         ::SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
     }
-    if (m_bEnabled) {
-        Fire(&TextPanelEvents::OnPanelResized);
+    if (m_listener != nullptr) {
+        m_listener->OnPanelResized();
     }
 }
 
@@ -68,7 +68,7 @@ void TextPanel::StoreEditText() {
     if (edit == nullptr) {
         return;
     }
-    m_strText = win::WindowText(edit);
+    m_text = win::WindowText(edit);
 }
 
 void TextPanel::OnEditKillFocus() {
@@ -81,4 +81,9 @@ void TextPanel::CommitAndHide() {
     if (m_hWnd != nullptr) {
         ::ShowWindow(m_hWnd, SW_HIDE);
     }
+}
+
+void TextPanel::DestroySilently() {
+    m_listener = nullptr;
+    DestroyWindow();
 }

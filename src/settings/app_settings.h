@@ -9,11 +9,11 @@
 
 #include "settings/settings_store.h"
 
-struct tagServerEntry {
-    std::wstring strUrl;   // as the user entered it: a full URL, or host and path without scheme
-    int32_t bDefault = 0;  // nonzero only for the built-in default server, which is never removed
+struct ServerEntry {
+    std::wstring url;        // as the user entered it: a full URL, or host and path without scheme
+    bool isDefault = false;  // only the built-in default server, which is never removed
 
-    bool operator==(const tagServerEntry&) const = default;
+    bool operator==(const ServerEntry&) const = default;
 };
 
 // Built-in values that come from the build settings.
@@ -50,14 +50,14 @@ public:
     bool IsServerIndexValid() const;
     const SettingsDefaults& Defaults() const { return m_defaults; }
 
-    std::vector<tagServerEntry> m_arrServers;
-    int32_t m_nServerIndex = 0;
-    std::wstring m_strAppFolder;
-    std::wstring m_strSecurityKey;
-    int32_t m_bEnableNotifications = 1;
+    std::vector<ServerEntry> m_servers;
+    int32_t m_serverIndex = 0;
+    std::wstring m_appFolder;
+    std::wstring m_securityKey;
+    int32_t m_enableNotifications = 1;
     // The stored key is protected for another account or machine and cannot be read: the
     // default is used for this run, the stored value is never overwritten, and the user is told.
-    bool m_bKeyLocked = false;
+    bool m_keyLocked = false;
 
 private:
     SettingsDefaults m_defaults;

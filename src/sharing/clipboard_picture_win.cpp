@@ -6,7 +6,7 @@
 #include <new>
 
 #include "canvas/canvas_export_win.h"
-#include "sharing/picture_png_win.h"
+#include "sharing/picture_png.h"
 
 namespace {
 
@@ -158,7 +158,7 @@ ClipboardPicture::ClipboardPicture() {
         // Any program can send the emptying message; only a clipboard that another window took
         // lets go of the picture.
         if (!OwnsClipboard()) {
-            OnDestroyClipboard();
+            DropPicture();
         }
         return 0;
     });
@@ -207,8 +207,8 @@ void ClipboardPicture::Copy(CanvasExport& picture) {
         // Emptying tells the previous owner, this object too, to let go of its picture.
         if (::EmptyClipboard()) {
             m_pixels = std::move(pixels);
-            m_nWidth = width;
-            m_nHeight = height;
+            m_width = width;
+            m_height = height;
             m_pending.clear();
             for (UINT format : {static_cast<UINT>(CF_BITMAP), static_cast<UINT>(CF_DIBV5),
                                 static_cast<UINT>(CF_DIB), PngFormat()}) {
@@ -228,17 +228,17 @@ HANDLE ClipboardPicture::Render(UINT format) const {
     }
     const uint32_t* pixels = m_pixels.data();
     if (format == CF_BITMAP) {
-        return CreateScreenBitmap(pixels, m_nWidth, m_nHeight).release();
+        return CreateScreenBitmap(pixels, m_width, m_height).release();
     }
     if (format == CF_DIB) {
-        return CreateDib24(pixels, m_nWidth, m_nHeight);
+        return CreateDib24(pixels, m_width, m_height);
     }
     if (format == CF_DIBV5) {
-        return CreateDibV5(pixels, m_nWidth, m_nHeight);
+        return CreateDibV5(pixels, m_width, m_height);
     }
     if (format == PngFormat()) {
         std::vector<uint8_t> png;
-        if (!EncodePng(reinterpret_cast<const uint8_t*>(pixels), m_nWidth * 4, m_nWidth, m_nHeight,
+        if (!EncodePng(reinterpret_cast<const uint8_t*>(pixels), m_width * 4, m_width, m_height,
                        png)) {
             return nullptr;
         }
@@ -282,7 +282,7 @@ void ClipboardPicture::OnRenderFormat(UINT format) {
     m_pending.erase(std::find(m_pending.begin(), m_pending.end(), format));
     // Once every format is on the clipboard the kept pixels are needed no more.
     if (m_pending.empty()) {
-        OnDestroyClipboard();
+        DropPicture();
     }
 }
 
@@ -298,14 +298,14 @@ void ClipboardPicture::OnRenderAllFormats() {
             OnRenderFormat(format);
         }
     }
-    OnDestroyClipboard();
+    DropPicture();
     ::CloseClipboard();
 }
 
-void ClipboardPicture::OnDestroyClipboard() {
+void ClipboardPicture::DropPicture() {
     m_pending.clear();
     m_pixels.clear();
     m_pixels.shrink_to_fit();
-    m_nWidth = 0;
-    m_nHeight = 0;
+    m_width = 0;
+    m_height = 0;
 }

@@ -32,7 +32,8 @@ public:
 private:
     void OnRenderFormat(UINT format);
     void OnRenderAllFormats();
-    void OnDestroyClipboard();
+    // Lets go of the kept pixels: every format is on the clipboard, or the clipboard is another's.
+    void DropPicture();
     // Whether this window is the clipboard's owner, its promised formats still there.
     bool OwnsClipboard() const;
     // The format's data from the kept pixels, or null.
@@ -41,8 +42,8 @@ private:
 
     // Top row first, 0xAARRGGBB with the alpha always 0xFF.
     std::vector<uint32_t> m_pixels;
-    int m_nWidth = 0;
-    int m_nHeight = 0;
+    int m_width = 0;
+    int m_height = 0;
     std::vector<UINT> m_pending;  // formats promised and not yet rendered
 };
 

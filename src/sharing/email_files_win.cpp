@@ -1,4 +1,6 @@
-#include "sharing/email_files_win.h"
+#include "sharing/email_files.h"
+
+#include <windows.h>
 
 #include <vector>
 

@@ -52,7 +52,7 @@ bool IsOutlookClient(std::wstring_view mailClient);
 struct MailLibraryChoice {
     std::wstring path;
     // The system's own library: load it from the system folder only.
-    bool bSystemLibrary = true;
+    bool systemLibrary = true;
 
     bool operator==(const MailLibraryChoice&) const = default;
 };

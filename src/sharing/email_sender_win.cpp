@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "sharing/email_files_win.h"
+#include "sharing/email_files.h"
 #include "win32/text_win.h"
 
 namespace {
@@ -42,7 +42,7 @@ std::wstring ReadDefaultMailClient(HKEY userRoot, HKEY machineRoot) {
 }
 
 win::UniqueModule LoadMailLibrary(const MailLibraryChoice& choice) {
-    if (!choice.bSystemLibrary) {
+    if (!choice.systemLibrary) {
         if (!IsFullPath(choice.path)) {
             return {};
         }
@@ -78,7 +78,7 @@ ULONG SendMapiMessage(LPMAPISENDMAIL sendMail, ULONG_PTR uiParam, const MailMess
     return sendMail(lhSessionNull, uiParam, &mapi, MAPI_DIALOG, 0);
 }
 
-void EmailSender::SendMail(const std::wstring& strSubject, const std::wstring& strFilePath) {
+void EmailSender::SendMail(const std::wstring& subject, const std::wstring& filePath) {
     const std::wstring client = ReadDefaultMailClient(HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE);
     std::optional<std::wstring> thunderbirdLibrary;
     if (IsThunderbirdClient(client)) {
@@ -99,8 +99,8 @@ void EmailSender::SendMail(const std::wstring& strSubject, const std::wstring& s
         return;
     }
     const MailMessage message = BuildMailMessage(
-        strSubject, strFilePath, client,
+        subject, filePath, client,
         [](std::wstring_view path) { return ReadAnsiTextFile(std::wstring(path)); });
     // A cancelled compose window or a mail program that is not set up is not an error to report.
-    (void)SendMapiMessage(sendMail, m_ulUIParam, message);
+    (void)SendMapiMessage(sendMail, m_uiParam, message);
 }

@@ -38,8 +38,8 @@ public:
     // message text for Thunderbird. Shows nothing and reports nothing: a missing library, a
     // missing entry point and every MAPI error end the call silently. May block while the
     // compose window is open.
-    void SendMail(const std::wstring& strSubject, const std::wstring& strFilePath);
+    void SendMail(const std::wstring& subject, const std::wstring& filePath);
 
     // Parent window handed to the mail library; none.
-    ULONG m_ulUIParam = 0;
+    ULONG m_uiParam = 0;
 };

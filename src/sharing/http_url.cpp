@@ -278,7 +278,7 @@ std::wstring HttpUrl::Object() const {
 }
 
 std::wstring HttpUrl::ToString() const {
-    std::wstring text = bSecure ? L"https://" : L"http://";
+    std::wstring text = secure ? L"https://" : L"http://";
     text += host;
     if (port != DefaultPort()) {
         text += L':';
@@ -303,7 +303,7 @@ std::optional<HttpUrl> ParseHttpUrl(std::wstring_view input) {
     const std::wstring scheme = ToLower(view.substr(0, colon));
     HttpUrl url;
     if (scheme == L"https") {
-        url.bSecure = true;
+        url.secure = true;
     } else if (scheme != L"http") {
         return std::nullopt;
     }
@@ -406,7 +406,7 @@ std::optional<std::wstring> ResolvePageUrl(std::wstring_view reference, const Ht
         }
         target = lowered + L"://" + std::wstring(*authority) + std::wstring(path);
     } else {
-        target = base.bSecure ? L"https://" : L"http://";
+        target = base.secure ? L"https://" : L"http://";
         if (authority) {
             target += *authority;
             target += path;

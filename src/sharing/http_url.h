@@ -9,14 +9,14 @@
 #include <string_view>
 
 struct HttpUrl {
-    bool bSecure = false;               // https
+    bool secure = false;                // https
     std::wstring host;                  // lower-case; an IPv6 literal keeps its brackets
     uint16_t port = 80;                 // as written, else the scheme's default
     std::wstring path;                  // percent-encoded, dot segments resolved, starts with "/"
     std::optional<std::wstring> query;  // without the "?"
     std::optional<std::wstring> fragment;  // without the "#"; never sent to a server
 
-    uint16_t DefaultPort() const { return bSecure ? 443 : 80; }
+    uint16_t DefaultPort() const { return secure ? 443 : 80; }
     // The request target: path and query.
     std::wstring Object() const;
     // The canonical text; the port only when it is not the default.

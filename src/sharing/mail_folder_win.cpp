@@ -206,8 +206,8 @@ void MailFolder::SweepLeftovers() {
 }
 
 std::optional<std::wstring> MailFolder::Folder() {
-    if (!m_strFolder.empty()) {
-        return m_strFolder;
+    if (!m_folder.empty()) {
+        return m_folder;
     }
     const std::wstring temp = TempFolder();
     if (temp.empty()) {
@@ -223,24 +223,24 @@ std::optional<std::wstring> MailFolder::Folder() {
             }
             return std::nullopt;
         }
-        m_hLock.reset(::CreateFileW((folder + kLockName).c_str(), GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!m_hLock) {
+        m_lock.reset(::CreateFileW((folder + kLockName).c_str(), GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!m_lock) {
             ::RemoveDirectoryW(folder.c_str());
             return std::nullopt;
         }
-        m_strFolder = folder;
-        return m_strFolder;
+        m_folder = folder;
+        return m_folder;
     }
     return std::nullopt;
 }
 
 void MailFolder::DeleteAll() {
-    if (m_strFolder.empty()) {
+    if (m_folder.empty()) {
         return;
     }
-    m_hLock.reset();
-    DeleteFolder(m_strFolder);
-    m_strFolder.clear();
+    m_lock.reset();
+    DeleteFolder(m_folder);
+    m_folder.clear();
 }

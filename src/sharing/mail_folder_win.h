@@ -37,8 +37,8 @@ public:
     void DeleteAll();
 
 private:
-    std::wstring m_strFolder;
+    std::wstring m_folder;
     // Held open without delete sharing while the folder is in use: the sweep of another
     // instance cannot delete it, and so leaves the folder alone.
-    win::UniqueFile m_hLock;
+    win::UniqueFile m_lock;
 };

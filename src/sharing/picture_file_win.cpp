@@ -1,4 +1,4 @@
-#include "sharing/picture_file_win.h"
+#include "sharing/picture_file.h"
 
 #include <windows.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "canvas/canvas_export_win.h"
-#include "sharing/picture_png_win.h"
+#include "sharing/picture_png.h"
 #include "sharing/safe_file_win.h"
 
 bool WritePictureFile(CanvasExport& picture, const std::wstring& path, PictureFileMode mode,

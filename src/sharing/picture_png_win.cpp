@@ -1,5 +1,6 @@
-#include "sharing/picture_png_win.h"
+#include "sharing/picture_png.h"
 
+#include <windows.h>
 #include <objidl.h>
 
 #include <gdiplus.h>
@@ -57,16 +58,16 @@ public:
         return E_NOINTERFACE;
     }
     // The object lives on the encoder's caller's stack; references only count for the rules.
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_nRefs; }
-    ULONG STDMETHODCALLTYPE Release() override { return --m_nRefs; }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
+    ULONG STDMETHODCALLTYPE Release() override { return --m_references; }
 
     HRESULT STDMETHODCALLTYPE Read(void* into, ULONG size, ULONG* read) override {
-        const size_t left = m_nPosition < m_bytes.size() ? m_bytes.size() - m_nPosition : 0;
+        const size_t left = m_position < m_bytes.size() ? m_bytes.size() - m_position : 0;
         const size_t count = std::min<size_t>(size, left);
         if (count > 0) {
-            std::memcpy(into, m_bytes.data() + m_nPosition, count);
+            std::memcpy(into, m_bytes.data() + m_position, count);
         }
-        m_nPosition += count;
+        m_position += count;
         if (read != nullptr) {
             *read = static_cast<ULONG>(count);
         }
@@ -81,16 +82,16 @@ public:
             return STG_E_INVALIDPOINTER;
         }
         try {
-            if (m_nPosition + size > m_bytes.size()) {
-                m_bytes.resize(m_nPosition + size);
+            if (m_position + size > m_bytes.size()) {
+                m_bytes.resize(m_position + size);
             }
         } catch (...) {
             return STG_E_MEDIUMFULL;
         }
         if (size > 0) {
-            std::memcpy(m_bytes.data() + m_nPosition, from, size);
+            std::memcpy(m_bytes.data() + m_position, from, size);
         }
-        m_nPosition += size;
+        m_position += size;
         if (written != nullptr) {
             *written = size;
         }
@@ -105,7 +106,7 @@ public:
                 base = 0;
                 break;
             case STREAM_SEEK_CUR:
-                base = static_cast<long long>(m_nPosition);
+                base = static_cast<long long>(m_position);
                 break;
             case STREAM_SEEK_END:
                 base = static_cast<long long>(m_bytes.size());
@@ -117,9 +118,9 @@ public:
         if (target < 0) {
             return STG_E_INVALIDFUNCTION;
         }
-        m_nPosition = static_cast<size_t>(target);
+        m_position = static_cast<size_t>(target);
         if (position != nullptr) {
-            position->QuadPart = m_nPosition;
+            position->QuadPart = m_position;
         }
         return S_OK;
     }
@@ -164,8 +165,8 @@ public:
 
 private:
     std::vector<uint8_t>& m_bytes;
-    size_t m_nPosition = 0;
-    ULONG m_nRefs = 1;
+    size_t m_position = 0;
+    ULONG m_references = 1;
 };
 
 #pragma GCC diagnostic pop

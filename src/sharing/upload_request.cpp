@@ -46,8 +46,8 @@ std::wstring BoundaryFromGuid(const std::optional<UploadGuid>& guid) {
     return boundary;
 }
 
-std::wstring WorkOrderFor(bool bAddToExisting, std::wstring_view typedWorkOrder) {
-    if (bAddToExisting && !typedWorkOrder.empty()) {
+std::wstring WorkOrderFor(bool addToExisting, std::wstring_view typedWorkOrder) {
+    if (addToExisting && !typedWorkOrder.empty()) {
         return std::wstring(typedWorkOrder);
     }
     return kNewRequestWorkOrder;

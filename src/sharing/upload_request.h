@@ -40,7 +40,7 @@ std::wstring BoundaryFromGuid(const std::optional<UploadGuid>& guid);
 
 // "0" asks for a new change request; the typed text goes out exactly as typed (blanks and all,
 // no check that it is a number) only when the user chose to add to an existing request.
-std::wstring WorkOrderFor(bool bAddToExisting, std::wstring_view typedWorkOrder);
+std::wstring WorkOrderFor(bool addToExisting, std::wstring_view typedWorkOrder);
 
 // "Content-Type: multipart/form-data; boundary=<boundary>"
 std::wstring ContentTypeHeader(std::wstring_view boundary);

@@ -25,7 +25,7 @@ std::wstring ConnectHost(const std::wstring& host) {
 
 }  // namespace
 
-WinInetTransport::WinInetTransport(DWORD timeoutMs) : m_nTimeoutMs(timeoutMs) {}
+WinInetTransport::WinInetTransport(DWORD timeoutMs) : m_timeoutMs(timeoutMs) {}
 
 WinInetTransport::~WinInetTransport() {
     Abort();
@@ -33,20 +33,20 @@ WinInetTransport::~WinInetTransport() {
 
 bool WinInetTransport::Open(const HttpUrl& target) {
     std::lock_guard<std::mutex> lock(m_lock);
-    if (m_bAborted) {
+    if (m_aborted) {
         return false;
     }
-    m_hSession.reset(
+    m_session.reset(
         ::InternetOpenW(kUploadAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-    if (!m_hSession) {
+    if (!m_session) {
         return false;
     }
     // Windows takes the timeouts from the session too; Wine only from the request.
-    SetTimeouts(m_hSession.get(), m_nTimeoutMs);
+    SetTimeouts(m_session.get(), m_timeoutMs);
     const std::wstring host = ConnectHost(target.host);
-    m_hConnection.reset(::InternetConnectW(m_hSession.get(), host.c_str(), target.port, nullptr,
-                                           nullptr, INTERNET_SERVICE_HTTP, 0, kContext));
-    if (!m_hConnection) {
+    m_connection.reset(::InternetConnectW(m_session.get(), host.c_str(), target.port, nullptr,
+                                          nullptr, INTERNET_SERVICE_HTTP, 0, kContext));
+    if (!m_connection) {
         return false;
     }
     // Redirects are not followed: the answer's Location is the page to show, not a place to
@@ -55,26 +55,26 @@ bool WinInetTransport::Open(const HttpUrl& target) {
     // cookies to the server nor lets the server's answer plant one there.
     DWORD flags = INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION |
                   INTERNET_FLAG_NO_AUTO_REDIRECT | INTERNET_FLAG_NO_COOKIES;
-    if (target.bSecure) {
+    if (target.secure) {
         flags |= INTERNET_FLAG_SECURE;
     }
     const std::wstring object = target.Object();
-    m_hRequest.reset(::HttpOpenRequestW(m_hConnection.get(), kUploadVerb, object.c_str(), nullptr,
-                                        nullptr, nullptr, flags, kContext));
-    if (!m_hRequest) {
+    m_request.reset(::HttpOpenRequestW(m_connection.get(), kUploadVerb, object.c_str(), nullptr,
+                                       nullptr, nullptr, flags, kContext));
+    if (!m_request) {
         return false;
     }
-    SetTimeouts(m_hRequest.get(), m_nTimeoutMs);
+    SetTimeouts(m_request.get(), m_timeoutMs);
     return true;
 }
 
-HINTERNET WinInetTransport::Request() {
+HINTERNET WinInetTransport::CurrentRequest() {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_hRequest.get();
+    return m_request.get();
 }
 
 void WinInetTransport::AddHeader(std::wstring_view header) {
-    HINTERNET request = Request();
+    HINTERNET request = CurrentRequest();
     if (request == nullptr) {
         return;
     }
@@ -85,7 +85,7 @@ void WinInetTransport::AddHeader(std::wstring_view header) {
 }
 
 bool WinInetTransport::BeginRequest(uint32_t contentLength) {
-    HINTERNET request = Request();
+    HINTERNET request = CurrentRequest();
     if (request == nullptr) {
         return false;
     }
@@ -95,7 +95,7 @@ bool WinInetTransport::BeginRequest(uint32_t contentLength) {
     buffers.dwBufferTotal = contentLength;
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_bUnfinished = true;
+        m_unfinished = true;
     }
     return ::HttpSendRequestExW(request, &buffers, nullptr, 0, kContext) != FALSE;
 }
@@ -103,17 +103,17 @@ bool WinInetTransport::BeginRequest(uint32_t contentLength) {
 bool WinInetTransport::Write(std::string_view bytes) {
     // Small enough that what the progress bar shows is never far ahead of what went out.
     constexpr size_t kSendSize = 16 * 1024;
-    if (Request() == nullptr) {
+    if (CurrentRequest() == nullptr) {
         return false;
     }
-    m_strPending.append(bytes);
-    return m_strPending.size() < kSendSize || SendPending();
+    m_pending.append(bytes);
+    return m_pending.size() < kSendSize || SendPending();
 }
 
 bool WinInetTransport::SendPending() {
-    std::string_view bytes = m_strPending;
+    std::string_view bytes = m_pending;
     while (!bytes.empty()) {
-        HINTERNET request = Request();
+        HINTERNET request = CurrentRequest();
         DWORD written = 0;
         if (request == nullptr ||
             !::InternetWriteFile(request, bytes.data(), static_cast<DWORD>(bytes.size()),
@@ -123,7 +123,7 @@ bool WinInetTransport::SendPending() {
         }
         bytes.remove_prefix(written);
     }
-    m_strPending.clear();
+    m_pending.clear();
     return true;
 }
 
@@ -131,17 +131,17 @@ bool WinInetTransport::EndRequest() {
     if (!SendPending()) {
         return false;
     }
-    HINTERNET request = Request();
+    HINTERNET request = CurrentRequest();
     if (request == nullptr || !::HttpEndRequestW(request, nullptr, 0, kContext)) {
         return false;
     }
     std::lock_guard<std::mutex> lock(m_lock);
-    m_bUnfinished = false;
+    m_unfinished = false;
     return true;
 }
 
 std::wstring WinInetTransport::QueryText(DWORD infoLevel) {
-    HINTERNET request = Request();
+    HINTERNET request = CurrentRequest();
     if (request == nullptr) {
         return {};
     }
@@ -173,14 +173,14 @@ std::wstring WinInetTransport::QueryLocation() {
 
 void WinInetTransport::Abort() noexcept {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_bAborted = true;
+    m_aborted = true;
     // The request first, then what it was made from.
-    m_hRequest.reset();
-    m_hConnection.reset();
-    m_hSession.reset();
+    m_request.reset();
+    m_connection.reset();
+    m_session.reset();
     // Once no call uses the request any more (at the latest when its owner destroys the
     // transport after the worker has ended), its connection has gone back to WinINet.
-    if (m_bUnfinished) {
+    if (m_unfinished) {
         ForgetIdleConnections();
     }
 }

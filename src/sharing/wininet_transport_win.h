@@ -41,7 +41,7 @@ private:
     // The request handle, or null once aborted. The handle stays valid for the call that uses
     // it only as far as WinINet allows closing a handle that another thread is using, which is
     // how WinINet cancels.
-    HINTERNET Request();
+    HINTERNET CurrentRequest();
     std::wstring QueryText(DWORD infoLevel);
     // Closes the connections WinINet keeps open for later requests. Wine's WinINet keeps the
     // connection of a request that was closed half-sent when an earlier request had used it, and
@@ -50,16 +50,16 @@ private:
     // Hands what Write gathered to WinINet.
     bool SendPending();
 
-    DWORD m_nTimeoutMs;
+    DWORD m_timeoutMs;
     std::mutex m_lock;
-    bool m_bAborted = false;
+    bool m_aborted = false;
     // A request was begun and its answer has not been read: its connection is not fit for
     // another request.
-    bool m_bUnfinished = false;
-    win::UniqueInternet m_hSession;
-    win::UniqueInternet m_hConnection;
-    win::UniqueInternet m_hRequest;
+    bool m_unfinished = false;
+    win::UniqueInternet m_session;
+    win::UniqueInternet m_connection;
+    win::UniqueInternet m_request;
     // Bytes written but not yet handed over: the body comes in blocks of a kilobyte, and each
     // call into WinINet costs as much as sending many of them.
-    std::string m_strPending;
+    std::string m_pending;
 };

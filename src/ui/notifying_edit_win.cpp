@@ -2,7 +2,9 @@
 
 NotifyingEdit::NotifyingEdit() {
     On(WM_LBUTTONDOWN, win::crack::Mouse([this](UINT, POINT) {
-           Fire(&NotifyingEditEvents::OnEditClicked);
+           if (m_listener != nullptr) {
+               m_listener->OnEditClicked();
+           }
            return Default();
        }));
 }

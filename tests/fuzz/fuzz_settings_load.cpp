@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const SettingsDefaults defaults{L"cr.example.test", L"key"};
     AppSettings settings(defaults);
     settings.Load(store, L"C:\\x\\Snapwick.exe");
-    if (settings.m_arrServers.empty() || settings.m_arrServers[0].bDefault == 0) {
+    if (settings.m_servers.empty() || !settings.m_servers[0].isDefault) {
         abort();
     }
     (void)settings.GetServerUrl();
@@ -70,10 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.Save(store);
     AppSettings reloaded(defaults);
     reloaded.Load(store, L"C:\\x\\Snapwick.exe");
-    if (reloaded.m_arrServers != settings.m_arrServers ||
-        reloaded.m_nServerIndex != settings.m_nServerIndex ||
-        reloaded.m_strSecurityKey != settings.m_strSecurityKey ||
-        reloaded.m_bEnableNotifications != settings.m_bEnableNotifications) {
+    if (reloaded.m_servers != settings.m_servers ||
+        reloaded.m_serverIndex != settings.m_serverIndex ||
+        reloaded.m_securityKey != settings.m_securityKey ||
+        reloaded.m_enableNotifications != settings.m_enableNotifications) {
         abort();
     }
     return 0;

@@ -29,7 +29,7 @@ void CheckUrl(const HttpUrl& url) {
     Require(url.port != 0);
     Require(!url.path.empty() && url.path.front() == L'/');
     const std::wstring text = url.ToString();
-    Require(text.rfind(url.bSecure ? L"https://" : L"http://", 0) == 0);
+    Require(text.rfind(url.secure ? L"https://" : L"http://", 0) == 0);
     Require(IsQuietUrlText(text));
     Require(url.Object().find(L'#') == std::wstring::npos);
     // Canonical text is a fixed point.

@@ -140,6 +140,7 @@ private:
 
 class FakeSurface final : public ICanvasSurface {
 public:
+    void SetListener(ISurfaceListener* value) override { listener = value; }
     void Invalidate(const Rect& rect, bool erase) override {
         log.push_back("invalidate " + Str(rect) + (erase ? " erase" : ""));
     }
@@ -162,6 +163,7 @@ public:
         return makeTextEditor ? makeTextEditor(client) : nullptr;
     }
 
+    ISurfaceListener* listener = nullptr;
     std::vector<std::string> log;            // invalidations and updates, in order
     std::vector<std::vector<Rect>> regions;  // the rectangles of each region invalidated
     std::vector<std::string> tracking;       // what was drawn straight onto the surface

@@ -514,19 +514,18 @@ TEST_F(CanvasPanel, RightClickSelectsTheBodyUnderTheMouseAndOpensTheMenu) {
 }
 
 TEST_F(CanvasPanel, ListensToTheSurfaceUntilDestroyed) {
-    Notifier<DrawingSurfaceEvents> surfaceEvents;
+    FakeSurface listened;
     {
         Canvas connected(&surface, &host);
-        connected.Connect(&surfaceEvents);
+        connected.Connect(&listened);
+        ASSERT_EQ(listened.listener, &connected);
         connected.SetImage(std::make_unique<FakePicture>(50, 50));
         FakeComposer composer;
-        surfaceEvents.Fire(&DrawingSurfaceEvents::OnPaint, nullptr, Rect{0, 0, 10, 10}, composer);
+        listened.listener->OnPaint(Rect{0, 0, 10, 10}, composer);
         EXPECT_EQ(composer.presented.size(), 1u);
     }
-    // Gone from the list: firing reaches nobody.
-    FakeComposer composer;
-    surfaceEvents.Fire(&DrawingSurfaceEvents::OnPaint, nullptr, Rect{0, 0, 10, 10}, composer);
-    EXPECT_TRUE(composer.begun.empty());
+    // The surface no longer holds the canvas that went.
+    EXPECT_EQ(listened.listener, nullptr);
 }
 
 }  // namespace

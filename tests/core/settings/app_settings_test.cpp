@@ -20,8 +20,8 @@ protected:
     }
     std::vector<std::wstring> Urls() const {
         std::vector<std::wstring> urls;
-        for (const auto& entry : settings.m_arrServers) {
-            urls.push_back(entry.strUrl);
+        for (const auto& entry : settings.m_servers) {
+            urls.push_back(entry.url);
         }
         return urls;
     }
@@ -29,12 +29,12 @@ protected:
 
 TEST_F(AppSettingsTest, EmptyStoreGivesTheDefaults) {
     Load();
-    ASSERT_EQ(settings.m_arrServers.size(), 1u);
-    EXPECT_EQ(settings.m_arrServers[0], (tagServerEntry{L"cr.example.test", 1}));
-    EXPECT_EQ(settings.m_nServerIndex, 0);
-    EXPECT_EQ(settings.m_strSecurityKey, L"built-in-key");
-    EXPECT_EQ(settings.m_bEnableNotifications, 1);
-    EXPECT_EQ(settings.m_strAppFolder, L"C:\\Program Files\\Snapwick");
+    ASSERT_EQ(settings.m_servers.size(), 1u);
+    EXPECT_EQ(settings.m_servers[0], (ServerEntry{L"cr.example.test", true}));
+    EXPECT_EQ(settings.m_serverIndex, 0);
+    EXPECT_EQ(settings.m_securityKey, L"built-in-key");
+    EXPECT_EQ(settings.m_enableNotifications, 1);
+    EXPECT_EQ(settings.m_appFolder, L"C:\\Program Files\\Snapwick");
 }
 
 TEST_F(AppSettingsTest, StoredValuesReplaceTheDefaults) {
@@ -45,16 +45,16 @@ TEST_F(AppSettingsTest, StoredValuesReplaceTheDefaults) {
     AddServerValue(1, L"mine.example.test/cr");
     Load();
     EXPECT_EQ(Urls(), (std::vector<std::wstring>{L"other.example.test", L"mine.example.test/cr"}));
-    EXPECT_EQ(settings.m_arrServers[1].bDefault, 0);
-    EXPECT_EQ(settings.m_nServerIndex, 1);
-    EXPECT_EQ(settings.m_strSecurityKey, L"user-key");
-    EXPECT_EQ(settings.m_bEnableNotifications, 0);
+    EXPECT_FALSE(settings.m_servers[1].isDefault);
+    EXPECT_EQ(settings.m_serverIndex, 1);
+    EXPECT_EQ(settings.m_securityKey, L"user-key");
+    EXPECT_EQ(settings.m_enableNotifications, 0);
 }
 
 TEST_F(AppSettingsTest, KeyLeftInClearByAnOlderVersionIsStillRead) {
     store.WriteString(kSectionCommon, kValueSecurityKey, L"legacy-key");
     Load();
-    EXPECT_EQ(settings.m_strSecurityKey, L"legacy-key");
+    EXPECT_EQ(settings.m_securityKey, L"legacy-key");
     settings.Save(store);
     // Written back protected.
     EXPECT_TRUE(std::holds_alternative<MemoryStore::Secret>(
@@ -67,8 +67,8 @@ TEST_F(AppSettingsTest, KeyIsReadOnceAndALockedOneIsKeptBySave) {
     store.sections[kSectionCommon][kValueSecurityKey] = MemoryStore::Secret{L"theirs", true};
     Load();
     EXPECT_EQ(store.secretReads, 1);
-    EXPECT_EQ(settings.m_strSecurityKey, L"built-in-key");
-    EXPECT_TRUE(settings.m_bKeyLocked);
+    EXPECT_EQ(settings.m_securityKey, L"built-in-key");
+    EXPECT_TRUE(settings.m_keyLocked);
     settings.Save(store);
     EXPECT_TRUE(std::get<MemoryStore::Secret>(store.sections[kSectionCommon][kValueSecurityKey]) ==
                 (MemoryStore::Secret{L"theirs", true}));
@@ -95,9 +95,9 @@ TEST_F(AppSettingsTest, ValuesOfTheWrongKindReadAsTheirDefaults) {
     store.WriteInt(kSectionCommon, kValueDefaultServer, 9);
     store.WriteInt(kSectionServers, ServerValueName(1), 1);
     Load();
-    EXPECT_EQ(settings.m_nServerIndex, 0);
-    EXPECT_EQ(settings.m_strSecurityKey, L"built-in-key");
-    EXPECT_EQ(settings.m_bEnableNotifications, 1);
+    EXPECT_EQ(settings.m_serverIndex, 0);
+    EXPECT_EQ(settings.m_securityKey, L"built-in-key");
+    EXPECT_EQ(settings.m_enableNotifications, 1);
     EXPECT_EQ(Urls(), (std::vector<std::wstring>{L"cr.example.test"}));
 }
 
@@ -105,7 +105,7 @@ TEST_F(AppSettingsTest, LoadingTwiceDoesNotDuplicateServers) {
     AddServerValue(1, L"one.test");
     Load();
     Load();
-    EXPECT_EQ(settings.m_arrServers.size(), 2u);
+    EXPECT_EQ(settings.m_servers.size(), 2u);
 }
 
 TEST_F(AppSettingsTest, SaveRewritesTheServersSectionFromScratch) {
@@ -113,10 +113,9 @@ TEST_F(AppSettingsTest, SaveRewritesTheServersSectionFromScratch) {
         AddServerValue(n, L"s" + std::to_wstring(n) + L".test");
     }
     Load();
-    ASSERT_EQ(settings.m_arrServers.size(), 8u);
+    ASSERT_EQ(settings.m_servers.size(), 8u);
     // The account server dialog trims the list; what remains is numbered anew from 1.
-    settings.m_arrServers.erase(settings.m_arrServers.begin() + 1,
-                                settings.m_arrServers.begin() + 4);
+    settings.m_servers.erase(settings.m_servers.begin() + 1, settings.m_servers.begin() + 4);
     settings.Save(store);
     const MemoryStore::Section expected{{L"ServerURL_1", std::wstring(L"s4.test")},
                                         {L"ServerURL_2", std::wstring(L"s5.test")},
@@ -128,7 +127,7 @@ TEST_F(AppSettingsTest, SaveRewritesTheServersSectionFromScratch) {
 TEST_F(AppSettingsTest, SaveWritesCommonValuesButNeverTheDefaultServer) {
     store.WriteString(kSectionCommon, kValueDefaultServer, L"set-by-admin.test");
     Load();
-    settings.m_nServerIndex = -1;
+    settings.m_serverIndex = -1;
     settings.Save(store);
     auto& common = store.sections[kSectionCommon];
     EXPECT_EQ(std::get<uint32_t>(common[kValueServerIndex]), 0xFFFFFFFFu);
@@ -141,40 +140,40 @@ TEST_F(AppSettingsTest, SaveWritesCommonValuesButNeverTheDefaultServer) {
 
 TEST_F(AppSettingsTest, SaveSkipsEmptyEntriesAndKeepsTheNumberingWithoutGaps) {
     Load();
-    settings.m_arrServers.push_back({L"a.test", 0});
-    settings.m_arrServers.push_back({L"", 0});
-    settings.m_arrServers.push_back({L"b.test", 0});
+    settings.m_servers.push_back({L"a.test", false});
+    settings.m_servers.push_back({L"", false});
+    settings.m_servers.push_back({L"b.test", false});
     settings.Save(store);
     AppSettings reloaded(kDefaults);
     reloaded.Load(store, kProgram);
-    ASSERT_EQ(reloaded.m_arrServers.size(), 3u);
-    EXPECT_EQ(reloaded.m_arrServers[1].strUrl, L"a.test");
-    EXPECT_EQ(reloaded.m_arrServers[2].strUrl, L"b.test");
+    ASSERT_EQ(reloaded.m_servers.size(), 3u);
+    EXPECT_EQ(reloaded.m_servers[1].url, L"a.test");
+    EXPECT_EQ(reloaded.m_servers[2].url, L"b.test");
 }
 
 TEST_F(AppSettingsTest, SaveThenLoadRebuildsTheSameRecord) {
     Load();
-    settings.m_arrServers.push_back({L"a.test", 0});
-    settings.m_arrServers.push_back({L"https://b.test/x/", 0});
-    settings.m_nServerIndex = 2;
-    settings.m_strSecurityKey = L"k";
-    settings.m_bEnableNotifications = 0;
+    settings.m_servers.push_back({L"a.test", false});
+    settings.m_servers.push_back({L"https://b.test/x/", false});
+    settings.m_serverIndex = 2;
+    settings.m_securityKey = L"k";
+    settings.m_enableNotifications = 0;
     settings.Save(store);
     AppSettings reloaded(kDefaults);
     reloaded.Load(store, kProgram);
-    EXPECT_EQ(reloaded.m_arrServers, settings.m_arrServers);
-    EXPECT_EQ(reloaded.m_nServerIndex, 2);
-    EXPECT_EQ(reloaded.m_strSecurityKey, L"k");
-    EXPECT_EQ(reloaded.m_bEnableNotifications, 0);
+    EXPECT_EQ(reloaded.m_servers, settings.m_servers);
+    EXPECT_EQ(reloaded.m_serverIndex, 2);
+    EXPECT_EQ(reloaded.m_securityKey, L"k");
+    EXPECT_EQ(reloaded.m_enableNotifications, 0);
 }
 
 TEST(AppSettingsFolder, ProgramPathWithoutBackslashLeavesTheFolderEmpty) {
     MemoryStore store;
     AppSettings settings(kDefaults);
     settings.Load(store, L"Snapwick.exe");
-    EXPECT_EQ(settings.m_strAppFolder, L"");
+    EXPECT_EQ(settings.m_appFolder, L"");
     settings.Load(store, L"C:\\Snapwick.exe");
-    EXPECT_EQ(settings.m_strAppFolder, L"C:");
+    EXPECT_EQ(settings.m_appFolder, L"C:");
 }
 
 struct UrlCase {
@@ -186,8 +185,8 @@ class AppSettings_PostingUrl : public ::testing::TestWithParam<UrlCase> {};
 
 TEST_P(AppSettings_PostingUrl, IsBuiltFromTheCurrentServer) {
     AppSettings settings(kDefaults);
-    settings.m_arrServers = {{L"cr.example.test", 1}, {GetParam().stored, 0}};
-    settings.m_nServerIndex = 1;
+    settings.m_servers = {{L"cr.example.test", true}, {GetParam().stored, false}};
+    settings.m_serverIndex = 1;
     EXPECT_EQ(settings.GetServerUrl(), GetParam().stored);
     EXPECT_EQ(settings.GetPostingUrl(), GetParam().posting);
 }
@@ -213,9 +212,9 @@ TEST(AppSettingsUrl, DefaultServerWithTrailingSlashGetsOnlyThePageName) {
 
 TEST(AppSettingsUrl, IndexOutOfRangeGivesTheBareDefaultHost) {
     AppSettings settings(kDefaults);
-    settings.m_arrServers = {{L"cr.example.test", 1}, {L"mine.test", 0}};
+    settings.m_servers = {{L"cr.example.test", true}, {L"mine.test", false}};
     for (int index : {2, 7, -1, INT32_MIN, INT32_MAX}) {
-        settings.m_nServerIndex = index;
+        settings.m_serverIndex = index;
         EXPECT_EQ(settings.GetServerUrl(), L"cr.example.test") << index;
         EXPECT_EQ(settings.GetPostingUrl(), L"cr.example.test") << index;
     }

@@ -95,7 +95,7 @@ TEST(MailClient, LibraryChoice) {
 TEST(MailClient, ThunderbirdLibraryMustBeAFullPath) {
     const struct {
         const wchar_t* path;
-        bool bFull;
+        bool full;
     } cases[] = {
         {L"C:\\Program Files\\Mozilla Thunderbird\\mozMapi32.dll", true},
         {L"c:/mail/mapi.dll", true},
@@ -113,9 +113,9 @@ TEST(MailClient, ThunderbirdLibraryMustBeAFullPath) {
         {L"C:", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(IsFullPath(c.path), c.bFull) << testing::PrintToString(std::wstring(c.path));
+        EXPECT_EQ(IsFullPath(c.path), c.full) << testing::PrintToString(std::wstring(c.path));
         EXPECT_EQ(ChooseMailLibrary(L"Mozilla Thunderbird", std::wstring(c.path)).has_value(),
-                  c.bFull);
+                  c.full);
     }
 }
 

@@ -67,7 +67,7 @@ TEST(HttpUrl, ParsesAndCanonicalisesAsABrowser) {
                      << "input: " << testing::PrintToString(std::wstring(c.input)));
         const std::optional<HttpUrl> url = ParseHttpUrl(c.input);
         ASSERT_TRUE(url.has_value());
-        EXPECT_EQ(url->bSecure, c.secure);
+        EXPECT_EQ(url->secure, c.secure);
         EXPECT_EQ(url->host, c.host);
         EXPECT_EQ(url->port, c.port);
         EXPECT_EQ(url->Object(), c.object);

@@ -99,7 +99,7 @@ TEST_F(UploadWorker, SendsTheBodyInBlocksAndOpensThePage) {
     ASSERT_TRUE(transport.opened);
     EXPECT_EQ(transport.opened->host, L"127.0.0.1");
     EXPECT_EQ(transport.opened->port, 8080);
-    EXPECT_FALSE(transport.opened->bSecure);
+    EXPECT_FALSE(transport.opened->secure);
     EXPECT_EQ(transport.opened->Object(), L"/dir/Korvel.php");
     EXPECT_EQ(transport.headers,
               (std::vector<std::wstring>{L"Content-Type: multipart/form-data; boundary=b0b1",
@@ -131,7 +131,7 @@ TEST_F(UploadWorker, ConnectsWhereTheUrlSays) {
     job.postingUrl = L"https://cr.example.test/a b/Korvel.php";
     Run();
     ASSERT_TRUE(transport.opened);
-    EXPECT_TRUE(transport.opened->bSecure);
+    EXPECT_TRUE(transport.opened->secure);
     EXPECT_EQ(transport.opened->port, 443);
     EXPECT_EQ(transport.opened->Object(), L"/a%20b/Korvel.php");
     EXPECT_EQ(opened, (std::vector<std::wstring>{L"https://cr.example.test/cr/1"}));

@@ -16,7 +16,7 @@
 #include "canvas/arrow_item.h"
 #include "canvas/canvas_export_win.h"
 #include "canvas/canvas.h"
-#include "canvas/gdiplus_painter_win.h"
+#include "canvas/gdiplus_composer_win.h"
 #include "canvas/highlight_item.h"
 #include "canvas/pen_item.h"
 #include "canvas/render_cache_win.h"
@@ -54,7 +54,7 @@ protected:
     // Paints the whole of a screen-sized surface, as a full repaint of the editor does.
     void PaintScreen() {
         GdiplusComposer composer(m_target.Dc(), cache);
-        panel.OnPaint(nullptr, {0, 0, 1280, 1024}, composer);
+        panel.OnPaint({0, 0, 1280, 1024}, composer);
         Note("paint");
     }
 

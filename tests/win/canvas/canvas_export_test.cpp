@@ -21,7 +21,7 @@
 #include "core/canvas/canvas_fakes.h"
 #include "core/canvas/jpeg_reading.h"
 #include "gdiplus_support.h"
-#include "sharing/picture_file_win.h"
+#include "sharing/picture_file.h"
 
 namespace canvas_win_test {
 namespace {

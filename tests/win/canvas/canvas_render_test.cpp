@@ -5,7 +5,7 @@
 #include "canvas/arrow_item.h"
 #include "canvas/canvas.h"
 #include "canvas/crop_item.h"
-#include "canvas/gdiplus_painter_win.h"
+#include "canvas/gdiplus_composer_win.h"
 #include "canvas/render_cache_win.h"
 #include "canvas/highlight_item.h"
 #include "canvas/pen_item.h"
@@ -52,7 +52,7 @@ protected:
         ::SelectClipRgn(target.Dc(), clip.get());
         {
             GdiplusComposer composer(target.Dc(), cache);
-            panel.OnPaint(nullptr, update, composer);
+            panel.OnPaint(update, composer);
         }
         ::SelectClipRgn(target.Dc(), nullptr);
     }
@@ -224,7 +224,7 @@ TEST(CanvasRenderStrips, APictureComposedInStripsLooksAsIfComposedWhole) {
     const auto paint = [&panel, &cache](int width, int height) {
         auto target = std::make_unique<MemoryTarget>(width, height, kScreenFill);
         GdiplusComposer composer(target->Dc(), cache);
-        panel.OnPaint(nullptr, {0, 0, width, height}, composer);
+        panel.OnPaint({0, 0, width, height}, composer);
         return target;
     };
     for (float zoom : {1.0f, 0.45f, 1.6f}) {

@@ -11,7 +11,7 @@
 #include "canvas/arrow_item.h"
 #include "canvas/canvas.h"
 #include "canvas/crop_item.h"
-#include "canvas/gdiplus_painter_win.h"
+#include "canvas/gdiplus_composer_win.h"
 #include "canvas/highlight_item.h"
 #include "canvas/item_outline.h"
 #include "canvas/pen_item.h"
@@ -135,7 +135,7 @@ protected:
 
     void PaintWhole(MemoryTarget& screen) {
         GdiplusComposer composer(screen.Dc(), cache);
-        panel.OnPaint(nullptr, {0, 0, kScreenWidth, kScreenHeight}, composer);
+        panel.OnPaint({0, 0, kScreenWidth, kScreenHeight}, composer);
     }
 
     // As the surface's WM_PAINT: the union of the rectangles as a region, read back as the
@@ -167,7 +167,7 @@ protected:
         {
             GdiplusComposer composer(m_byRegion.Dc(), cache);
             composer.SetUpdateParts(PaintParts(pieces));
-            panel.OnPaint(nullptr, ToRect(box), composer);
+            panel.OnPaint(ToRect(box), composer);
         }
         ::SelectClipRgn(m_byRegion.Dc(), nullptr);
     }

@@ -8,6 +8,7 @@
 #include "canvas/gdiplus_painter_win.h"
 #include "canvas/highlight_item.h"
 #include "canvas/pen_item.h"
+#include "canvas/render_cache_win.h"
 #include "core/canvas/canvas_fakes.h"
 #include "gdiplus_support.h"
 

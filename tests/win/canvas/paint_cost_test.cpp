@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "canvas/canvas.h"
-#include "canvas/gdiplus_painter_win.h"
+#include "canvas/gdiplus_composer_win.h"
 #include "canvas/highlight_item.h"
 #include "core/canvas/canvas_fakes.h"
 #include "gdiplus_support.h"
@@ -35,7 +35,7 @@ double SmallPaintMicros(int width, int height, float zoom) {
     for (int i = 0; i < 15; ++i) {
         const auto start = std::chrono::steady_clock::now();
         GdiplusComposer composer(target.Dc(), cache);
-        panel.OnPaint(nullptr, {100, 100, 140, 140}, composer);
+        panel.OnPaint({100, 100, 140, 140}, composer);
         const auto stop = std::chrono::steady_clock::now();
         best = std::min(best, std::chrono::duration<double, std::micro>(stop - start).count());
     }

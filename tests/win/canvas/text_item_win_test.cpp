@@ -149,7 +149,7 @@ TEST_F(TextItemWindows, CreatingDragOpensThePanelOnlyWhenTheQueueRunsOneBeforeIt
     EXPECT_EQ(rect.right, 299);
     EXPECT_EQ(rect.bottom, 89);
     EXPECT_EQ(::GetFocus(), textPanel.Edit());
-    EXPECT_EQ(textPanel.m_crText, kRedRef);
+    EXPECT_EQ(textPanel.m_textColor, kRedRef);
     // The edit fills the panel and uses the item's font.
     const RECT edit = WindowRectIn(textPanel.Edit(), textPanel.Hwnd());
     EXPECT_EQ(edit.right - edit.left, 198);

@@ -13,7 +13,7 @@ namespace {
 
 using win_test::PumpMessages;
 
-class CountingListener : public TextPanelEvents {
+class CountingListener : public ITextPanelListener {
 public:
     virtual ~CountingListener() = default;
     void OnTextCommitted() override { ++commits; }
@@ -39,23 +39,21 @@ RECT ClientOf(HWND window) {
 class TextPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_hFrame = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300,
-                                     nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(m_hFrame, nullptr);
-        m_hOther = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 300, 250, 50, 20,
-                                     m_hFrame, nullptr, nullptr, nullptr);
-        ::SetForegroundWindow(m_hFrame);
-        panel.Advise(&listener);
+        m_frame = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300,
+                                    nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(m_frame, nullptr);
+        m_other = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 300, 250, 50, 20,
+                                    m_frame, nullptr, nullptr, nullptr);
+        ::SetForegroundWindow(m_frame);
     }
     void TearDown() override {
-        panel.Unadvise(&listener);
-        panel.DestroyWindow();
-        ::DestroyWindow(m_hFrame);
+        panel.DestroySilently();
+        ::DestroyWindow(m_frame);
         PumpMessages();
     }
 
     void Create() {
-        ASSERT_TRUE(panel.Create(m_hFrame));
+        ASSERT_TRUE(panel.Create(m_frame));
         listener = {};
     }
 
@@ -79,10 +77,10 @@ protected:
         }
     }
 
-    HWND m_hFrame = nullptr;
-    HWND m_hOther = nullptr;
-    TextPanel panel;
+    HWND m_frame = nullptr;
+    HWND m_other = nullptr;
     CountingListener listener;
+    TextPanel panel{listener};
 };
 
 TEST_F(TextPanelTest, StartsHiddenWithAnEditWithoutScrollingThatWantsReturn) {
@@ -106,30 +104,30 @@ TEST_F(TextPanelTest, ShowingFocusesTheEditAndEveryHideCommitsOnce) {
     ::SetWindowTextW(panel.Edit(), L"abc");
     panel.CommitAndHide();
     EXPECT_EQ(listener.commits, 1);
-    EXPECT_EQ(panel.m_strText, L"abc");
+    EXPECT_EQ(panel.m_text, L"abc");
     // The focus left the hidden edit; that copies the same text and tells nobody.
-    ::SetFocus(m_hOther);
+    ::SetFocus(m_other);
     PumpMessages();
     EXPECT_EQ(listener.commits, 1);
-    EXPECT_EQ(panel.m_strText, L"abc");
+    EXPECT_EQ(panel.m_text, L"abc");
 }
 
 TEST_F(TextPanelTest, FocusLossHidesAndCommitsTheTypedText) {
     Create();
     Open(10, 10, 200, 60);
     ::SetWindowTextW(panel.Edit(), L"typed");
-    ::SetFocus(m_hOther);
+    ::SetFocus(m_other);
     PumpMessages();
     EXPECT_FALSE(::IsWindowVisible(panel.Hwnd()));
     EXPECT_EQ(listener.commits, 1);
-    EXPECT_EQ(panel.m_strText, L"typed");
+    EXPECT_EQ(panel.m_text, L"typed");
 
     // Emptied on the next showing: an empty commit.
     Open(10, 10, 200, 60);
     ::SetWindowTextW(panel.Edit(), L"");
-    ::SetFocus(m_hOther);
+    ::SetFocus(m_other);
     EXPECT_EQ(listener.commits, 2);
-    EXPECT_TRUE(panel.m_strText.empty());
+    EXPECT_TRUE(panel.m_text.empty());
 }
 
 TEST_F(TextPanelTest, ResizeFitsTheEditWithoutMarginsAndTellsTheItemEvenWhileHidden) {
@@ -144,31 +142,42 @@ TEST_F(TextPanelTest, ResizeFitsTheEditWithoutMarginsAndTellsTheItemEvenWhileHid
     EXPECT_EQ(edit.right, 150);
     EXPECT_EQ(edit.bottom, 70);
     EXPECT_EQ(::SendMessageW(panel.Edit(), EM_GETMARGINS, 0, 0), 0);
+}
 
-    panel.m_bEnabled = false;
-    ::SetWindowPos(panel.Hwnd(), nullptr, 0, 0, 150, 90, SWP_NOMOVE | SWP_NOZORDER);
-    EXPECT_EQ(listener.resizes, 1);
+TEST_F(TextPanelTest, DestroyedSilentlyTheOpenPanelTellsTheItemNothing) {
+    Create();
+    Open(10, 10, 200, 60);
+    ::SetWindowTextW(panel.Edit(), L"typed");
+    listener = {};
+    // The item is going: destroying hides the open panel and takes the focus from its edit,
+    // which would otherwise commit.
+    panel.DestroySilently();
+    PumpMessages();
+    EXPECT_EQ(panel.Hwnd(), nullptr);
+    EXPECT_EQ(listener.commits, 0);
+    EXPECT_EQ(listener.resizes, 0);
 }
 
 TEST_F(TextPanelTest, EditTakesTheItemsFontOrKeepsTheDialogFont) {
     const HFONT dialogFont = [this] {
-        TextPanel plain;
-        plain.Create(m_hFrame);
+        CountingListener quiet;
+        TextPanel plain(quiet);
+        plain.Create(m_frame);
         const auto font = reinterpret_cast<HFONT>(::SendMessageW(plain.Edit(), WM_GETFONT, 0, 0));
-        plain.DestroyWindow();
+        plain.DestroySilently();
         return font;
     }();
     EXPECT_NE(dialogFont, nullptr);
 
     win::UniqueFont font(::CreateFontW(-30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, L"Arial"));
-    panel.m_hFont = font.get();
+    panel.m_font = font.get();
     Create();
     EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessageW(panel.Edit(), WM_GETFONT, 0, 0)), font.get());
     panel.DestroyWindow();  // before the font goes
 }
 
 TEST_F(TextPanelTest, EditTextIsDrawnInThePanelsColor) {
-    panel.m_crText = RGB(12, 200, 34);
+    panel.m_textColor = RGB(12, 200, 34);
     Create();
     win::WindowDC dc(panel.Edit());
     ::SetTextColor(dc.get(), RGB(0, 0, 0));

@@ -136,8 +136,8 @@ TEST_F(RegistryStoreTest, KeyWhoseFirstReadFailsIsKeptByTheSave) {
     AppSettings settings({L"cr.example.test", L"built-in-key"});
     settings.Load(store, L"C:\\apps\\Snapwick.exe");
     EXPECT_EQ(store.reads, 1);
-    EXPECT_EQ(settings.m_strSecurityKey, L"built-in-key");
-    EXPECT_TRUE(settings.m_bKeyLocked);
+    EXPECT_EQ(settings.m_securityKey, L"built-in-key");
+    EXPECT_TRUE(settings.m_keyLocked);
     settings.Save(store);
     EXPECT_EQ(GetRaw(kSectionCommon, kValueSecurityKey), stored);
     EXPECT_TRUE(RegistryStore(profile).ReadSecret(kSectionCommon, kValueSecurityKey).text ==
@@ -199,18 +199,18 @@ TEST_F(RegistryStoreTest, SettingsModelRoundTripsThroughTheRegistry) {
     RegistryStore store(profile);
     AppSettings settings({L"cr.example.test", L"built-in"});
     settings.Load(store, L"C:\\apps\\Snapwick.exe");
-    settings.m_arrServers.push_back({L"one.test", 0});
-    settings.m_arrServers.push_back({L"two.test/x", 0});
-    settings.m_nServerIndex = 2;
-    settings.m_strSecurityKey = L"user-key";
+    settings.m_servers.push_back({L"one.test", false});
+    settings.m_servers.push_back({L"two.test/x", false});
+    settings.m_serverIndex = 2;
+    settings.m_securityKey = L"user-key";
     settings.Save(store);
 
     AppSettings reloaded({L"cr.example.test", L"built-in"});
     reloaded.Load(store, L"C:\\apps\\Snapwick.exe");
-    EXPECT_EQ(reloaded.m_arrServers, settings.m_arrServers);
-    EXPECT_EQ(reloaded.m_nServerIndex, 2);
-    EXPECT_TRUE(reloaded.m_strSecurityKey == L"user-key");
-    EXPECT_EQ(reloaded.m_strAppFolder, L"C:\\apps");
+    EXPECT_EQ(reloaded.m_servers, settings.m_servers);
+    EXPECT_EQ(reloaded.m_serverIndex, 2);
+    EXPECT_TRUE(reloaded.m_securityKey == L"user-key");
+    EXPECT_EQ(reloaded.m_appFolder, L"C:\\apps");
 }
 
 }  // namespace

@@ -113,7 +113,8 @@ struct Record {
     int32_t index = 1;
     std::wstring key = L"good-key";
     int32_t notifications = 0;
-    std::vector<tagServerEntry> servers{{L"default.test", 1}, {L"one.test", 0}, {L"two.test", 0}};
+    std::vector<ServerEntry> servers{
+        {L"default.test", true}, {L"one.test", false}, {L"two.test", false}};
     // The stored key cannot be read: the built-in one is used, the stored one kept as it is.
     bool keyLocked = false;
 };
@@ -140,7 +141,7 @@ std::vector<JunkCase> JunkCases() {
         r.key = kBuiltInKey;
         r.keyLocked = true;
     });
-    const auto builtInServer = With([](Record& r) { r.servers[0].strUrl = kBuiltInServer; });
+    const auto builtInServer = With([](Record& r) { r.servers[0].url = kBuiltInServer; });
     // The list ends at the first server that cannot be read.
     const auto noUserServers = With([](Record& r) { r.servers.resize(1); });
     return {
@@ -168,16 +169,16 @@ std::vector<JunkCase> JunkCases() {
          builtInServer},
         // Present, so it replaces the built-in server, even empty.
         {"EmptyDefaultServer", kSectionCommon, kValueDefaultServer, false, Junk::Empty,
-         With([](Record& r) { r.servers[0].strUrl.clear(); })},
+         With([](Record& r) { r.servers[0].url.clear(); })},
         {"DefaultServerOfAMegabyte", kSectionCommon, kValueDefaultServer, false, Junk::Megabyte,
-         With([](Record& r) { r.servers[0].strUrl = kMegabyte; })},
+         With([](Record& r) { r.servers[0].url = kMegabyte; })},
         {"BinaryDefaultServer", kSectionCommon, kValueDefaultServer, false, Junk::Binary,
          builtInServer},
         {"ServerOfTheWrongKind", kSectionServers, L"ServerURL_1", false, Junk::WrongKind,
          noUserServers},
         {"EmptyServer", kSectionServers, L"ServerURL_1", false, Junk::Empty, noUserServers},
         {"ServerOfAMegabyte", kSectionServers, L"ServerURL_1", false, Junk::Megabyte,
-         With([](Record& r) { r.servers[1].strUrl = kMegabyte; })},
+         With([](Record& r) { r.servers[1].url = kMegabyte; })},
         {"BinaryServer", kSectionServers, L"ServerURL_1", false, Junk::Binary, noUserServers},
     };
 }
@@ -190,12 +191,12 @@ protected:
         RegistryStore store(kProfile);
         AppSettings good({kBuiltInServer, kBuiltInKey});
         const Record record;
-        good.m_arrServers = record.servers;
-        good.m_nServerIndex = record.index;
-        good.m_strSecurityKey = record.key;
-        good.m_bEnableNotifications = record.notifications;
+        good.m_servers = record.servers;
+        good.m_serverIndex = record.index;
+        good.m_securityKey = record.key;
+        good.m_enableNotifications = record.notifications;
         good.Save(store);
-        store.WriteString(kSectionCommon, kValueDefaultServer, record.servers[0].strUrl);
+        store.WriteString(kSectionCommon, kValueDefaultServer, record.servers[0].url);
     }
     void TearDown() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\SnapwickTests"); }
 };
@@ -203,12 +204,12 @@ protected:
 class SettingsJunk : public JunkStore, public ::testing::WithParamInterface<JunkCase> {};
 
 void ExpectRecord(const AppSettings& settings, const Record& expected) {
-    EXPECT_EQ(settings.m_nServerIndex, expected.index);
-    EXPECT_TRUE(settings.m_strSecurityKey == expected.key) << "the key differs";
-    EXPECT_EQ(settings.m_bEnableNotifications, expected.notifications);
-    EXPECT_EQ(settings.m_arrServers, expected.servers);
-    EXPECT_EQ(settings.m_strAppFolder, L"C:\\apps");
-    EXPECT_EQ(settings.m_bKeyLocked, expected.keyLocked);
+    EXPECT_EQ(settings.m_serverIndex, expected.index);
+    EXPECT_TRUE(settings.m_securityKey == expected.key) << "the key differs";
+    EXPECT_EQ(settings.m_enableNotifications, expected.notifications);
+    EXPECT_EQ(settings.m_servers, expected.servers);
+    EXPECT_EQ(settings.m_appFolder, L"C:\\apps");
+    EXPECT_EQ(settings.m_keyLocked, expected.keyLocked);
 }
 
 // What a save leaves is clean: numbers as numbers, the key protected, the servers numbered from
@@ -220,12 +221,12 @@ void ExpectCleanStore(const AppSettings& saved) {
     const RawValue notifications = GetRaw(kSectionCommon, kValueEnableNotifications);
     ASSERT_EQ(notifications.type, static_cast<DWORD>(REG_DWORD));
     ASSERT_EQ(notifications.bytes.size(), sizeof(DWORD));
-    if (!saved.m_bKeyLocked) {
+    if (!saved.m_keyLocked) {
         EXPECT_EQ(GetRaw(kSectionCommon, kValueSecurityKey).type, static_cast<DWORD>(REG_BINARY));
     }
 
     std::vector<std::wstring> expectedNames;
-    for (size_t i = 1; i < saved.m_arrServers.size(); ++i) {
+    for (size_t i = 1; i < saved.m_servers.size(); ++i) {
         const std::wstring name = ServerValueName(i);
         expectedNames.push_back(name);
         EXPECT_EQ(GetRaw(kSectionServers, name).type, static_cast<DWORD>(REG_SZ));
@@ -239,10 +240,10 @@ void ExpectCleanStore(const AppSettings& saved) {
     RegistryStore store(kProfile);
     AppSettings reloaded({kBuiltInServer, kBuiltInKey});
     reloaded.Load(store, kProgram);
-    EXPECT_EQ(reloaded.m_nServerIndex, saved.m_nServerIndex);
-    EXPECT_TRUE(reloaded.m_strSecurityKey == saved.m_strSecurityKey) << "the key differs";
-    EXPECT_EQ(reloaded.m_bEnableNotifications, saved.m_bEnableNotifications);
-    EXPECT_EQ(reloaded.m_arrServers, saved.m_arrServers);
+    EXPECT_EQ(reloaded.m_serverIndex, saved.m_serverIndex);
+    EXPECT_TRUE(reloaded.m_securityKey == saved.m_securityKey) << "the key differs";
+    EXPECT_EQ(reloaded.m_enableNotifications, saved.m_enableNotifications);
+    EXPECT_EQ(reloaded.m_servers, saved.m_servers);
 }
 
 TEST_P(SettingsJunk, LoadsAsTheRulesSayAndTheNextSaveIsClean) {
@@ -281,8 +282,8 @@ TEST_F(JunkStore, ThousandsOfServersLoadAndSaveInOrder) {
     RegistryStore store(kProfile);
     AppSettings settings({kBuiltInServer, kBuiltInKey});
     settings.Load(store, kProgram);
-    ASSERT_EQ(settings.m_arrServers.size(), kServers + 1);
-    EXPECT_EQ(settings.m_arrServers[kServers].strUrl, L"server5000.test/p");
+    ASSERT_EQ(settings.m_servers.size(), kServers + 1);
+    EXPECT_EQ(settings.m_servers[kServers].url, L"server5000.test/p");
     settings.Save(store);
     ExpectCleanStore(settings);
 }
@@ -311,11 +312,11 @@ TEST_F(JunkStore, KeyProtectedElsewhereIsKeptWhileTheDefaultIsUsed) {
     RegistryStore store(kProfile);
     AppSettings settings({kBuiltInServer, kBuiltInKey});
     settings.Load(store, kProgram);
-    EXPECT_TRUE(settings.m_bKeyLocked);
-    EXPECT_TRUE(settings.m_strSecurityKey == kBuiltInKey) << "the default is used this run";
+    EXPECT_TRUE(settings.m_keyLocked);
+    EXPECT_TRUE(settings.m_securityKey == kBuiltInKey) << "the default is used this run";
 
     // Saved twice, as the end of a session and the exit do: the rest is written, the key never.
-    settings.m_nServerIndex = 2;
+    settings.m_serverIndex = 2;
     settings.Save(store);
     settings.Save(store);
     const RawValue stored = GetRaw(kSectionCommon, kValueSecurityKey);
@@ -328,8 +329,8 @@ TEST_F(JunkStore, KeyProtectedElsewhereIsKeptWhileTheDefaultIsUsed) {
     RegistryStore fresh(kProfile);
     fresh.WriteSecret(kSectionCommon, kValueSecurityKey, key);
     readable.Load(fresh, kProgram);
-    EXPECT_FALSE(readable.m_bKeyLocked);
-    EXPECT_TRUE(readable.m_strSecurityKey == key);
+    EXPECT_FALSE(readable.m_keyLocked);
+    EXPECT_TRUE(readable.m_securityKey == key);
 }
 
 }  // namespace

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "canvas/canvas_export_win.h"
-#include "sharing/picture_file_win.h"
+#include "sharing/picture_file.h"
 #include "canvas/canvas.h"
 #include "canvas/render_cache_win.h"
 #include "core/canvas/canvas_fakes.h"
-#include "sharing/email_files_win.h"
+#include "sharing/email_files.h"
 #include "sharing/email_page.h"
 #include "win/canvas/gdiplus_support.h"
 #include "win32/handles_win.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sharing/email_files_win.h"
+#include "sharing/email_files.h"
 #include "win32/handles_win.h"
 
 namespace {
@@ -197,9 +197,9 @@ struct SeenCall {
     FLAGS flags = 0;
     ULONG reserved = 1;
     MapiMessage message{};
-    bool bSubjectNull = true;
+    bool subjectNull = true;
     std::string subject;
-    bool bNoteNull = true;
+    bool noteNull = true;
     std::string note;
     std::vector<MapiFileDesc> files;
     std::vector<std::pair<std::string, std::string>> names;
@@ -209,9 +209,9 @@ SeenCall g_seen;
 ULONG WINAPI FakeSendMail(LHANDLE session, ULONG_PTR uiParam, lpMapiMessage message, FLAGS flags,
                           ULONG reserved) {
     g_seen = SeenCall{session, uiParam, flags, reserved, *message};
-    g_seen.bSubjectNull = message->lpszSubject == nullptr;
+    g_seen.subjectNull = message->lpszSubject == nullptr;
     g_seen.subject = message->lpszSubject ? message->lpszSubject : "";
-    g_seen.bNoteNull = message->lpszNoteText == nullptr;
+    g_seen.noteNull = message->lpszNoteText == nullptr;
     g_seen.note = message->lpszNoteText ? message->lpszNoteText : "";
     for (ULONG i = 0; i < message->nFileCount; ++i) {
         g_seen.files.push_back(message->lpFiles[i]);
@@ -230,9 +230,9 @@ TEST(MapiMessage, PageAttachedUnderItsFullPath) {
     EXPECT_EQ(g_seen.uiParam, 0u);
     EXPECT_EQ(g_seen.flags, static_cast<FLAGS>(MAPI_DIALOG));
     EXPECT_EQ(g_seen.reserved, 0u);
-    EXPECT_FALSE(g_seen.bSubjectNull);
+    EXPECT_FALSE(g_seen.subjectNull);
     EXPECT_EQ(g_seen.subject, "");
-    EXPECT_TRUE(g_seen.bNoteNull);
+    EXPECT_TRUE(g_seen.noteNull);
     EXPECT_EQ(g_seen.message.nRecipCount, 0u);
     EXPECT_EQ(g_seen.message.lpRecips, nullptr);
     EXPECT_EQ(g_seen.message.lpOriginator, nullptr);
@@ -250,13 +250,13 @@ TEST(MapiMessage, PageAttachedUnderItsFullPath) {
 TEST(MapiMessage, PageAsTheMessageText) {
     SendMapiMessage(FakeSendMail, 0, MailMessage{L"Subject", L"<html>page</html>", {}});
     EXPECT_EQ(g_seen.subject, "Subject");
-    EXPECT_FALSE(g_seen.bNoteNull);
+    EXPECT_FALSE(g_seen.noteNull);
     EXPECT_EQ(g_seen.note, "<html>page</html>");
     EXPECT_EQ(g_seen.message.nFileCount, 0u);
     EXPECT_EQ(g_seen.message.lpFiles, nullptr);
     // An unreadable page is an empty text, not a missing one.
     SendMapiMessage(FakeSendMail, 0, MailMessage{L"", L"", {}});
-    EXPECT_FALSE(g_seen.bNoteNull);
+    EXPECT_FALSE(g_seen.noteNull);
     EXPECT_EQ(g_seen.note, "");
 }
 

@@ -19,7 +19,7 @@
 #include "canvas/render_cache_win.h"
 #include "core/canvas/canvas_fakes.h"
 #include "sharing/clipboard_picture_win.h"
-#include "sharing/picture_file_win.h"
+#include "sharing/picture_file.h"
 #include "win/canvas/gdiplus_support.h"
 #include "win32/com_win.h"
 
@@ -78,8 +78,8 @@ public:
 class FailedFillRedactionFactory final : public RedactItemFactory {
 public:
     using RedactItemFactory::RedactItemFactory;
-    std::unique_ptr<CanvasItem> CreateItem(Canvas* pPanel) override {
-        return std::make_unique<FailedFillRedaction>(pPanel);
+    std::unique_ptr<CanvasItem> CreateItem(Canvas* canvas) override {
+        return std::make_unique<FailedFillRedaction>(canvas);
     }
 };
 

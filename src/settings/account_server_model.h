@@ -22,13 +22,13 @@ enum class AccountSaveOutcome {
 
 struct AccountSaveResult {
     AccountSaveOutcome outcome;
-    std::wstring strField;  // what the field shows afterwards
+    std::wstring field;  // what the field shows afterwards
 };
 
 class AccountServerModel {
 public:
     // Copies the entries; an index outside the list becomes 0.
-    AccountServerModel(const std::vector<tagServerEntry>& servers, int32_t serverIndex);
+    AccountServerModel(const std::vector<ServerEntry>& servers, int32_t serverIndex);
 
     // The field's text when the dialog opens: the current entry's address.
     std::wstring InitialFieldText() const;
@@ -40,19 +40,19 @@ public:
     // keeps the dialog open on the field.
     AccountSaveResult Save(std::wstring_view fieldText);
 
-    const std::vector<tagServerEntry>& Servers() const { return m_arrServers; }
-    int32_t ServerIndex() const { return m_nServerIndex; }
+    const std::vector<ServerEntry>& Servers() const { return m_servers; }
+    int32_t ServerIndex() const { return m_serverIndex; }
 
 private:
-    std::vector<tagServerEntry> m_arrServers;
-    int32_t m_nServerIndex = 0;
+    std::vector<ServerEntry> m_servers;
+    int32_t m_serverIndex = 0;
     HistoryList m_history;
 };
 
 // After the dialog, whether saved or cancelled: its list and index replace the settings' ones,
 // then the list is trimmed.
-void StoreAccountServers(const AccountServerModel& dialog, AppSettings& settings);
+void StoreAccountServers(const AccountServerModel& model, AppSettings& settings);
 
 // While there are more than kMaxServers entries, removes the first that is not the default
 // server. The index follows its entry, or becomes 0 (the default server) when it is removed.
-void TrimServerList(std::vector<tagServerEntry>& servers, int32_t& serverIndex);
+void TrimServerList(std::vector<ServerEntry>& servers, int32_t& serverIndex);

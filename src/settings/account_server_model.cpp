@@ -1,4 +1,4 @@
-#include "settings/account_servers.h"
+#include "settings/account_server_model.h"
 
 #include <algorithm>
 
@@ -28,22 +28,21 @@ bool HasNoAddress(std::wstring_view text) {
 
 }  // namespace
 
-AccountServerModel::AccountServerModel(const std::vector<tagServerEntry>& servers,
-                                       int32_t serverIndex)
-    : m_arrServers(servers), m_nServerIndex(serverIndex) {
-    for (const tagServerEntry& entry : m_arrServers) {
-        m_history.AddToHistory(entry.strUrl);
+AccountServerModel::AccountServerModel(const std::vector<ServerEntry>& servers, int32_t serverIndex)
+    : m_servers(servers), m_serverIndex(serverIndex) {
+    for (const ServerEntry& entry : m_servers) {
+        m_history.AddToHistory(entry.url);
     }
-    if (m_nServerIndex < 0 || static_cast<size_t>(m_nServerIndex) >= m_arrServers.size()) {
-        m_nServerIndex = 0;
+    if (m_serverIndex < 0 || static_cast<size_t>(m_serverIndex) >= m_servers.size()) {
+        m_serverIndex = 0;
     }
 }
 
 std::wstring AccountServerModel::InitialFieldText() const {
-    if (m_arrServers.empty()) {
+    if (m_servers.empty()) {
         return {};
     }
-    return m_arrServers[static_cast<size_t>(m_nServerIndex)].strUrl;
+    return m_servers[static_cast<size_t>(m_serverIndex)].url;
 }
 
 AccountSaveResult AccountServerModel::Save(std::wstring_view fieldText) {
@@ -55,28 +54,28 @@ AccountSaveResult AccountServerModel::Save(std::wstring_view fieldText) {
         return {AccountSaveOutcome::RefusedEmpty, std::wstring(fieldText)};
     }
     const auto stored = std::find_if(
-        m_arrServers.begin(), m_arrServers.end(),
-        [&](const tagServerEntry& entry) { return EqualsIgnoreCase(entry.strUrl, address); });
-    if (stored != m_arrServers.end()) {
-        m_nServerIndex = static_cast<int32_t>(stored - m_arrServers.begin());
+        m_servers.begin(), m_servers.end(),
+        [&](const ServerEntry& entry) { return EqualsIgnoreCase(entry.url, address); });
+    if (stored != m_servers.end()) {
+        m_serverIndex = static_cast<int32_t>(stored - m_servers.begin());
         return {AccountSaveOutcome::SelectedStored, std::move(address)};
     }
     m_history.AddToHistory(address);
-    m_arrServers.push_back({address, 0});
-    m_nServerIndex = static_cast<int32_t>(m_arrServers.size() - 1);
+    m_servers.push_back({address, false});
+    m_serverIndex = static_cast<int32_t>(m_servers.size() - 1);
     return {AccountSaveOutcome::Added, std::move(address)};
 }
 
-void StoreAccountServers(const AccountServerModel& dialog, AppSettings& settings) {
-    settings.m_nServerIndex = dialog.ServerIndex();
-    settings.m_arrServers = dialog.Servers();
-    TrimServerList(settings.m_arrServers, settings.m_nServerIndex);
+void StoreAccountServers(const AccountServerModel& model, AppSettings& settings) {
+    settings.m_serverIndex = model.ServerIndex();
+    settings.m_servers = model.Servers();
+    TrimServerList(settings.m_servers, settings.m_serverIndex);
 }
 
-void TrimServerList(std::vector<tagServerEntry>& servers, int32_t& serverIndex) {
+void TrimServerList(std::vector<ServerEntry>& servers, int32_t& serverIndex) {
     while (servers.size() > kMaxServers) {
         const auto oldest = std::find_if(servers.begin(), servers.end(),
-                                         [](const tagServerEntry& e) { return e.bDefault == 0; });
+                                         [](const ServerEntry& e) { return !e.isDefault; });
         if (oldest == servers.end()) {
             return;  // only default entries left, and those stay
         }

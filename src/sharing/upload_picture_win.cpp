@@ -1,9 +1,9 @@
-#include "sharing/upload_win.h"
+#include "sharing/upload_picture_win.h"
 
 #include "win32/trace_win.h"
 #include "canvas/canvas_export_win.h"
 #include "settings/app_settings.h"
-#include "sharing/dlg_upload_win.h"
+#include "sharing/upload_dialog_win.h"
 #include "win32/com_win.h"
 
 namespace {
@@ -27,7 +27,7 @@ bool UploadPicture(HWND owner, CanvasExport& picture, bool addToExisting,
         const LARGE_INTEGER start{};
         jpeg->Seek(start, STREAM_SEEK_SET, nullptr);
         trace::Mark("upload");
-        UploadDialog upload(jpeg.Get(), addToExisting ? TRUE : FALSE, workOrder, settings);
+        UploadDialog upload(jpeg.Get(), addToExisting, workOrder, settings);
         endCode = static_cast<int>(upload.DoModal(owner));
         trace::MarkEnd("uploaded");
     }

@@ -1,13 +1,13 @@
-#include "sharing/email_win.h"
+#include "sharing/mail_picture.h"
 
 #include <windows.h>
 
 #include "canvas/canvas_export_win.h"
-#include "sharing/email_files_win.h"
+#include "sharing/email_files.h"
 #include "sharing/email_page.h"
 #include "sharing/email_sender_win.h"
 #include "sharing/mail_folder_win.h"
-#include "sharing/picture_file_win.h"
+#include "sharing/picture_file.h"
 #include "win32/random.h"
 
 void MailPicture(CanvasExport& picture, const std::wstring& appFolder, MailFolder& files) {

@@ -1,6 +1,6 @@
 // The upload dialog run modally against a loopback server: how it ends, what it shows, and
 // that neither Cancel nor the thread's quit message leaves its worker behind.
-#include "sharing/dlg_upload_win.h"
+#include "sharing/upload_dialog_win.h"
 
 #include <gtest/gtest.h>
 
@@ -119,9 +119,9 @@ protected:
     void SetUp() override {
         INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_PROGRESS_CLASS};
         ::InitCommonControlsEx(&controls);
-        settings.m_arrServers = {{L"default.test", 1}, {ServerText(), 0}};
-        settings.m_nServerIndex = 1;
-        settings.m_strSecurityKey = L"KEY-1";
+        settings.m_servers = {{L"default.test", true}, {ServerText(), false}};
+        settings.m_serverIndex = 1;
+        settings.m_securityKey = L"KEY-1";
         DropQuitMessages();
     }
     void TearDown() override { DropQuitMessages(); }
@@ -162,7 +162,7 @@ TEST_F(UploadDialogTest, AcceptedUploadEndsWithOneAndHandsThePageOn) {
                       "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1/cr/7\r\n"
                       "Content-Length: 0\r\n\r\n"});
     const StreamPtr picture = PictureStream(5000);
-    RecordingUpload dialog(picture.get(), TRUE, L" 42 ", settings);
+    RecordingUpload dialog(picture.get(), true, L" 42 ", settings);
     EXPECT_EQ(Run(dialog), kUploadEndSucceeded);
     EXPECT_EQ(dialog.Pages(), (std::vector<std::wstring>{L"http://127.0.0.1/cr/7"}));
     // Opened by the thread that lives on, not by the worker that ends right after.
@@ -186,7 +186,7 @@ TEST_F(UploadDialogTest, RefusedUploadEndsWithTwoAndOpensNothing) {
                       "HTTP/1.1 404 Not Found\r\nLocation: http://127.0.0.1/cr/7\r\n"
                       "Content-Length: 0\r\n\r\n"});
     const StreamPtr picture = PictureStream(5000);
-    RecordingUpload dialog(picture.get(), FALSE, L"42", settings);
+    RecordingUpload dialog(picture.get(), false, L"42", settings);
     EXPECT_EQ(Run(dialog), kUploadEndFailed);
     EXPECT_TRUE(dialog.Pages().empty());
     ASSERT_TRUE(server.WaitForRequests(1, 5s));
@@ -197,7 +197,7 @@ TEST_F(UploadDialogTest, RefusedUploadEndsWithTwoAndOpensNothing) {
 TEST_F(UploadDialogTest, CancelEndsAStalledUploadWithThreeAndNoTrailer) {
     server.SetScript({Mode::StallBody, {}, 2000});
     const StreamPtr picture = PictureStream(16 * 1024 * 1024);
-    RecordingUpload dialog(picture.get(), FALSE, L"", settings, 3000);
+    RecordingUpload dialog(picture.get(), false, L"", settings, 3000);
     std::wstring target;
     int position = -1;
     bool stayedOpen = false;
@@ -238,7 +238,7 @@ TEST_F(UploadDialogTest, CancelEndsAStalledUploadWithThreeAndNoTrailer) {
 TEST_F(UploadDialogTest, ReportsOfAnotherSenderAreIgnored) {
     server.SetScript({Mode::StallBody, {}, 2000});
     const StreamPtr picture = PictureStream(16 * 1024 * 1024);
-    RecordingUpload dialog(picture.get(), FALSE, L"", settings, 3000);
+    RecordingUpload dialog(picture.get(), false, L"", settings, 3000);
     bool stayedOpen = false;
     const INT_PTR code = Run(dialog, [&] {
         HWND window = WaitForUploadDialog();
@@ -264,7 +264,7 @@ TEST_F(UploadDialogTest, ReportsOfAnotherSenderAreIgnored) {
 TEST_F(UploadDialogTest, QuitMessageCancelsWaitsForTheWorkerAndStaysQueued) {
     server.SetScript({Mode::StallBody, {}, 2000});
     const StreamPtr picture = PictureStream(16 * 1024 * 1024);
-    RecordingUpload dialog(picture.get(), FALSE, L"", settings, 3000);
+    RecordingUpload dialog(picture.get(), false, L"", settings, 3000);
     const DWORD uiThread = ::GetCurrentThreadId();
     const auto started = Clock::now();
     const INT_PTR code = Run(dialog, [&] {
@@ -286,9 +286,9 @@ TEST_F(UploadDialogTest, QuitMessageCancelsWaitsForTheWorkerAndStaysQueued) {
 }
 
 TEST_F(UploadDialogTest, CurrentServerOutOfRangeFailsWithoutConnecting) {
-    settings.m_nServerIndex = 7;
+    settings.m_serverIndex = 7;
     const StreamPtr picture = PictureStream(100);
-    RecordingUpload dialog(picture.get(), FALSE, L"", settings);
+    RecordingUpload dialog(picture.get(), false, L"", settings);
     EXPECT_EQ(Run(dialog), kUploadEndFailed);
     EXPECT_TRUE(server.RequestsBeforeAProbe().empty());
 }

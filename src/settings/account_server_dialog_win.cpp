@@ -1,4 +1,4 @@
-#include "settings/dlg_settings_ex_win.h"
+#include "settings/account_server_dialog_win.h"
 
 #include <iterator>
 
@@ -67,14 +67,14 @@ void PlaceCombo(HWND combo, HWND picture, int scale) {
 
 }  // namespace
 
-AccountServerDialog::AccountServerDialog(const std::vector<tagServerEntry>& servers,
+AccountServerDialog::AccountServerDialog(const std::vector<ServerEntry>& servers,
                                          int32_t serverIndex)
     : Dialog(IDD_SETTINGS_EX), m_model(servers, serverIndex) {
     // Enter does not save: only the Save button does. Escape and the close box cancel.
     IgnoreEnterAndEscape();
     OnCommand(IDCANCEL, [this] { EndDialog(IDCANCEL); });
     OnCommand(IDC_MORE_INFO, [] { OpenWebPage(ServiceHomePage(), SW_HIDE); });
-    OnCommand(IDC_SERVER_SAVE, [this] { OnSave(); });
+    OnCommand(IDC_SERVER_SAVE, [this] { Save(); });
     OnCommand(IDC_SERVER_CANCEL, [this] { EndDialog(IDCANCEL); });
 }
 
@@ -89,9 +89,9 @@ BOOL AccountServerDialog::OnInitDialog() {
         int normal;
         int pressed;
     };
-    const Face faces[] = {{m_btnMoreInfo, IDC_MORE_INFO, IDB_MORE_INFO, IDB_MORE_INFO},
-                          {m_btnSave, IDC_SERVER_SAVE, IDB_SAVE_GRAY, IDB_SAVE},
-                          {m_btnCancel, IDC_SERVER_CANCEL, IDB_CANCEL_GRAY, IDB_CANCEL_BLUE}};
+    const Face faces[] = {{m_moreInfoButton, IDC_MORE_INFO, IDB_MORE_INFO, IDB_MORE_INFO},
+                          {m_saveButton, IDC_SERVER_SAVE, IDB_SAVE_GRAY, IDB_SAVE},
+                          {m_cancelButton, IDC_SERVER_CANCEL, IDB_CANCEL_GRAY, IDB_CANCEL_BLUE}};
     for (size_t i = 0; i < std::size(faces); ++i) {
         const Face& face = faces[i];
         face.button.SubclassDlgItem(face.id, m_hWnd);
@@ -102,31 +102,31 @@ BOOL AccountServerDialog::OnInitDialog() {
         face.button.LoadBitmaps(nullptr, face.normal, face.pressed, 0, face.normal, 0);
     }
 
-    m_cboServer.AttachDlgItem(IDC_SERVER_COMBO, m_hWnd);
-    PlaceCombo(m_cboServer.Hwnd(), picture, scale);
+    m_serverCombo.AttachDlgItem(IDC_SERVER_COMBO, m_hWnd);
+    PlaceCombo(m_serverCombo.Hwnd(), picture, scale);
     // Oldest first, so the newest ends at the top of the list.
-    for (const tagServerEntry& entry : m_model.Servers()) {
-        m_cboServer.AddToHistory(entry.strUrl);
+    for (const ServerEntry& entry : m_model.Servers()) {
+        m_serverCombo.AddToHistory(entry.url);
     }
-    m_cboServer.SetFieldText(m_model.InitialFieldText());
-    ::SendMessageW(m_cboServer.Hwnd(), CB_LIMITTEXT, kMaxFieldLength, 0);
+    m_serverCombo.SetFieldText(m_model.InitialFieldText());
+    ::SendMessageW(m_serverCombo.Hwnd(), CB_LIMITTEXT, kMaxFieldLength, 0);
     return TRUE;
 }
 
-void AccountServerDialog::OnSave() {
-    const AccountSaveResult result = m_model.Save(m_cboServer.FieldText());
+void AccountServerDialog::Save() {
+    const AccountSaveResult result = m_model.Save(m_serverCombo.FieldText());
     switch (result.outcome) {
         case AccountSaveOutcome::RefusedEmpty:
             // No server without an address: the user is back in the field.
-            ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_cboServer.Hwnd()),
+            ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_serverCombo.Hwnd()),
                            TRUE);
             return;
         case AccountSaveOutcome::SelectedStored:
-            m_cboServer.SetFieldText(result.strField);
+            m_serverCombo.SetFieldText(result.field);
             break;
         case AccountSaveOutcome::Added:
-            m_cboServer.SetFieldText(result.strField);
-            m_cboServer.AddToHistory(result.strField);
+            m_serverCombo.SetFieldText(result.field);
+            m_serverCombo.AddToHistory(result.field);
             break;
     }
     EndDialog(IDOK);

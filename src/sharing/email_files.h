@@ -2,8 +2,7 @@
 // in the temporary folder, both in the ANSI code page of the thread's locale.
 #pragma once
 
-#include <windows.h>
-
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "settings/account_servers.h"
+#include "settings/account_server_model.h"
 
 #include <gtest/gtest.h>
 
@@ -6,18 +6,18 @@ namespace {
 
 using Urls = std::vector<std::wstring>;
 
-std::vector<tagServerEntry> Servers(const Urls& users) {
-    std::vector<tagServerEntry> servers{{L"cr.example.test", 1}};
+std::vector<ServerEntry> Servers(const Urls& users) {
+    std::vector<ServerEntry> servers{{L"cr.example.test", true}};
     for (const std::wstring& url : users) {
-        servers.push_back({url, 0});
+        servers.push_back({url, false});
     }
     return servers;
 }
 
-Urls UrlsOf(const std::vector<tagServerEntry>& servers) {
+Urls UrlsOf(const std::vector<ServerEntry>& servers) {
     Urls urls;
-    for (const tagServerEntry& entry : servers) {
-        urls.push_back(entry.strUrl);
+    for (const ServerEntry& entry : servers) {
+        urls.push_back(entry.url);
     }
     return urls;
 }
@@ -46,7 +46,7 @@ TEST(AccountServerDialog, AddressIsKeptAsTypedWithItsScheme) {
         AccountServerModel dialog(Servers({}), 0);
         const AccountSaveResult result = dialog.Save(typed);
         EXPECT_EQ(result.outcome, AccountSaveOutcome::Added);
-        EXPECT_EQ(result.strField, typed);
+        EXPECT_EQ(result.field, typed);
         EXPECT_EQ(dialog.Servers(), Servers({typed}));
         EXPECT_EQ(dialog.ServerIndex(), 1);
         EXPECT_EQ(dialog.History().Entries().front(), typed);
@@ -77,7 +77,7 @@ TEST(AccountServerDialog, EmptyAddressIsRefusedAndChangesNothing) {
         AccountServerModel dialog(Servers({L"a.test"}), 1);
         const AccountSaveResult result = dialog.Save(field);
         EXPECT_EQ(result.outcome, AccountSaveOutcome::RefusedEmpty);
-        EXPECT_EQ(result.strField, field);
+        EXPECT_EQ(result.field, field);
         EXPECT_EQ(dialog.Servers(), Servers({L"a.test"}));
         EXPECT_EQ(dialog.ServerIndex(), 1);
         EXPECT_EQ(dialog.History().Entries().size(), 2u);
@@ -89,11 +89,11 @@ protected:
     AppSettings settings{SettingsDefaults{L"cr.example.test", L"key"}};
 
     void Store(const Urls& users, int32_t index) {
-        settings.m_arrServers = Servers(users);
-        settings.m_nServerIndex = index;
+        settings.m_servers = Servers(users);
+        settings.m_serverIndex = index;
     }
     AccountServerModel Open() const {
-        return AccountServerModel(settings.m_arrServers, settings.m_nServerIndex);
+        return AccountServerModel(settings.m_servers, settings.m_serverIndex);
     }
 };
 
@@ -102,30 +102,30 @@ TEST_F(ChooseAccountServer, NewServerOnAFullListReplacesTheOldestUserServer) {
     AccountServerModel dialog = Open();
     dialog.Save(L"new.test");
     StoreAccountServers(dialog, settings);
-    EXPECT_EQ(UrlsOf(settings.m_arrServers),
+    EXPECT_EQ(UrlsOf(settings.m_servers),
               (Urls{L"cr.example.test", L"u2.test", L"u3.test", L"u4.test", L"new.test"}));
-    EXPECT_EQ(settings.m_nServerIndex, 4);
-    EXPECT_EQ(settings.m_arrServers[0].bDefault, 1);
+    EXPECT_EQ(settings.m_serverIndex, 4);
+    EXPECT_TRUE(settings.m_servers[0].isDefault);
 }
 
 TEST_F(ChooseAccountServer, CancelStillTrimsAndTheIndexFollowsItsEntry) {
     Store({L"u1.test", L"u2.test", L"u3.test", L"u4.test", L"u5.test", L"u6.test"}, 5);
     StoreAccountServers(Open(), settings);  // cancelled: nothing saved
-    EXPECT_EQ(UrlsOf(settings.m_arrServers),
+    EXPECT_EQ(UrlsOf(settings.m_servers),
               (Urls{L"cr.example.test", L"u3.test", L"u4.test", L"u5.test", L"u6.test"}));
-    EXPECT_EQ(settings.m_nServerIndex, 3);
+    EXPECT_EQ(settings.m_serverIndex, 3);
     EXPECT_EQ(settings.GetServerUrl(), L"u5.test");
 }
 
 TEST_F(ChooseAccountServer, CancelWithAnOutOfRangeIndexStoresTheDefault) {
     Store({L"u1.test"}, 7);
     StoreAccountServers(Open(), settings);
-    EXPECT_EQ(settings.m_nServerIndex, 0);
-    EXPECT_EQ(settings.m_arrServers.size(), 2u);
+    EXPECT_EQ(settings.m_serverIndex, 0);
+    EXPECT_EQ(settings.m_servers.size(), 2u);
 }
 
 TEST(TrimServerList, RemovedCurrentEntryFallsBackToTheDefault) {
-    std::vector<tagServerEntry> servers =
+    std::vector<ServerEntry> servers =
         Servers({L"u1.test", L"u2.test", L"u3.test", L"u4.test", L"u5.test", L"u6.test"});
     int32_t index = 1;
     TrimServerList(servers, index);
@@ -134,22 +134,22 @@ TEST(TrimServerList, RemovedCurrentEntryFallsBackToTheDefault) {
 }
 
 TEST(TrimServerList, DefaultServerStaysWhereverItStands) {
-    std::vector<tagServerEntry> servers = {{L"u1.test", 0}, {L"u2.test", 0}, {L"def.test", 1},
-                                           {L"u3.test", 0}, {L"u4.test", 0}, {L"u5.test", 0},
-                                           {L"u6.test", 0}};
+    std::vector<ServerEntry> servers = {
+        {L"u1.test", false}, {L"u2.test", false}, {L"def.test", true}, {L"u3.test", false},
+        {L"u4.test", false}, {L"u5.test", false}, {L"u6.test", false}};
     int32_t index = 2;
     TrimServerList(servers, index);
     EXPECT_EQ(UrlsOf(servers), (Urls{L"def.test", L"u3.test", L"u4.test", L"u5.test", L"u6.test"}));
     EXPECT_EQ(index, 0);
 
     // Nothing left to remove: the loop ends with more than five.
-    std::vector<tagServerEntry> defaults(7, tagServerEntry{L"def.test", 1});
+    std::vector<ServerEntry> defaults(7, ServerEntry{L"def.test", true});
     TrimServerList(defaults, index);
     EXPECT_EQ(defaults.size(), 7u);
 }
 
 TEST(TrimServerList, ShortListIsLeftAlone) {
-    std::vector<tagServerEntry> servers = Servers({L"u1.test", L"u2.test", L"u3.test", L"u4.test"});
+    std::vector<ServerEntry> servers = Servers({L"u1.test", L"u2.test", L"u3.test", L"u4.test"});
     int32_t index = 4;
     TrimServerList(servers, index);
     EXPECT_EQ(servers.size(), 5u);

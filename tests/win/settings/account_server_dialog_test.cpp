@@ -1,4 +1,4 @@
-#include "settings/dlg_settings_ex_win.h"
+#include "settings/account_server_dialog_win.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@ namespace {
 
 using Urls = std::vector<std::wstring>;
 
-std::vector<tagServerEntry> Servers(const Urls& users) {
-    std::vector<tagServerEntry> servers{{L"cr.example.test", 1}};
+std::vector<ServerEntry> Servers(const Urls& users) {
+    std::vector<ServerEntry> servers{{L"cr.example.test", true}};
     for (const std::wstring& url : users) {
-        servers.push_back({url, 0});
+        servers.push_back({url, false});
     }
     return servers;
 }

@@ -3,8 +3,6 @@
 // the clipboard receives it in one piece.
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "sharing/save_clipboard_win.h"
+#include "sharing/save_picture_win.h"
 
 #include <commdlg.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "canvas/canvas_export_win.h"
-#include "sharing/picture_file_win.h"
+#include "sharing/picture_file.h"
 
 namespace {
 

@@ -23,7 +23,7 @@ public:
     // The picture stays the caller's, positioned at its start; the settings are read here.
     // The caller keeps the picture alive until the dialog object is gone: DoModal and the
     // destructor both wait for the worker.
-    UploadDialog(IStream* pPicture, BOOL bAddToExisting, std::wstring strWorkOrder,
+    UploadDialog(IStream* picture, bool addToExisting, std::wstring workOrder,
                  const AppSettings& settings,
                  DWORD timeoutMs = WinInetTransport::kDefaultTimeoutMs);
     ~UploadDialog() override;
@@ -56,33 +56,33 @@ private:
     // Cancels unless the worker has reported, then waits for it to end.
     void StopWorker();
 
-    win::UniqueIcon m_hIcon;
-    win::UniqueBrush m_brBackground;
-    IStream* m_pPicture;
+    win::UniqueIcon m_icon;
+    win::UniqueBrush m_background;
+    IStream* m_picture;
     // Kept until the worker has ended, which may be after the window is gone.
-    win::UniqueKernelHandle m_hThread;
-    std::wstring m_strWorkOrder;
-    BOOL m_bAddToExisting;
-    std::atomic<bool> m_bCancel{false};
+    win::UniqueKernelHandle m_thread;
+    std::wstring m_workOrder;
+    bool m_addToExisting;
+    std::atomic<bool> m_cancelled{false};
     // The progress bar while the dialog window lives; the worker sends it the progress.
-    std::atomic<HWND> m_hProgress{nullptr};
+    std::atomic<HWND> m_progressBar{nullptr};
     // The position the worker last sent the bar; only the worker touches it.
-    int m_nShownPercent = -1;
-    ColorStatic m_lblTarget;
-    ShapedButton m_btnCancel;
+    int m_shownPercent = -1;
+    ColorStatic m_targetLabel;
+    ShapedButton m_cancelButton;
 
     // What the worker reads, copied before it starts.
-    std::wstring m_strServerUrl;
-    std::wstring m_strPostingUrl;
-    std::wstring m_strSecurityKey;
-    HWND m_hReportTo = nullptr;
-    LPARAM m_nReportToken = 0;
+    std::wstring m_serverUrl;
+    std::wstring m_postingUrl;
+    std::wstring m_securityKey;
+    HWND m_reportTo = nullptr;
+    LPARAM m_reportToken = 0;
     WinInetTransport m_transport;
 
-    // What the worker leaves for the dialog: written before m_bReported is raised, read after.
-    std::wstring m_strPage;
-    uint32_t m_nWorkerResult = kUploadFailed;
-    std::atomic<bool> m_bReported{false};
+    // What the worker leaves for the dialog: written before m_reported is raised, read after.
+    std::wstring m_page;
+    uint32_t m_workerResult = kUploadFailed;
+    std::atomic<bool> m_reported{false};
 
-    std::optional<INT_PTR> m_nEndCode;  // set when the worker's report ended the dialog
+    std::optional<INT_PTR> m_endCode;  // set when the worker's report ended the dialog
 };

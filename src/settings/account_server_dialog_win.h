@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "settings/account_servers.h"
+#include "settings/account_server_model.h"
 #include "ui/shaped_button_win.h"
 #include "ui/history_combo_win.h"
 #include "win32/dialog_win.h"
@@ -13,7 +13,7 @@
 class AccountServerDialog : public win::Dialog {
 public:
     // Works on its own copy of the servers; an index outside the list opens on the default.
-    AccountServerDialog(const std::vector<tagServerEntry>& servers, int32_t serverIndex);
+    AccountServerDialog(const std::vector<ServerEntry>& servers, int32_t serverIndex);
 
     // The servers and the current one as the dialog leaves them (unchanged after Cancel).
     const AccountServerModel& Result() const { return m_model; }
@@ -22,11 +22,11 @@ protected:
     BOOL OnInitDialog() override;
 
 private:
-    void OnSave();
+    void Save();
 
-    ShapedButton m_btnMoreInfo;
-    ShapedButton m_btnSave;
+    ShapedButton m_moreInfoButton;
+    ShapedButton m_saveButton;
     AccountServerModel m_model;
-    HistoryCombo m_cboServer;
-    ShapedButton m_btnCancel;
+    HistoryCombo m_serverCombo;
+    ShapedButton m_cancelButton;
 };
