@@ -80,10 +80,10 @@ void EightHandleMove(CanvasItem& item, int x, int y, int xWnd, int yWnd, int nHa
         return;
     }
     const HandlePlace place = PlaceOf(nHandle);
-    MoveCoordinate(place.x, item.m_start.x, item.m_startWnd.x, item.m_end.x,
-                   item.m_endWnd.x, x, xWnd);
-    MoveCoordinate(place.y, item.m_start.y, item.m_startWnd.y, item.m_end.y,
-                   item.m_endWnd.y, y, yWnd);
+    MoveCoordinate(place.x, item.m_start.x, item.m_startWnd.x, item.m_end.x, item.m_endWnd.x, x,
+                   xWnd);
+    MoveCoordinate(place.y, item.m_start.y, item.m_startWnd.y, item.m_end.y, item.m_endWnd.y, y,
+                   yWnd);
 }
 
 bool IsInBorderBand(const Rect& bounds, Point p, int band) {

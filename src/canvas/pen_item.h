@@ -31,8 +31,8 @@ public:
     bool HasHitCache() const { return m_hitBody.has_value(); }
 
     std::vector<Point> m_points;  // picture coordinates, in drawing order
-    Point m_lastWnd;            // the newest mouse point, surface coordinates
-    Point m_prevWnd;            // the mouse point before it
+    Point m_lastWnd;              // the newest mouse point, surface coordinates
+    Point m_prevWnd;              // the mouse point before it
 
 private:
     void AddPoint(const Point& ptWnd, const Point& pt);

@@ -67,8 +67,7 @@ void StepItem::Draw(IPainter& painter) {
     if (bounds.IsEmpty()) {
         return;
     }
-    painter.DrawBadge(bounds, ItemArgb(), std::to_wstring(m_number),
-                      ContrastingInkArgb(m_color));
+    painter.DrawBadge(bounds, ItemArgb(), std::to_wstring(m_number), ContrastingInkArgb(m_color));
 }
 
 void StepItem::DrawTracking(IPainter& /*painter*/) {}
