@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-ArrowItem::ArrowItem(Canvas* pPanel) : CanvasItem(pPanel) {
-    m_nHandleCount = 2;
-    m_bInvalidateOnDrag = true;
+ArrowItem::ArrowItem(IItemHost* host) : CanvasItem(host) {
+    m_handleCount = 2;
+    m_invalidateOnDrag = true;
 }
 
 void ArrowItem::GetHandlePoint(int nHandle, Point& pt) const {
     if (nHandle == 1) {
-        pt = m_ptStart;
+        pt = m_start;
     } else if (nHandle == 2) {
-        pt = m_ptEnd;
+        pt = m_end;
     }
 }
 
@@ -21,7 +21,7 @@ CanvasCursor ArrowItem::GetHandleCursor(int /*nHandle*/) const {
 
 bool ArrowItem::IsOnItem(int x, int y) {
     if (!m_hitBody) {
-        m_hitBody.emplace(m_ptStart, m_ptEnd, kBodyWidth * Scale());
+        m_hitBody.emplace(m_start, m_end, kBodyWidth * Scale());
     }
     return m_hitBody->Contains({x, y});
 }
@@ -34,18 +34,18 @@ void ArrowItem::Move(int dx, int dy, int dxWnd, int dyWnd) {
 void ArrowItem::MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) {
     m_hitBody.reset();
     if (nHandle == 1) {
-        m_ptStart = {x, y};
-        m_ptStartWnd = {xWnd, yWnd};
+        m_start = {x, y};
+        m_startWnd = {xWnd, yWnd};
     } else if (nHandle == 2) {
-        m_ptEnd = {x, y};
-        m_ptEndWnd = {xWnd, yWnd};
+        m_end = {x, y};
+        m_endWnd = {xWnd, yWnd};
     }
 }
 
 void ArrowItem::Draw(IPainter& painter) {
-    const uint32_t argb = m_bTracking ? kTrackingOutlineArgb : ItemArgb();
+    const uint32_t argb = m_tracking ? kTrackingOutlineArgb : ItemArgb();
     // The head is measured in line widths: it grows with the line.
-    painter.DrawArrow(m_ptStart, m_ptEnd, argb, kLineWidth * Scale(), kHeadHeight, kHeadWidth);
+    painter.DrawArrow(m_start, m_end, argb, kLineWidth * Scale(), kHeadHeight, kHeadWidth);
 }
 
 void ArrowItem::DrawTracking(IPainter& /*painter*/) {}
@@ -56,10 +56,10 @@ void ArrowItem::GetOutline(ItemOutline& outline) const {
     const float width = kLineWidth * Scale();
     const int reach =
         static_cast<int>(std::ceil(width * kHeadWidth / 2.0f + width)) + kOutlineMargin;
-    AddStrokeBands(m_ptStart, m_ptEnd, reach, outline.bands);
+    AddStrokeBands(m_start, m_end, reach, outline.bands);
     AddHandleBands(outline.bands);
 }
 
-std::unique_ptr<CanvasItem> ArrowItemFactory::CreateItem(Canvas* pPanel) {
-    return std::make_unique<ArrowItem>(pPanel);
+std::unique_ptr<CanvasItem> ArrowItemFactory::CreateItem(IItemHost* host) {
+    return std::make_unique<ArrowItem>(host);
 }

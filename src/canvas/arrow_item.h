@@ -15,7 +15,7 @@ public:
     // The body is the line widened by a pen this wide.
     static constexpr float kBodyWidth = 7.0f;
 
-    explicit ArrowItem(Canvas* pPanel);
+    explicit ArrowItem(IItemHost* host);
 
     CanvasItemKind GetKind() const override { return CanvasItemKind::Arrow; }
     void GetHandlePoint(int nHandle, Point& pt) const override;
@@ -38,5 +38,5 @@ private:
 class ArrowItemFactory : public CrossCursorFactory {
 public:
     using CrossCursorFactory::CrossCursorFactory;
-    std::unique_ptr<CanvasItem> CreateItem(Canvas* pPanel) override;
+    std::unique_ptr<CanvasItem> CreateItem(IItemHost* host) override;
 };

@@ -203,7 +203,7 @@ void Canvas::Renumber() {
     int number = 0;
     for (const auto& item : m_items) {
         if (item->GetKind() == CanvasItemKind::Step) {
-            static_cast<StepItem&>(*item).m_nNumber = ++number;
+            static_cast<StepItem&>(*item).m_number = ++number;
         }
     }
 }
@@ -339,7 +339,7 @@ bool Canvas::HasScreenItems() const {
         }
     }
     const CanvasItemFactory* factory = CurrentFactory();
-    return (factory != nullptr && factory->m_pCurrent && factory->m_pCurrent->m_bTracking) ||
+    return (factory != nullptr && factory->m_current && factory->m_current->m_tracking) ||
            m_pCrop != nullptr || m_pSelected != nullptr;
 }
 
@@ -356,8 +356,8 @@ void Canvas::DrawScreenItems(IPainter& painter, const Rect& area,
     // Only a shape still being dragged: a tool's item that ended without extent is not on the
     // picture (a crop click would otherwise shade the whole picture).
     if (CanvasItemFactory* factory = CurrentFactory()) {
-        if (factory->m_pCurrent && factory->m_pCurrent->m_bTracking) {
-            factory->m_pCurrent->Draw(painter);
+        if (factory->m_current && factory->m_current->m_tracking) {
+            factory->m_current->Draw(painter);
         }
     }
     if (m_pCrop != nullptr) {
@@ -375,13 +375,13 @@ void Canvas::AddItem(CanvasItem* pItem) {
         return;
     }
     CanvasItemFactory* factory = CurrentFactory();
-    if (factory == nullptr || factory->m_pCurrent.get() != pItem) {
+    if (factory == nullptr || factory->m_current.get() != pItem) {
         return;
     }
     HistoryStep step;
     step.pItem = pItem;
     step.pCropBefore = m_pCrop;
-    m_items.push_back(std::move(factory->m_pCurrent));
+    m_items.push_back(std::move(factory->m_current));
     SelectItem(pItem);
     m_pCrop = CropAfter(step);
     m_done.push_back(std::move(step));
@@ -400,11 +400,11 @@ void Canvas::DrawItemTracking(CanvasItem* pItem) {
 
 void Canvas::SelectItem(CanvasItem* pItem) {
     if (m_pSelected != nullptr) {
-        m_pSelected->m_bSelected = false;
+        m_pSelected->m_selected = false;
     }
     m_pSelected = pItem;
     if (pItem != nullptr) {
-        pItem->m_bSelected = true;
+        pItem->m_selected = true;
     }
 }
 
@@ -515,14 +515,14 @@ void Canvas::OnLButtonDown(uint32_t /*flags*/, const Point& point) {
         return;
     }
     const Point pt = GetTransform().ToPicture(point);
-    if (!factory->m_pCurrent) {
-        factory->m_pCurrent = factory->CreateItem(factory->m_pPanel);
-        if (!factory->m_pCurrent) {
+    if (!factory->m_current) {
+        factory->m_current = factory->CreateItem(factory->m_host);
+        if (!factory->m_current) {
             return;
         }
     }
-    CanvasItem* pItem = factory->m_pCurrent.get();
-    pItem->m_crColor = CurrentColor();
+    CanvasItem* pItem = factory->m_current.get();
+    pItem->m_color = CurrentColor();
     pItem->OnLButtonDown(point, pt);
 }
 
@@ -533,8 +533,8 @@ void Canvas::OnLButtonUp(uint32_t /*flags*/, const Point& point) {
     }
     const Point pt = GetTransform().ToPicture(point);
     // The item may commit itself and pass to the panel during the call; it stays alive.
-    if (CanvasItem* pItem = factory->m_pCurrent.get()) {
-        pItem->m_crColor = CurrentColor();
+    if (CanvasItem* pItem = factory->m_current.get()) {
+        pItem->m_color = CurrentColor();
         pItem->OnLButtonUp(point, pt);
     }
 }
@@ -546,8 +546,8 @@ void Canvas::OnMouseMove(uint32_t /*flags*/, const Point& point) {
     }
     const Point pt = GetTransform().ToPicture(point);
     factory->OnMouseMove(point.x, point.y, pt.x, pt.y);
-    if (CanvasItem* pItem = factory->m_pCurrent.get()) {
-        pItem->m_crColor = CurrentColor();
+    if (CanvasItem* pItem = factory->m_current.get()) {
+        pItem->m_color = CurrentColor();
         pItem->OnMouseMove(point, pt);
     }
 }
@@ -559,7 +559,7 @@ void Canvas::OnLButtonDblClk(uint32_t /*flags*/, const Point& point) {
         return;
     }
     const Point pt = GetTransform().ToPicture(point);
-    if (CanvasItem* pItem = factory->m_pCurrent.get()) {
+    if (CanvasItem* pItem = factory->m_current.get()) {
         pItem->OnLButtonDblClk(point, pt);
     }
 }

@@ -16,15 +16,16 @@
 #include "canvas/canvas_item.h"
 #include "canvas/canvas_picture.h"
 #include "canvas/canvas_surface.h"
+#include "canvas/item_host.h"
 #include "canvas/view_transform.h"
 
 // Whether the composed pixels under a redaction's box (picture coordinates, as far as the
 // composition reaches) hold its colour and nothing else.
 using RedactionCheck = std::function<bool(const Rect& box, uint32_t argb)>;
 
-class Canvas : public ISurfaceListener {
+class Canvas : public ISurfaceListener, public IItemHost {
 public:
-    using ItemList = std::vector<std::unique_ptr<CanvasItem>>;
+    using ItemList = IItemHost::ItemList;
 
     // Neither the surface nor the editor is owned; either may be null (nothing is then
     // painted, invalidated or read).
@@ -67,36 +68,29 @@ public:
     // The picture area a paint of the surface rectangle `update` composes.
     Rect PaintArea(const Rect& update) const;
 
-    // Operations of the items and tools.
-    // Commits the current tool's item: the panel takes it from the tool, appends and selects
-    // it, and forgets what could be redone. Pointer items and items the current tool does not
-    // hold are ignored.
-    void AddItem(CanvasItem* pItem);
-    void DrawItemTracking(CanvasItem* pItem);
-    // Makes the item the selected one (null: no selection), moving the selected flag.
-    void SelectItem(CanvasItem* pItem);
-    bool IsCommitted(const CanvasItem* pItem) const;
-    void InvalidateRect(const Rect& rcWnd, bool erase);
-    // Invalidates, without erasing, the surface area of the picture area that changes between
-    // two looks of an item.
-    void InvalidateChange(const ItemOutline& before, const ItemOutline& after);
+    // Operations of the items and tools (IItemHost).
+    void AddItem(CanvasItem* pItem) override;
+    void DrawItemTracking(CanvasItem* pItem) override;
+    void SelectItem(CanvasItem* pItem) override;
+    bool IsCommitted(const CanvasItem* pItem) const override;
+    void InvalidateRect(const Rect& rcWnd, bool erase) override;
+    void InvalidateChange(const ItemOutline& before, const ItemOutline& after) override;
     // The surface pixels that show the picture rectangle `rc` (with the neighbours a scaled copy
     // samples).
     Rect SurfaceArea(const Rect& rc) const;
-    void InvalidateAll(bool erase);
-    void UpdateNow();
-    void SetCursor(CanvasCursor cursor);
+    void InvalidateAll(bool erase) override;
+    void UpdateNow() override;
+    void SetCursor(CanvasCursor cursor) override;
 
-    const ItemList& GetItems() const { return m_items; }
+    const ItemList& GetItems() const override { return m_items; }
     // The steps redo can do again.
     size_t GetRedoCount() const { return m_redo.size(); }
-    // The number the next step badge gets: one more than the badges committed.
-    int NextStepNumber() const;
-    CanvasItem* GetSelected() const { return m_pSelected; }
-    CanvasItem* GetCrop() const { return m_pCrop; }
-    const ICanvasPicture* GetPicture() const { return m_pPicture.get(); }
-    ICanvasSurface* GetSurface() const { return m_pSurface; }
-    ViewTransform GetTransform() const;
+    int NextStepNumber() const override;
+    CanvasItem* GetSelected() const override { return m_pSelected; }
+    CanvasItem* GetCrop() const override { return m_pCrop; }
+    const ICanvasPicture* GetPicture() const override { return m_pPicture.get(); }
+    ICanvasSurface* GetSurface() const override { return m_pSurface; }
+    ViewTransform GetTransform() const override;
     float GetZoomX() const { return m_fZoomX; }
     float GetZoomY() const { return m_fZoomY; }
     int GetScrollX() const { return m_nScrollX; }

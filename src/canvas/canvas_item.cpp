@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "canvas/canvas.h"
+#include "canvas/item_host.h"
 #include "canvas/view_transform.h"
 
 namespace {
@@ -14,10 +14,10 @@ constexpr int kHandleReach = 3;
 
 }  // namespace
 
-CanvasItem::CanvasItem(Canvas* pPanel) : m_pPanel(pPanel) {}
+CanvasItem::CanvasItem(IItemHost* host) : m_host(host) {}
 
 float CanvasItem::Scale() const {
-    const ICanvasPicture* picture = m_pPanel != nullptr ? m_pPanel->GetPicture() : nullptr;
+    const ICanvasPicture* picture = m_host != nullptr ? m_host->GetPicture() : nullptr;
     return picture != nullptr ? picture->Scale() : 1.0f;
 }
 
@@ -26,7 +26,7 @@ int CanvasItem::ScaledPixels(int pixels) const {
 }
 
 int CanvasItem::GetHandleCount() const {
-    return m_nHandleCount;
+    return m_handleCount;
 }
 
 void CanvasItem::GetHandlePoint(int /*nHandle*/, Point& pt) const {
@@ -45,7 +45,7 @@ CanvasCursor CanvasItem::GetHandleCursor(int /*nHandle*/) const {
 }
 
 void CanvasItem::DrawHandles(IPainter& painter) {
-    if (!m_bSelected) {
+    if (!m_selected) {
         return;
     }
     for (int n = 1; n <= GetHandleCount(); ++n) {
@@ -56,7 +56,7 @@ void CanvasItem::DrawHandles(IPainter& painter) {
 }
 
 int CanvasItem::HitTest(int x, int y) {
-    if (m_bSelected) {
+    if (m_selected) {
         for (int n = 1; n <= GetHandleCount(); ++n) {
             Rect rc;
             GetHandleRect(n, rc);
@@ -81,11 +81,11 @@ void CanvasItem::BeginEdit() {}
 void CanvasItem::EndEdit() {}
 
 void CanvasItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
-    m_bTracking = true;
-    m_ptStart = pt;
-    m_ptEnd = pt;
-    m_ptStartWnd = ptWnd;
-    m_ptEndWnd = ptWnd;
+    m_tracking = true;
+    m_start = pt;
+    m_end = pt;
+    m_startWnd = ptWnd;
+    m_endWnd = ptWnd;
 }
 
 void CanvasItem::GetOutline(ItemOutline& outline) const {
@@ -94,7 +94,7 @@ void CanvasItem::GetOutline(ItemOutline& outline) const {
 }
 
 void CanvasItem::AddHandleBands(std::vector<Rect>& bands) const {
-    if (!m_bSelected) {
+    if (!m_selected) {
         return;
     }
     for (int n = 1; n <= GetHandleCount(); ++n) {
@@ -105,56 +105,56 @@ void CanvasItem::AddHandleBands(std::vector<Rect>& bands) const {
 }
 
 void CanvasItem::OnMouseMove(const Point& ptWnd, const Point& pt) {
-    if (!m_bTracking) {
+    if (!m_tracking) {
         return;
     }
     // Only what the step changes is repainted: a long arrow or a big frame costs what moves.
     ItemOutline before;
-    if (m_bInvalidateOnDrag) {
+    if (m_invalidateOnDrag) {
         GetOutline(before);
     }
-    m_ptEnd = pt;
-    m_ptEndWnd = ptWnd;
-    m_pPanel->DrawItemTracking(this);
-    if (m_bInvalidateOnDrag) {
+    m_end = pt;
+    m_endWnd = ptWnd;
+    m_host->DrawItemTracking(this);
+    if (m_invalidateOnDrag) {
         ItemOutline after;
         GetOutline(after);
-        m_pPanel->InvalidateChange(before, after);
-        m_pPanel->UpdateNow();
+        m_host->InvalidateChange(before, after);
+        m_host->UpdateNow();
     }
 }
 
 void CanvasItem::OnLButtonUp(const Point& /*ptWnd*/, const Point& /*pt*/) {
-    if (!m_bTracking) {
+    if (!m_tracking) {
         return;
     }
-    m_bTracking = false;
+    m_tracking = false;
     // The release point is not used: the end is where the last move left it.
-    if (m_ptStart == m_ptEnd) {
+    if (m_start == m_end) {
         return;
     }
-    m_pPanel->AddItem(this);
-    m_pPanel->InvalidateAll(true);
-    m_pPanel->UpdateNow();
+    m_host->AddItem(this);
+    m_host->InvalidateAll(true);
+    m_host->UpdateNow();
 }
 
 void CanvasItem::OnLButtonDblClk(const Point& /*ptWnd*/, const Point& /*pt*/) {}
 
 void CanvasItem::UpdateWndCoords(float zoomX, float zoomY, int scrollX, int scrollY) {
     const ViewTransform view(zoomX, zoomY, scrollX, scrollY);
-    m_ptStartWnd = view.ToSurface(m_ptStart);
-    m_ptEndWnd = view.ToSurface(m_ptEnd);
+    m_startWnd = view.ToSurface(m_start);
+    m_endWnd = view.ToSurface(m_end);
 }
 
 void CanvasItem::OffsetPoints(int dx, int dy, int dxWnd, int dyWnd) {
-    m_ptStart = OffsetPoint(m_ptStart, dx, dy);
-    m_ptEnd = OffsetPoint(m_ptEnd, dx, dy);
-    m_ptStartWnd = OffsetPoint(m_ptStartWnd, dxWnd, dyWnd);
-    m_ptEndWnd = OffsetPoint(m_ptEndWnd, dxWnd, dyWnd);
+    m_start = OffsetPoint(m_start, dx, dy);
+    m_end = OffsetPoint(m_end, dx, dy);
+    m_startWnd = OffsetPoint(m_startWnd, dxWnd, dyWnd);
+    m_endWnd = OffsetPoint(m_endWnd, dxWnd, dyWnd);
 }
 
 void CanvasItemFactory::OnMouseMove(int /*xWnd*/, int /*yWnd*/, int /*x*/, int /*y*/) {}
 
 void CrossCursorFactory::OnMouseMove(int /*xWnd*/, int /*yWnd*/, int /*x*/, int /*y*/) {
-    m_pPanel->SetCursor(CanvasCursor::Cross);
+    m_host->SetCursor(CanvasCursor::Cross);
 }

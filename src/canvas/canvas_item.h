@@ -14,7 +14,7 @@
 #include "canvas/item_outline.h"
 #include "canvas/painter.h"
 
-class Canvas;
+class IItemHost;
 
 // What an item is, for the panel and the pointer tool, which treat crop and pointer items apart.
 enum class CanvasItemKind { Arrow, Crop, Highlight, Pen, Pointer, Redact, Step, Text };
@@ -33,7 +33,7 @@ inline constexpr int kHitNothing = -1;
 
 class CanvasItem {
 public:
-    explicit CanvasItem(Canvas* pPanel);
+    explicit CanvasItem(IItemHost* host);
     virtual ~CanvasItem() = default;
     CanvasItem(const CanvasItem&) = delete;
     CanvasItem& operator=(const CanvasItem&) = delete;
@@ -75,24 +75,24 @@ public:
     virtual void OnMouseMove(const Point& ptWnd, const Point& pt);
     virtual void OnLButtonDblClk(const Point& ptWnd, const Point& pt);
 
-    Rect GetRect() const { return NormalizedRect(m_ptStart, m_ptEnd); }
+    Rect GetRect() const { return NormalizedRect(m_start, m_end); }
     // The colour the item draws with, ARGB.
     uint32_t DrawnArgb() const { return ItemArgb(); }
-    Rect GetWndRect() const { return NormalizedRect(m_ptStartWnd, m_ptEndWnd); }
+    Rect GetWndRect() const { return NormalizedRect(m_startWnd, m_endWnd); }
     // Recomputes the surface points from the picture points for a new zoom or scroll.
     void UpdateWndCoords(float zoomX, float zoomY, int scrollX, int scrollY);
 
     // The panel and the tools read and write these directly.
-    int m_nHandleCount = 0;
-    bool m_bSelected = false;
-    bool m_bTracking = false;
-    Point m_ptStart;
-    Point m_ptEnd;
-    Point m_ptStartWnd;
-    Point m_ptEndWnd;
-    Canvas* m_pPanel;  // not owned
-    uint32_t m_crColor = kDefaultItemColor;
-    bool m_bInvalidateOnDrag = false;
+    int m_handleCount = 0;
+    bool m_selected = false;
+    bool m_tracking = false;
+    Point m_start;
+    Point m_end;
+    Point m_startWnd;
+    Point m_endWnd;
+    IItemHost* m_host;  // not owned
+    uint32_t m_color = kDefaultItemColor;
+    bool m_invalidateOnDrag = false;
 
 protected:
     // The scale of the picture's screen (1 without a picture), which the item's widths, heads,
@@ -108,23 +108,23 @@ protected:
     // Adds the deltas to both point pairs.
     void OffsetPoints(int dx, int dy, int dxWnd, int dyWnd);
     // The item's color as opaque ARGB.
-    uint32_t ItemArgb() const { return ColorRefToArgb(m_crColor); }
+    uint32_t ItemArgb() const { return ColorRefToArgb(m_color); }
 };
 
 class CanvasItemFactory {
 public:
-    explicit CanvasItemFactory(Canvas* pPanel) : m_pPanel(pPanel) {}
+    explicit CanvasItemFactory(IItemHost* host) : m_host(host) {}
     virtual ~CanvasItemFactory() = default;
     CanvasItemFactory(const CanvasItemFactory&) = delete;
     CanvasItemFactory& operator=(const CanvasItemFactory&) = delete;
 
     // Sets the tool's cursor while the mouse moves over the surface.
     virtual void OnMouseMove(int xWnd, int yWnd, int x, int y);
-    virtual std::unique_ptr<CanvasItem> CreateItem(Canvas* pPanel) = 0;
+    virtual std::unique_ptr<CanvasItem> CreateItem(IItemHost* host) = 0;
 
-    Canvas* m_pPanel;  // not owned
+    IItemHost* m_host;  // not owned
     // The item being drawn with this tool until the panel commits it.
-    std::unique_ptr<CanvasItem> m_pCurrent;
+    std::unique_ptr<CanvasItem> m_current;
 };
 
 // The factories whose tools show the cross cursor.

@@ -1,7 +1,7 @@
 #include "canvas/crop_item.h"
 
 void CropItem::Draw(IPainter& painter) {
-    if (m_bTracking) {
+    if (m_tracking) {
         DrawTrackingFrame(painter, kCropVeilArgb);
         return;
     }
@@ -14,6 +14,6 @@ void CropItem::GetCommittedOutline(ItemOutline& outline) const {
     AddEdgeBands(outline.veil, kOutlineMargin, kOutlineMargin, outline.bands);
 }
 
-std::unique_ptr<CanvasItem> CropItemFactory::CreateItem(Canvas* pPanel) {
-    return std::make_unique<CropItem>(pPanel);
+std::unique_ptr<CanvasItem> CropItemFactory::CreateItem(IItemHost* host) {
+    return std::make_unique<CropItem>(host);
 }

@@ -80,10 +80,10 @@ void EightHandleMove(CanvasItem& item, int x, int y, int xWnd, int yWnd, int nHa
         return;
     }
     const HandlePlace place = PlaceOf(nHandle);
-    MoveCoordinate(place.x, item.m_ptStart.x, item.m_ptStartWnd.x, item.m_ptEnd.x,
-                   item.m_ptEndWnd.x, x, xWnd);
-    MoveCoordinate(place.y, item.m_ptStart.y, item.m_ptStartWnd.y, item.m_ptEnd.y,
-                   item.m_ptEndWnd.y, y, yWnd);
+    MoveCoordinate(place.x, item.m_start.x, item.m_startWnd.x, item.m_end.x, item.m_endWnd.x, x,
+                   xWnd);
+    MoveCoordinate(place.y, item.m_start.y, item.m_startWnd.y, item.m_end.y, item.m_endWnd.y, y,
+                   yWnd);
 }
 
 bool IsInBorderBand(const Rect& bounds, Point p, int band) {

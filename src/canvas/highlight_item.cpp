@@ -3,7 +3,7 @@
 #include <cmath>
 
 void HighlightItem::Draw(IPainter& painter) {
-    if (m_bTracking) {
+    if (m_tracking) {
         DrawTrackingFrame(painter, kWhiteVeilArgb);
         return;
     }
@@ -17,6 +17,6 @@ void HighlightItem::GetCommittedOutline(ItemOutline& outline) const {
                  outline.bands);
 }
 
-std::unique_ptr<CanvasItem> HighlightItemFactory::CreateItem(Canvas* pPanel) {
-    return std::make_unique<HighlightItem>(pPanel);
+std::unique_ptr<CanvasItem> HighlightItemFactory::CreateItem(IItemHost* host) {
+    return std::make_unique<HighlightItem>(host);
 }

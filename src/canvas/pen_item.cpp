@@ -2,17 +2,17 @@
 
 #include <cmath>
 
-#include "canvas/canvas.h"
+#include "canvas/item_host.h"
 
-PenItem::PenItem(Canvas* pPanel) : CanvasItem(pPanel) {
-    m_nHandleCount = 2;
+PenItem::PenItem(IItemHost* host) : CanvasItem(host) {
+    m_handleCount = 2;
 }
 
 void PenItem::GetHandlePoint(int nHandle, Point& pt) const {
     if (nHandle == 1) {
-        pt = m_ptStart;
+        pt = m_start;
     } else if (nHandle == 2) {
-        pt = m_ptEnd;
+        pt = m_end;
     }
 }
 
@@ -47,14 +47,14 @@ void PenItem::GetOutline(ItemOutline& outline) const {
 }
 
 void PenItem::DrawTracking(IPainter& painter) {
-    painter.DrawLine(m_ptPrevWnd, m_ptLastWnd, ItemArgb(), kLineWidth * Scale());
+    painter.DrawLine(m_prevWnd, m_lastWnd, ItemArgb(), kLineWidth * Scale());
 }
 
 void PenItem::AddPoint(const Point& ptWnd, const Point& pt) {
     m_hitBody.reset();
     m_points.push_back(pt);
-    m_ptPrevWnd = m_ptLastWnd;
-    m_ptLastWnd = ptWnd;
+    m_prevWnd = m_lastWnd;
+    m_lastWnd = ptWnd;
 }
 
 void PenItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
@@ -66,23 +66,23 @@ void PenItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
 }
 
 void PenItem::OnMouseMove(const Point& ptWnd, const Point& pt) {
-    if (m_bTracking) {
+    if (m_tracking) {
         AddPoint(ptWnd, pt);
     }
     CanvasItem::OnMouseMove(ptWnd, pt);
 }
 
 void PenItem::OnLButtonUp(const Point& ptWnd, const Point& pt) {
-    if (m_bTracking) {
+    if (m_tracking) {
         AddPoint(ptWnd, pt);
     }
     CanvasItem::OnLButtonUp(ptWnd, pt);
 }
 
 void PenItemFactory::OnMouseMove(int /*xWnd*/, int /*yWnd*/, int /*x*/, int /*y*/) {
-    m_pPanel->SetCursor(CanvasCursor::Pen);
+    m_host->SetCursor(CanvasCursor::Pen);
 }
 
-std::unique_ptr<CanvasItem> PenItemFactory::CreateItem(Canvas* pPanel) {
-    return std::make_unique<PenItem>(pPanel);
+std::unique_ptr<CanvasItem> PenItemFactory::CreateItem(IItemHost* host) {
+    return std::make_unique<PenItem>(host);
 }

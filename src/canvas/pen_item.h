@@ -11,7 +11,7 @@ class PenItem : public CanvasItem {
 public:
     static constexpr float kLineWidth = 3.0f;
 
-    explicit PenItem(Canvas* pPanel);
+    explicit PenItem(IItemHost* host);
 
     CanvasItemKind GetKind() const override { return CanvasItemKind::Pen; }
     void GetHandlePoint(int nHandle, Point& pt) const override;
@@ -31,8 +31,8 @@ public:
     bool HasHitCache() const { return m_hitBody.has_value(); }
 
     std::vector<Point> m_points;  // picture coordinates, in drawing order
-    Point m_ptLastWnd;            // the newest mouse point, surface coordinates
-    Point m_ptPrevWnd;            // the mouse point before it
+    Point m_lastWnd;              // the newest mouse point, surface coordinates
+    Point m_prevWnd;              // the mouse point before it
 
 private:
     void AddPoint(const Point& ptWnd, const Point& pt);
@@ -45,5 +45,5 @@ class PenItemFactory : public CanvasItemFactory {
 public:
     using CanvasItemFactory::CanvasItemFactory;
     void OnMouseMove(int xWnd, int yWnd, int x, int y) override;
-    std::unique_ptr<CanvasItem> CreateItem(Canvas* pPanel) override;
+    std::unique_ptr<CanvasItem> CreateItem(IItemHost* host) override;
 };

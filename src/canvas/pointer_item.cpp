@@ -1,8 +1,8 @@
 #include "canvas/pointer_item.h"
 
-#include "canvas/canvas.h"
+#include "canvas/item_host.h"
 
-PointerItem::PointerItem(Canvas* pPanel) : CanvasItem(pPanel) {}
+PointerItem::PointerItem(IItemHost* host) : CanvasItem(host) {}
 
 void PointerItem::Draw(IPainter& /*painter*/) {}
 
@@ -12,7 +12,7 @@ CanvasItem* PointerItem::FirstBodyHit(const Point& pt) const {
     // A redaction lies under every other item, so the items drawn over it catch the press
     // first.
     for (const bool redactions : {false, true}) {
-        for (const auto& item : m_pPanel->GetItems()) {
+        for (const auto& item : m_host->GetItems()) {
             if (item->IsRedaction() == redactions && item->HitTest(pt.x, pt.y) == kHitBody) {
                 return item.get();
             }
@@ -22,26 +22,26 @@ CanvasItem* PointerItem::FirstBodyHit(const Point& pt) const {
 }
 
 void PointerItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
-    m_nMode = kModeNone;
-    CanvasItem* pSelected = m_pPanel->GetSelected();
+    m_mode = kModeNone;
+    CanvasItem* pSelected = m_host->GetSelected();
     const int hit = pSelected != nullptr ? pSelected->HitTest(pt.x, pt.y) : kHitNothing;
     if (hit > 0) {
         // A handle of the selected item wins over any body below it.
-        m_nMode = kModeHandle;
-        m_pTarget = pSelected;
-        m_nHandle = hit;
+        m_mode = kModeHandle;
+        m_target = pSelected;
+        m_handle = hit;
     } else if (CanvasItem* pHit = FirstBodyHit(pt)) {
         // An old crop rectangle lies undrawn in the list; it must not catch the press, and
         // neither may the items below it.
-        if (!pHit->IsCrop() || pHit == m_pPanel->GetCrop()) {
-            m_nMode = kModeMove;
-            m_pPanel->SelectItem(pHit);
-            m_pPanel->InvalidateAll(true);
-            m_pPanel->UpdateNow();
+        if (!pHit->IsCrop() || pHit == m_host->GetCrop()) {
+            m_mode = kModeMove;
+            m_host->SelectItem(pHit);
+            m_host->InvalidateAll(true);
+            m_host->UpdateNow();
         }
     }
-    m_ptLast = pt;
-    m_ptLastWnd = ptWnd;
+    m_last = pt;
+    m_lastWnd = ptWnd;
     CanvasItem::OnLButtonDown(ptWnd, pt);
 }
 
@@ -53,26 +53,26 @@ void PointerItem::EditWithRepaint(CanvasItem& item, Edit edit) {
     edit(item);
     ItemOutline after;
     item.GetOutline(after);
-    m_pPanel->InvalidateChange(before, after);
-    m_pPanel->UpdateNow();
+    m_host->InvalidateChange(before, after);
+    m_host->UpdateNow();
 }
 
 void PointerItem::OnMouseMove(const Point& ptWnd, const Point& pt) {
-    if (m_bTracking) {
-        const int dx = pt.x - m_ptLast.x;
-        const int dy = pt.y - m_ptLast.y;
-        const int dxWnd = ptWnd.x - m_ptLastWnd.x;
-        const int dyWnd = ptWnd.y - m_ptLastWnd.y;
-        m_ptLast = pt;
-        m_ptLastWnd = ptWnd;
+    if (m_tracking) {
+        const int dx = pt.x - m_last.x;
+        const int dy = pt.y - m_last.y;
+        const int dxWnd = ptWnd.x - m_lastWnd.x;
+        const int dyWnd = ptWnd.y - m_lastWnd.y;
+        m_last = pt;
+        m_lastWnd = ptWnd;
         // The target may have been deleted or undone by a key press during the drag; only a
         // committed item is still safe to touch.
-        if (m_nMode == kModeHandle && m_pTarget != nullptr && m_pPanel->IsCommitted(m_pTarget)) {
-            EditWithRepaint(*m_pTarget, [&](CanvasItem& item) {
-                item.MoveHandle(pt.x, pt.y, ptWnd.x, ptWnd.y, m_nHandle);
+        if (m_mode == kModeHandle && m_target != nullptr && m_host->IsCommitted(m_target)) {
+            EditWithRepaint(*m_target, [&](CanvasItem& item) {
+                item.MoveHandle(pt.x, pt.y, ptWnd.x, ptWnd.y, m_handle);
             });
-        } else if (m_nMode == kModeMove && m_pPanel->GetSelected() != nullptr) {
-            EditWithRepaint(*m_pPanel->GetSelected(),
+        } else if (m_mode == kModeMove && m_host->GetSelected() != nullptr) {
+            EditWithRepaint(*m_host->GetSelected(),
                             [&](CanvasItem& item) { item.Move(dx, dy, dxWnd, dyWnd); });
         }
     }
@@ -85,22 +85,22 @@ void PointerItem::OnLButtonDblClk(const Point& /*ptWnd*/, const Point& pt) {
         return;
     }
     if (!pHit->IsCrop()) {
-        m_nMode = kModeDblClicked;
-        m_pPanel->SelectItem(pHit);
-        m_pPanel->InvalidateAll(true);
-        m_pPanel->UpdateNow();
+        m_mode = kModeDblClicked;
+        m_host->SelectItem(pHit);
+        m_host->InvalidateAll(true);
+        m_host->UpdateNow();
         pHit->BeginEdit();
-    } else if (pHit == m_pPanel->GetCrop()) {
-        m_nMode = kModeMove;
-        m_pPanel->SelectItem(pHit);
-        m_pPanel->InvalidateAll(true);
-        m_pPanel->UpdateNow();
+    } else if (pHit == m_host->GetCrop()) {
+        m_mode = kModeMove;
+        m_host->SelectItem(pHit);
+        m_host->InvalidateAll(true);
+        m_host->UpdateNow();
     }
 }
 
 void PointerItemFactory::OnMouseMove(int /*xWnd*/, int /*yWnd*/, int x, int y) {
-    const CanvasItem* pCrop = m_pPanel->GetCrop();
-    for (const auto& item : m_pPanel->GetItems()) {
+    const CanvasItem* pCrop = m_host->GetCrop();
+    for (const auto& item : m_host->GetItems()) {
         if (item->IsCrop() && item.get() != pCrop) {
             continue;
         }
@@ -109,17 +109,17 @@ void PointerItemFactory::OnMouseMove(int /*xWnd*/, int /*yWnd*/, int x, int y) {
             // A pen stroke's handles have no cursor of their own and cannot be dragged; the
             // plain arrow says so instead of hiding the mouse pointer.
             const CanvasCursor cursor = item->GetHandleCursor(hit);
-            m_pPanel->SetCursor(cursor == CanvasCursor::None ? CanvasCursor::Arrow : cursor);
+            m_host->SetCursor(cursor == CanvasCursor::None ? CanvasCursor::Arrow : cursor);
             return;
         }
         if (hit == kHitBody) {
-            m_pPanel->SetCursor(CanvasCursor::SizeAll);
+            m_host->SetCursor(CanvasCursor::SizeAll);
             return;
         }
     }
-    m_pPanel->SetCursor(CanvasCursor::Arrow);
+    m_host->SetCursor(CanvasCursor::Arrow);
 }
 
-std::unique_ptr<CanvasItem> PointerItemFactory::CreateItem(Canvas* pPanel) {
-    return std::make_unique<PointerItem>(pPanel);
+std::unique_ptr<CanvasItem> PointerItemFactory::CreateItem(IItemHost* host) {
+    return std::make_unique<PointerItem>(host);
 }

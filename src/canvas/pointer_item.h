@@ -10,11 +10,11 @@ public:
     enum Mode {
         kModeNone = 0,
         kModeMove = 1,        // move the panel's selected item
-        kModeHandle = 2,      // drag handle m_nHandle of m_pTarget
+        kModeHandle = 2,      // drag handle m_handle of m_target
         kModeDblClicked = 3,  // an item was selected by a double click; dragging does nothing
     };
 
-    explicit PointerItem(Canvas* pPanel);
+    explicit PointerItem(IItemHost* host);
 
     CanvasItemKind GetKind() const override { return CanvasItemKind::Pointer; }
     void Draw(IPainter& painter) override;
@@ -25,11 +25,11 @@ public:
     void OnMouseMove(const Point& ptWnd, const Point& pt) override;
     void OnLButtonDblClk(const Point& ptWnd, const Point& pt) override;
 
-    int m_nMode = kModeNone;
-    CanvasItem* m_pTarget = nullptr;  // not owned
-    int m_nHandle = 0;
-    Point m_ptLast;     // the previous mouse point, picture coordinates
-    Point m_ptLastWnd;  // the same in surface coordinates
+    int m_mode = kModeNone;
+    CanvasItem* m_target = nullptr;  // not owned
+    int m_handle = 0;
+    Point m_last;     // the previous mouse point, picture coordinates
+    Point m_lastWnd;  // the same in surface coordinates
 
 private:
     // The first committed item whose body lies under the point, or null.
@@ -44,5 +44,5 @@ public:
     using CanvasItemFactory::CanvasItemFactory;
     // The cursor tells what a press would do at the point.
     void OnMouseMove(int xWnd, int yWnd, int x, int y) override;
-    std::unique_ptr<CanvasItem> CreateItem(Canvas* pPanel) override;
+    std::unique_ptr<CanvasItem> CreateItem(IItemHost* host) override;
 };

@@ -4,9 +4,9 @@
 
 #include "canvas/eight_handles.h"
 
-RectangleItem::RectangleItem(Canvas* pPanel) : CanvasItem(pPanel) {
-    m_nHandleCount = kEightHandleCount;
-    m_bInvalidateOnDrag = true;
+RectangleItem::RectangleItem(IItemHost* host) : CanvasItem(host) {
+    m_handleCount = kEightHandleCount;
+    m_invalidateOnDrag = true;
 }
 
 void RectangleItem::GetHandlePoint(int nHandle, Point& pt) const {
@@ -32,7 +32,7 @@ void RectangleItem::MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) {
 void RectangleItem::DrawTracking(IPainter& /*painter*/) {}
 
 void RectangleItem::GetOutline(ItemOutline& outline) const {
-    if (m_bTracking) {
+    if (m_tracking) {
         outline.veil = GetRect();
         AddEdgeBands(outline.veil, kOutlineMargin,
                      static_cast<int>(std::ceil(kTrackingOutlineWidth * Scale())) + kOutlineMargin,

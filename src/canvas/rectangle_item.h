@@ -11,7 +11,7 @@ public:
     // How far inside its edges a frame is its body.
     static constexpr int kBodyBand = 10;
 
-    explicit RectangleItem(Canvas* pPanel);
+    explicit RectangleItem(IItemHost* host);
 
     void GetHandlePoint(int nHandle, Point& pt) const override;
     CanvasCursor GetHandleCursor(int nHandle) const override;

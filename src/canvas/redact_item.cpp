@@ -18,7 +18,7 @@ void RedactItem::Draw(IPainter& painter) {
         return;
     }
     painter.FillRectangle(InflateRect(bounds, kFillOverreach), ItemArgb());
-    if (m_bTracking) {
+    if (m_tracking) {
         // While it is drawn, a thin outline shows the rectangle over a dark color too.
         painter.DrawRectangle(bounds, kTrackingOutlineArgb, kTrackingOutlineWidth * Scale(),
                               StrokeAlignment::Inset, LineJoin::Miter);
@@ -29,6 +29,6 @@ void RedactItem::GetCommittedOutline(ItemOutline& outline) const {
     outline.bands.push_back(InflateRect(GetRect(), kFillOverreach + kOutlineMargin));
 }
 
-std::unique_ptr<CanvasItem> RedactItemFactory::CreateItem(Canvas* pPanel) {
-    return std::make_unique<RedactItem>(pPanel);
+std::unique_ptr<CanvasItem> RedactItemFactory::CreateItem(IItemHost* host) {
+    return std::make_unique<RedactItem>(host);
 }

@@ -24,5 +24,5 @@ protected:
 class RedactItemFactory : public CrossCursorFactory {
 public:
     using CrossCursorFactory::CrossCursorFactory;
-    std::unique_ptr<CanvasItem> CreateItem(Canvas* pPanel) override;
+    std::unique_ptr<CanvasItem> CreateItem(IItemHost* host) override;
 };

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "canvas/canvas.h"
+#include "canvas/item_host.h"
 #include "canvas/view_transform.h"
 
 namespace {
@@ -20,8 +20,8 @@ uint32_t ContrastingInkArgb(uint32_t colorRef) {
     return lightness >= kLightFill ? 0xFF000000 : 0xFFFFFFFF;
 }
 
-StepItem::StepItem(Canvas* pPanel) : CanvasItem(pPanel) {
-    m_nHandleCount = 4;
+StepItem::StepItem(IItemHost* host) : CanvasItem(host) {
+    m_handleCount = 4;
 }
 
 Point StepItem::GetCenter() const {
@@ -67,32 +67,31 @@ void StepItem::Draw(IPainter& painter) {
     if (bounds.IsEmpty()) {
         return;
     }
-    painter.DrawBadge(bounds, ItemArgb(), std::to_wstring(m_nNumber),
-                      ContrastingInkArgb(m_crColor));
+    painter.DrawBadge(bounds, ItemArgb(), std::to_wstring(m_number), ContrastingInkArgb(m_color));
 }
 
 void StepItem::DrawTracking(IPainter& /*painter*/) {}
 
 void StepItem::PlaceAt(const Point& pt) {
     const int radius = ScaledPixels(kRadius);
-    m_ptStart = {pt.x - radius, pt.y - radius};
-    m_ptEnd = {pt.x + radius, pt.y + radius};
-    const ViewTransform view = m_pPanel->GetTransform();
+    m_start = {pt.x - radius, pt.y - radius};
+    m_end = {pt.x + radius, pt.y + radius};
+    const ViewTransform view = m_host->GetTransform();
     UpdateWndCoords(view.ZoomX(), view.ZoomY(), view.ScrollX(), view.ScrollY());
 }
 
 void StepItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
     CanvasItem::OnLButtonDown(ptWnd, pt);
-    m_nNumber = m_pPanel->NextStepNumber();
+    m_number = m_host->NextStepNumber();
     PlaceAt(pt);
     ItemOutline shown;
     GetOutline(shown);
-    m_pPanel->InvalidateChange({}, shown);
-    m_pPanel->UpdateNow();
+    m_host->InvalidateChange({}, shown);
+    m_host->UpdateNow();
 }
 
 void StepItem::OnMouseMove(const Point& /*ptWnd*/, const Point& pt) {
-    if (!m_bTracking) {
+    if (!m_tracking) {
         return;
     }
     ItemOutline before;
@@ -100,10 +99,10 @@ void StepItem::OnMouseMove(const Point& /*ptWnd*/, const Point& pt) {
     PlaceAt(pt);
     ItemOutline after;
     GetOutline(after);
-    m_pPanel->InvalidateChange(before, after);
-    m_pPanel->UpdateNow();
+    m_host->InvalidateChange(before, after);
+    m_host->UpdateNow();
 }
 
-std::unique_ptr<CanvasItem> StepItemFactory::CreateItem(Canvas* pPanel) {
-    return std::make_unique<StepItem>(pPanel);
+std::unique_ptr<CanvasItem> StepItemFactory::CreateItem(IItemHost* host) {
+    return std::make_unique<StepItem>(host);
 }

@@ -19,7 +19,7 @@ public:
     // The badge's radius at scale 1.
     static constexpr int kRadius = 13;
 
-    explicit StepItem(Canvas* pPanel);
+    explicit StepItem(IItemHost* host);
 
     CanvasItemKind GetKind() const override { return CanvasItemKind::Step; }
     // The corners of the badge's square: they show the selection; like a pen stroke's ends they
@@ -39,7 +39,7 @@ public:
     Point GetCenter() const;
 
     // Set by the panel.
-    int m_nNumber = 1;
+    int m_number = 1;
 
 private:
     // Centres the badge on the picture point.
@@ -49,5 +49,5 @@ private:
 class StepItemFactory : public CrossCursorFactory {
 public:
     using CrossCursorFactory::CrossCursorFactory;
-    std::unique_ptr<CanvasItem> CreateItem(Canvas* pPanel) override;
+    std::unique_ptr<CanvasItem> CreateItem(IItemHost* host) override;
 };

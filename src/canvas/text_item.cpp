@@ -1,6 +1,6 @@
 #include "canvas/text_item.h"
 
-#include "canvas/canvas.h"
+#include "canvas/item_host.h"
 
 namespace {
 
@@ -9,15 +9,15 @@ constexpr int kRepaintMargin = 6;
 
 }  // namespace
 
-TextItem::TextItem(Canvas* pPanel) : RectangleItem(pPanel) {
-    if (m_pPanel != nullptr && m_pPanel->GetSurface() != nullptr) {
-        m_pEditor = m_pPanel->GetSurface()->CreateTextEditor(*this, Scale());
+TextItem::TextItem(IItemHost* host) : RectangleItem(host) {
+    if (m_host != nullptr && m_host->GetSurface() != nullptr) {
+        m_editor = m_host->GetSurface()->CreateTextEditor(*this, Scale());
     }
 }
 
 TextItem::~TextItem() {
     // The windows go first, so nothing they do on the way reaches a half-destroyed item.
-    m_pEditor.reset();
+    m_editor.reset();
 }
 
 bool TextItem::IsOnItem(int x, int y) {
@@ -25,7 +25,7 @@ bool TextItem::IsOnItem(int x, int y) {
 }
 
 bool TextItem::IsEditing() const {
-    return m_pEditor != nullptr && m_pEditor->IsPanelVisible();
+    return m_editor != nullptr && m_editor->IsPanelVisible();
 }
 
 void TextItem::Move(int dx, int dy, int dxWnd, int dyWnd) {
@@ -43,88 +43,88 @@ void TextItem::MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) {
 }
 
 void TextItem::BeginEdit() {
-    if (m_pEditor != nullptr) {
-        m_pEditor->SendEditRequest();
+    if (m_editor != nullptr) {
+        m_editor->SendEditRequest();
     }
 }
 
 void TextItem::EndEdit() {
-    if (m_pEditor != nullptr) {
-        m_pEditor->ClosePanel();
+    if (m_editor != nullptr) {
+        m_editor->ClosePanel();
     }
 }
 
 void TextItem::Draw(IPainter& painter) {
-    if (m_bTracking) {
+    if (m_tracking) {
         DrawTrackingFrame(painter, kWhiteVeilArgb);
         return;
     }
-    if (m_strText.empty() || IsEditing()) {
+    if (m_text.empty() || IsEditing()) {
         return;
     }
-    if (m_pEditor != nullptr) {
-        m_strText = m_pEditor->GetPanelText();
+    if (m_editor != nullptr) {
+        m_text = m_editor->GetPanelText();
     }
-    const std::wstring_view text = m_strText.empty() ? std::wstring_view(kEmptyText) : m_strText;
+    const std::wstring_view text = m_text.empty() ? std::wstring_view(kEmptyText) : m_text;
     // The fill covers the frame, so the frame only shows faintly through it.
     const Rect bounds = GetRect();
     painter.DrawRectangle(bounds, kFrameArgb, kFrameWidth * Scale(), StrokeAlignment::Inset,
                           LineJoin::Round);
     painter.FillRectangle(bounds, kBoxArgb);
-    painter.DrawWrappedText(text, InflateRect(bounds, -1), m_crColor,
-                            m_pEditor != nullptr ? m_pEditor->GetFont() : nullptr);
+    painter.DrawWrappedText(text, InflateRect(bounds, -1), m_color,
+                            m_editor != nullptr ? m_editor->GetFont() : nullptr);
 }
 
 void TextItem::OnLButtonUp(const Point& ptWnd, const Point& pt) {
     // Posted even for a press without a drag: that item is not committed, and its panel opens
     // empty at the press point.
-    if (m_bTracking && m_pEditor != nullptr) {
-        m_pEditor->PostEditRequest();
+    if (m_tracking && m_editor != nullptr) {
+        m_editor->PostEditRequest();
     }
     CanvasItem::OnLButtonUp(ptWnd, pt);
 }
 
 void TextItem::OnTextEdit() {
-    if (m_pEditor == nullptr) {
+    if (m_editor == nullptr) {
         return;
     }
-    m_pEditor->OpenPanel(InflateRect(GetWndRect(), -1), m_crColor);
+    m_editor->OpenPanel(InflateRect(GetWndRect(), -1), m_color);
 }
 
 void TextItem::OnTextCommitted() {
-    if (m_pEditor == nullptr) {
+    if (m_editor == nullptr) {
         return;
     }
-    m_strText = m_pEditor->GetPanelText();
+    m_text = m_editor->GetPanelText();
     OnPanelResized();
     // The panel is told it is hidden before it leaves the screen, so a repaint made during this
     // event still found it open. Whatever lies under it is painted again once it is gone.
-    if (m_pPanel != nullptr) {
-        m_pPanel->InvalidateRect(InflateRect(GetWndRect(), ScaledPixels(kRepaintMargin)), true);
+    if (m_host != nullptr) {
+        m_host->InvalidateRect(InflateRect(GetWndRect(), ScaledPixels(kRepaintMargin)), true);
     }
 }
 
 void TextItem::OnPanelResized() {
-    if (m_pEditor == nullptr || m_pPanel == nullptr) {
+    if (m_editor == nullptr || m_host == nullptr) {
         return;
     }
-    const int height = m_pEditor->GetPanelClientHeight() + 2;
+    const int height = m_editor->GetPanelClientHeight() + 2;
     if (GetWndRect().Height() == height) {
         return;
     }
-    const ViewTransform view = m_pPanel->GetTransform();
+    const ViewTransform view = m_host->GetTransform();
     // The panel grows downwards from the item's top edge, whichever way the item was drawn.
-    if (m_ptStartWnd.y <= m_ptEndWnd.y) {
-        m_ptEndWnd.y = m_ptStartWnd.y + height;
-        m_ptEnd = view.ToPicture(m_ptEndWnd);
+    if (m_startWnd.y <= m_endWnd.y) {
+        m_endWnd.y = m_startWnd.y + height;
+        m_end = view.ToPicture(m_endWnd);
     } else {
-        m_ptStartWnd.y = m_ptEndWnd.y + height;
-        m_ptStart = view.ToPicture(m_ptStartWnd);
+        m_startWnd.y = m_endWnd.y + height;
+        m_start = view.ToPicture(m_startWnd);
     }
-    m_pPanel->InvalidateAll(true);
-    m_pPanel->UpdateNow();
+    m_host->InvalidateAll(true);
+    m_host->UpdateNow();
 }
 
-std::unique_ptr<CanvasItem> TextItemFactory::CreateItem(Canvas* pPanel) {
-    return std::make_unique<TextItem>(pPanel);
+std::unique_ptr<CanvasItem> TextItemFactory::CreateItem(IItemHost* host) {
+    return std::make_unique<TextItem>(host);
 }

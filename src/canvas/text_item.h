@@ -18,7 +18,7 @@ public:
     static constexpr wchar_t kEmptyText[] = L"<<Empty>>";
 
     // Asks the panel's surface for the item's windows.
-    explicit TextItem(Canvas* pPanel);
+    explicit TextItem(IItemHost* host);
     ~TextItem() override;
 
     CanvasItemKind GetKind() const override { return CanvasItemKind::Text; }
@@ -42,16 +42,16 @@ public:
     void OnPanelResized() override;
 
     bool IsEditing() const;
-    ITextEditor* GetEditor() const { return m_pEditor.get(); }
+    ITextEditor* GetEditor() const { return m_editor.get(); }
 
-    std::wstring m_strText;
+    std::wstring m_text;
 
 private:
-    std::unique_ptr<ITextEditor> m_pEditor;  // null where the surface has no windows
+    std::unique_ptr<ITextEditor> m_editor;  // null where the surface has no windows
 };
 
 class TextItemFactory : public CrossCursorFactory {
 public:
     using CrossCursorFactory::CrossCursorFactory;
-    std::unique_ptr<CanvasItem> CreateItem(Canvas* pPanel) override;
+    std::unique_ptr<CanvasItem> CreateItem(IItemHost* host) override;
 };

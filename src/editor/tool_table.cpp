@@ -13,8 +13,8 @@
 namespace {
 
 template <class Factory>
-std::unique_ptr<CanvasItemFactory> Make(Canvas* canvas) {
-    return std::make_unique<Factory>(canvas);
+std::unique_ptr<CanvasItemFactory> Make(IItemHost* host) {
+    return std::make_unique<Factory>(host);
 }
 
 constexpr ToolRow kTools[] = {

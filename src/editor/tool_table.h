@@ -8,7 +8,7 @@
 #include <memory>
 #include <span>
 
-class Canvas;
+class IItemHost;
 class CanvasItemFactory;
 
 enum class Tool { Pointer, Highlight, Text, Arrow, Crop, Pen, Redact, Step };
@@ -20,7 +20,7 @@ struct ToolRow {
     int picture;          // the button's picture, resource id at 100 %; the scaled ones follow it
     int selectedPicture;  // the same while the tool is chosen
     const wchar_t* hint;  // the tooltip of the button
-    std::unique_ptr<CanvasItemFactory> (*makeFactory)(Canvas* canvas);
+    std::unique_ptr<CanvasItemFactory> (*makeFactory)(IItemHost* host);
 };
 
 // In the column's order: two buttons a row, left then right, top to bottom.

@@ -20,9 +20,9 @@ namespace canvas_test {
 // tool make.
 class EditCountingItem : public CanvasItem {
 public:
-    explicit EditCountingItem(Canvas* pPanel) : CanvasItem(pPanel) {
-        m_nHandleCount = 8;
-        m_bInvalidateOnDrag = true;
+    explicit EditCountingItem(IItemHost* host) : CanvasItem(host) {
+        m_handleCount = 8;
+        m_invalidateOnDrag = true;
     }
     CanvasItemKind GetKind() const override { return CanvasItemKind::Text; }
     bool IsOnItem(int x, int y) override { return PtInRect(GetRect(), {x, y}); }
@@ -38,8 +38,8 @@ public:
 class EditCountingItemFactory : public CrossCursorFactory {
 public:
     using CrossCursorFactory::CrossCursorFactory;
-    std::unique_ptr<CanvasItem> CreateItem(Canvas* pPanel) override {
-        return std::make_unique<EditCountingItem>(pPanel);
+    std::unique_ptr<CanvasItem> CreateItem(IItemHost* host) override {
+        return std::make_unique<EditCountingItem>(host);
     }
 };
 

@@ -12,9 +12,9 @@ using CanvasItemTest = CanvasTest;
 
 TEST_F(CanvasItemTest, SelectedHandleReachesThreePixelsLeftAndUpAndThreeRightAndDown) {
     ArrowItem arrow(&panel);
-    arrow.m_ptStart = {10, 20};
-    arrow.m_ptEnd = {200, 200};
-    arrow.m_bSelected = true;
+    arrow.m_start = {10, 20};
+    arrow.m_end = {200, 200};
+    arrow.m_selected = true;
     for (int y = 10; y <= 30; ++y) {
         for (int x = 0; x <= 20; ++x) {
             const bool onHandle = x >= 7 && x <= 13 && y >= 17 && y <= 23;
@@ -29,23 +29,23 @@ TEST_F(CanvasItemTest, UnselectedItemsNeverReportHandles) {
     HighlightItem highlight(&panel);
     PenItem pen(&panel);
     for (CanvasItem* item : std::initializer_list<CanvasItem*>{&arrow, &crop, &highlight, &pen}) {
-        item->m_ptStart = {10, 20};
-        item->m_ptEnd = {60, 80};
+        item->m_start = {10, 20};
+        item->m_end = {60, 80};
         for (int y = 10; y <= 90; ++y) {
             for (int x = 0; x <= 70; ++x) {
                 EXPECT_LE(item->HitTest(x, y), 0) << x << "," << y;
             }
         }
-        item->m_bSelected = true;
+        item->m_selected = true;
         EXPECT_EQ(item->HitTest(10, 20), 1);
     }
 }
 
 TEST_F(CanvasItemTest, HandlesAreTriedInOrderBeforeTheBody) {
     HighlightItem highlight(&panel);
-    highlight.m_ptStart = {0, 0};
-    highlight.m_ptEnd = {4, 4};  // handles 1..8 overlap; the lowest number wins
-    highlight.m_bSelected = true;
+    highlight.m_start = {0, 0};
+    highlight.m_end = {4, 4};  // handles 1..8 overlap; the lowest number wins
+    highlight.m_selected = true;
     EXPECT_EQ(highlight.HitTest(0, 0), 1);
     EXPECT_EQ(highlight.HitTest(3, 3), 1);  // within reach of all eight
     EXPECT_EQ(highlight.HitTest(6, 6), 5);  // only the bottom-right corner (4, 4) reaches
@@ -91,15 +91,15 @@ TEST_F(CanvasItemTest, EightHandleMoveWritesStartAsTopLeftAndEndAsBottomRight) {
     };
     for (const Case& c : cases) {
         CropItem crop(&panel);
-        crop.m_ptStart = {100, 100};
-        crop.m_ptEnd = {300, 300};
-        crop.m_ptStartWnd = {200, 200};
-        crop.m_ptEndWnd = {600, 600};
+        crop.m_start = {100, 100};
+        crop.m_end = {300, 300};
+        crop.m_startWnd = {200, 200};
+        crop.m_endWnd = {600, 600};
         crop.MoveHandle(1, 2, 3, 4, c.handle);
-        EXPECT_EQ(crop.m_ptStart, c.start) << c.handle;
-        EXPECT_EQ(crop.m_ptEnd, c.end) << c.handle;
-        EXPECT_EQ(crop.m_ptStartWnd, c.startWnd) << c.handle;
-        EXPECT_EQ(crop.m_ptEndWnd, c.endWnd) << c.handle;
+        EXPECT_EQ(crop.m_start, c.start) << c.handle;
+        EXPECT_EQ(crop.m_end, c.end) << c.handle;
+        EXPECT_EQ(crop.m_startWnd, c.startWnd) << c.handle;
+        EXPECT_EQ(crop.m_endWnd, c.endWnd) << c.handle;
     }
 }
 
@@ -108,7 +108,7 @@ TEST_F(CanvasItemTest, ShapeDrawnFromBottomRightKeepsStartThereAndHandleOneMoves
         CanvasItem* item = crop ? Commit<CropItemFactory>({200, 150}, {100, 50})
                                 : Commit<HighlightItemFactory>({200, 150}, {100, 50});
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->m_ptStart, (Point{200, 150}));
+        EXPECT_EQ(item->m_start, (Point{200, 150}));
         EXPECT_EQ(item->GetRect(), (Rect{100, 50, 200, 150}));
         Point handle;
         item->GetHandlePoint(1, handle);
@@ -118,8 +118,8 @@ TEST_F(CanvasItemTest, ShapeDrawnFromBottomRightKeepsStartThereAndHandleOneMoves
         // the bottom-right corner, to the mouse.
         UseTool<PointerItemFactory>();
         Drag({{100, 50}, {120, 70}});
-        EXPECT_EQ(item->m_ptStart, (Point{120, 70}));
-        EXPECT_EQ(item->m_ptEnd, (Point{100, 50}));
+        EXPECT_EQ(item->m_start, (Point{120, 70}));
+        EXPECT_EQ(item->m_end, (Point{100, 50}));
         EXPECT_EQ(item->GetRect(), (Rect{100, 50, 120, 70}));
         panel.SetImage(nullptr);
     }
@@ -127,14 +127,14 @@ TEST_F(CanvasItemTest, ShapeDrawnFromBottomRightKeepsStartThereAndHandleOneMoves
 
 TEST_F(CanvasItemTest, DrawHandlesPaintsBlackSquaresOnlyWhenSelected) {
     CropItem crop(&panel);
-    crop.m_ptStart = {10, 20};
-    crop.m_ptEnd = {50, 60};
+    crop.m_start = {10, 20};
+    crop.m_end = {50, 60};
     std::vector<std::string> drawn;
     RecordingPainter painter(drawn);
     crop.DrawHandles(painter);
     EXPECT_TRUE(drawn.empty());
 
-    crop.m_bSelected = true;
+    crop.m_selected = true;
     crop.DrawHandles(painter);
     EXPECT_EQ(drawn,
               (std::vector<std::string>{"fill 7,17,14,24 FF000000", "fill 27,17,34,24 FF000000",
@@ -172,16 +172,16 @@ TEST_F(CanvasItemTest, DragRepaintsWhereTheVeilChangesAndTheOutlinesOfBothLooks)
     Release({99, 99});
     EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase", "update"}));
     // The release point is not used.
-    EXPECT_EQ(panel.GetItems().back()->m_ptEnd, (Point{30, 20}));
+    EXPECT_EQ(panel.GetItems().back()->m_end, (Point{30, 20}));
 }
 
 TEST_F(CanvasItemTest, UpdateWndCoordsMapsBothPointsThroughZoomAndScroll) {
     ArrowItem arrow(&panel);
-    arrow.m_ptStart = {200, 25};
-    arrow.m_ptEnd = {3, 7};
+    arrow.m_start = {200, 25};
+    arrow.m_end = {3, 7};
     arrow.UpdateWndCoords(2.0f, 0.5f, 100, 3);
-    EXPECT_EQ(arrow.m_ptStartWnd, (Point{300, 10}));  // 12.5 - 3 = 9.5 rounds up
-    EXPECT_EQ(arrow.m_ptEndWnd, (Point{-94, 1}));     // 3.5 - 3 = 0.5 rounds up
+    EXPECT_EQ(arrow.m_startWnd, (Point{300, 10}));  // 12.5 - 3 = 9.5 rounds up
+    EXPECT_EQ(arrow.m_endWnd, (Point{-94, 1}));     // 3.5 - 3 = 0.5 rounds up
 }
 
 TEST_F(CanvasItemTest, FactoriesSetTheirToolCursor) {

@@ -53,7 +53,7 @@ protected:
         EXPECT_EQ(panel.GetCrop(), NewestCrop());
         if (CanvasItem* selected = panel.GetSelected()) {
             EXPECT_TRUE(panel.IsCommitted(selected));
-            EXPECT_TRUE(selected->m_bSelected);
+            EXPECT_TRUE(selected->m_selected);
         }
     }
 };

@@ -18,12 +18,12 @@ TEST_F(CanvasPanel, PressAndReleaseWithoutMovingCommitsNothingAndTheItemIsReused
     UseTool<HighlightItemFactory>();
     Drag({{10, 10}});
     EXPECT_TRUE(panel.GetItems().empty());
-    CanvasItem* pending = host.factory->m_pCurrent.get();
+    CanvasItem* pending = host.factory->m_current.get();
     ASSERT_NE(pending, nullptr);
-    EXPECT_FALSE(pending->m_bTracking);
+    EXPECT_FALSE(pending->m_tracking);
     EXPECT_EQ(Drag({{20, 20}, {40, 50}}), pending);
     EXPECT_EQ(pending->GetRect(), (Rect{20, 20, 40, 50}));
-    EXPECT_EQ(host.factory->m_pCurrent, nullptr);
+    EXPECT_EQ(host.factory->m_current, nullptr);
 }
 
 TEST_F(CanvasPanel, DragWhoseLastMoveReturnsToTheStartCommitsNothing) {
@@ -39,8 +39,8 @@ TEST_F(CanvasPanel, CommitAppendsSelectsAndEmptiesTheRedoStack) {
     CanvasItem* a = Commit<ArrowItemFactory>({0, 0}, {10, 10});
     CanvasItem* b = Commit<HighlightItemFactory>({0, 0}, {10, 10});
     EXPECT_EQ(panel.GetSelected(), b);
-    EXPECT_FALSE(a->m_bSelected);
-    EXPECT_TRUE(b->m_bSelected);
+    EXPECT_FALSE(a->m_selected);
+    EXPECT_TRUE(b->m_selected);
     panel.Undo();
     ASSERT_EQ(panel.GetRedoCount(), 1u);
     CanvasItem* c = Commit<ArrowItemFactory>({5, 5}, {10, 20});
@@ -54,7 +54,7 @@ TEST_F(CanvasPanel, CommitAppendsSelectsAndEmptiesTheRedoStack) {
 TEST_F(CanvasPanel, PointerItemsAndItemsNotHeldByTheToolAreNeverCommitted) {
     UseTool<PointerItemFactory>();
     Press({1, 1});
-    panel.AddItem(host.factory->m_pCurrent.get());
+    panel.AddItem(host.factory->m_current.get());
     EXPECT_TRUE(panel.GetItems().empty());
     HighlightItem stray(&panel);
     panel.AddItem(&stray);
@@ -65,14 +65,14 @@ TEST_F(CanvasPanel, ToolItemTakesTheEditorsColorOnPressMoveAndRelease) {
     UseTool<HighlightItemFactory>();
     host.color = 0x00000011;
     Press({0, 0});
-    CanvasItem* item = host.factory->m_pCurrent.get();
-    EXPECT_EQ(item->m_crColor, 0x00000011u);
+    CanvasItem* item = host.factory->m_current.get();
+    EXPECT_EQ(item->m_color, 0x00000011u);
     host.color = 0x00000022;
     MoveTo({10, 10});
-    EXPECT_EQ(item->m_crColor, 0x00000022u);
+    EXPECT_EQ(item->m_color, 0x00000022u);
     host.color = 0x00000033;
     Release({10, 10});
-    EXPECT_EQ(item->m_crColor, 0x00000033u);
+    EXPECT_EQ(item->m_color, 0x00000033u);
 
     // Once committed, the item keeps its color; a double click does not read the color.
     UseTool<PointerItemFactory>();
@@ -81,7 +81,7 @@ TEST_F(CanvasPanel, ToolItemTakesTheEditorsColorOnPressMoveAndRelease) {
     const int reads = host.colorReads;
     panel.OnLButtonDblClk(0, {0, 0});
     EXPECT_EQ(host.colorReads, reads);
-    EXPECT_EQ(item->m_crColor, 0x00000033u);
+    EXPECT_EQ(item->m_color, 0x00000033u);
 }
 
 TEST_F(CanvasPanel, WithoutAToolMouseInputDoesNothing) {
@@ -107,13 +107,13 @@ TEST_F(CanvasPanel, UndoingTheSelectedItemLeavesNoSelectionAndRedoBringsItBackUn
     surface.log.clear();
     panel.Undo();
     EXPECT_EQ(panel.GetSelected(), nullptr);
-    EXPECT_FALSE(a->m_bSelected);
+    EXPECT_FALSE(a->m_selected);
     EXPECT_TRUE(panel.GetItems().empty());
     EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase", "update"}));
     panel.Redo();
     ASSERT_EQ(panel.GetItems().size(), 1u);
     EXPECT_EQ(panel.GetItems()[0].get(), a);
-    EXPECT_FALSE(a->m_bSelected);
+    EXPECT_FALSE(a->m_selected);
     EXPECT_EQ(panel.GetSelected(), nullptr);
 }
 
@@ -152,7 +152,7 @@ TEST_F(CanvasPanel, DeleteSelectsTheFirstItemAndUndoBringsTheItemBackInItsPlace)
     // An older crop does not become current; the first item is selected, handles and all.
     EXPECT_EQ(panel.GetCrop(), nullptr);
     EXPECT_EQ(panel.GetSelected(), oldCrop);
-    EXPECT_TRUE(oldCrop->m_bSelected);
+    EXPECT_TRUE(oldCrop->m_selected);
     EXPECT_EQ(panel.GetRedoCount(), 1u);  // the redo stack is left as it was
     EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase", "update"}));
     Rect rc;
@@ -167,8 +167,8 @@ TEST_F(CanvasPanel, DeleteSelectsTheFirstItemAndUndoBringsTheItemBackInItsPlace)
     EXPECT_EQ(panel.GetItems()[1].get(), crop);
     EXPECT_EQ(panel.GetCrop(), crop);
     EXPECT_EQ(panel.GetSelected(), crop);
-    EXPECT_TRUE(crop->m_bSelected);
-    EXPECT_FALSE(oldCrop->m_bSelected);
+    EXPECT_TRUE(crop->m_selected);
+    EXPECT_FALSE(oldCrop->m_selected);
     ASSERT_TRUE(panel.GetExportRect(rc));
     EXPECT_EQ(rc, (Rect{0, 0, 20, 20}));
 
@@ -220,9 +220,9 @@ TEST_F(CanvasPanel, PressReachesTheToolInPictureCoordinatesThroughZoomAndScroll)
     panel.SetScrollX(100);
     UseTool<ArrowItemFactory>();
     Press({300, 50});
-    const CanvasItem& item = *host.factory->m_pCurrent;
-    EXPECT_EQ(item.m_ptStart, (Point{200, 25}));
-    EXPECT_EQ(item.m_ptStartWnd, (Point{300, 50}));
+    const CanvasItem& item = *host.factory->m_current;
+    EXPECT_EQ(item.m_start, (Point{200, 25}));
+    EXPECT_EQ(item.m_startWnd, (Point{300, 50}));
 }
 
 TEST_F(CanvasPanel, ZoomAndScrollUpdateSurfacePointsOfCommittedAndUndoneItems) {
@@ -233,14 +233,14 @@ TEST_F(CanvasPanel, ZoomAndScrollUpdateSurfacePointsOfCommittedAndUndoneItems) {
 
     panel.SetZoom(2.0f, 0.5f);
     EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase"}));
-    EXPECT_EQ(kept->m_ptEndWnd, (Point{220, 10}));
-    EXPECT_EQ(undone->m_ptStartWnd, (Point{100, 30}));
+    EXPECT_EQ(kept->m_endWnd, (Point{220, 10}));
+    EXPECT_EQ(undone->m_startWnd, (Point{100, 30}));
 
     panel.SetScrollX(100);
     panel.SetScrollY(7);
     EXPECT_EQ(panel.GetScrollX(), 100);
     EXPECT_EQ(panel.GetScrollY(), 7);
-    EXPECT_EQ(kept->m_ptStartWnd, (Point{-80, -2}));
+    EXPECT_EQ(kept->m_startWnd, (Point{-80, -2}));
     EXPECT_EQ(undone->GetWndRect(), (Rect{0, 23, 40, 33}));
 
     // A new zoom scrolls back to the origin.
@@ -495,7 +495,7 @@ TEST_F(CanvasPanel, RightClickSelectsTheBodyUnderTheMouseAndOpensTheMenu) {
     surface.log.clear();
     panel.OnRButtonUp(0, {24, 100});  // picture (12, 50): the frame's band
     EXPECT_EQ(panel.GetSelected(), frame);
-    EXPECT_FALSE(arrow->m_bSelected);
+    EXPECT_FALSE(arrow->m_selected);
     EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase", "update"}));
     EXPECT_EQ(surface.menus, (std::vector<Point>{{24, 100}}));
 

@@ -8,7 +8,7 @@ namespace {
 
 class PointerTool : public CanvasTest {
 protected:
-    PointerItem& Pointer() { return static_cast<PointerItem&>(*host.factory->m_pCurrent); }
+    PointerItem& Pointer() { return static_cast<PointerItem&>(*host.factory->m_current); }
 };
 
 TEST_F(PointerTool, PressOnEmptySpaceKeepsTheSelectionAndTheDragMovesNothing) {
@@ -16,9 +16,9 @@ TEST_F(PointerTool, PressOnEmptySpaceKeepsTheSelectionAndTheDragMovesNothing) {
     UseTool<PointerItemFactory>();
     Drag({{200, 200}, {250, 260}});
     EXPECT_EQ(panel.GetSelected(), highlight);
-    EXPECT_TRUE(highlight->m_bSelected);
+    EXPECT_TRUE(highlight->m_selected);
     EXPECT_EQ(highlight->GetRect(), (Rect{10, 10, 60, 60}));
-    EXPECT_EQ(Pointer().m_nMode, PointerItem::kModeNone);
+    EXPECT_EQ(Pointer().m_mode, PointerItem::kModeNone);
     EXPECT_TRUE(panel.GetItems().size() == 1);  // the pointer is never committed
 }
 
@@ -29,8 +29,8 @@ TEST_F(PointerTool, PressOnABodySelectsItAndTheDragMovesIt) {
     surface.log.clear();
     Press({12, 30});
     EXPECT_EQ(panel.GetSelected(), first);
-    EXPECT_TRUE(first->m_bSelected);
-    EXPECT_FALSE(second->m_bSelected);
+    EXPECT_TRUE(first->m_selected);
+    EXPECT_FALSE(second->m_selected);
     EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase", "update"}));
     surface.log.clear();
     MoveTo({22, 35});
@@ -67,9 +67,9 @@ TEST_F(PointerTool, PressWhoseFirstBodyHitIsAnOldCropSelectsNothing) {
     UseTool<PointerItemFactory>();
     Drag({{5, 50}, {30, 60}});  // on both the old crop's band and the frame's
     EXPECT_EQ(panel.GetSelected(), crop);
-    EXPECT_FALSE(frame->m_bSelected);
+    EXPECT_FALSE(frame->m_selected);
     EXPECT_EQ(frame->GetRect(), (Rect{0, 0, 100, 100}));
-    EXPECT_EQ(Pointer().m_nMode, PointerItem::kModeNone);
+    EXPECT_EQ(Pointer().m_mode, PointerItem::kModeNone);
 
     // The current crop itself can be picked and moved.
     Drag({{302, 250}, {312, 250}});
@@ -89,7 +89,7 @@ TEST_F(PointerTool, DeletingOrUndoingTheDraggedItemMidDragLeavesTheDragHarmless)
     CanvasItem* frame = Commit<HighlightItemFactory>({10, 10}, {60, 60});
     UseTool<PointerItemFactory>();
     Press({10, 10});  // handle 1
-    ASSERT_EQ(Pointer().m_nMode, PointerItem::kModeHandle);
+    ASSERT_EQ(Pointer().m_mode, PointerItem::kModeHandle);
     panel.DeleteSelected();  // a key press while the mouse is still down
     MoveTo({30, 30});        // must not touch the deleted item
     Release({30, 30});
@@ -112,7 +112,7 @@ TEST_F(PointerTool, DoubleClickSelectsAndOpensEditingOfANonCropItem) {
     DoubleClick({40, 20});
     EXPECT_EQ(panel.GetSelected(), text);
     EXPECT_EQ(text->beginEdits, 1);
-    EXPECT_EQ(Pointer().m_nMode, PointerItem::kModeDblClicked);
+    EXPECT_EQ(Pointer().m_mode, PointerItem::kModeDblClicked);
 
     DoubleClick({102, 150});
     EXPECT_EQ(panel.GetSelected(), frame);
@@ -129,10 +129,10 @@ TEST_F(PointerTool, DoubleClickOnTheCurrentCropSelectsItButNotOnAnOldOne) {
     UseTool<PointerItemFactory>();
     DoubleClick({5, 50});
     EXPECT_EQ(panel.GetSelected(), frame);
-    EXPECT_FALSE(old->m_bSelected);
+    EXPECT_FALSE(old->m_selected);
     DoubleClick({205, 50});
     EXPECT_EQ(panel.GetSelected(), crop);
-    EXPECT_EQ(Pointer().m_nMode, PointerItem::kModeMove);
+    EXPECT_EQ(Pointer().m_mode, PointerItem::kModeMove);
 }
 
 TEST_F(PointerTool, CursorTellsWhatAPressWouldDo) {

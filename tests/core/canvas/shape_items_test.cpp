@@ -12,7 +12,7 @@ using ShapeItems = CanvasTest;
 TEST_F(ShapeItems, ArrowBodyIsItsLineWidenedToSevenPixels) {
     CanvasItem* arrow = Commit<ArrowItemFactory>({10, 10}, {110, 10});
     ASSERT_NE(arrow, nullptr);
-    arrow->m_bSelected = false;
+    arrow->m_selected = false;
     EXPECT_EQ(arrow->HitTest(60, 12), kHitBody);
     EXPECT_EQ(arrow->HitTest(60, 13), kHitBody);
     EXPECT_EQ(arrow->HitTest(60, 14), kHitNothing);
@@ -29,7 +29,7 @@ TEST_F(ShapeItems, ArrowIsDrawnFromStartToEndWithItsHeadAtTheEnd) {
     MoveTo({110, 10});
     std::vector<std::string> drawn;
     RecordingPainter painter(drawn);
-    CanvasItem& tracking = *host.factory->m_pCurrent;
+    CanvasItem& tracking = *host.factory->m_current;
     tracking.Draw(painter);  // still dragging: the tracking color
     Release({110, 10});
     panel.GetItems().back()->Draw(painter);
@@ -39,8 +39,8 @@ TEST_F(ShapeItems, ArrowIsDrawnFromStartToEndWithItsHeadAtTheEnd) {
 
 TEST_F(ShapeItems, ArrowHandlesAreItsEndsWithTheWestEastCursor) {
     ArrowItem arrow(&panel);
-    arrow.m_ptStart = {1, 2};
-    arrow.m_ptEnd = {3, 4};
+    arrow.m_start = {1, 2};
+    arrow.m_end = {3, 4};
     Point pt{-1, -1};
     arrow.GetHandlePoint(1, pt);
     EXPECT_EQ(pt, (Point{1, 2}));
@@ -54,8 +54,8 @@ TEST_F(ShapeItems, ArrowHandlesAreItsEndsWithTheWestEastCursor) {
 
 TEST_F(ShapeItems, ArrowBodyTestFollowsMovesAndHandleDrags) {
     ArrowItem arrow(&panel);
-    arrow.m_ptStart = {10, 10};
-    arrow.m_ptEnd = {110, 10};
+    arrow.m_start = {10, 10};
+    arrow.m_end = {110, 10};
     EXPECT_TRUE(arrow.IsOnItem(60, 10));
 
     // A body tested before the move is not the one tested after it.
@@ -64,7 +64,7 @@ TEST_F(ShapeItems, ArrowBodyTestFollowsMovesAndHandleDrags) {
     EXPECT_TRUE(arrow.IsOnItem(60, 60));
 
     arrow.MoveHandle(10, 200, 10, 200, 2);  // now from (10, 60) down to (10, 200)
-    EXPECT_EQ(arrow.m_ptEndWnd, (Point{10, 200}));
+    EXPECT_EQ(arrow.m_endWnd, (Point{10, 200}));
     EXPECT_FALSE(arrow.IsOnItem(60, 60));
     EXPECT_TRUE(arrow.IsOnItem(12, 150));
 }
@@ -75,8 +75,8 @@ TEST_F(ShapeItems, CropAndHighlightBodiesAreTheTenPixelBandInsideTheBorder) {
     CropItem crop(&panel);
     HighlightItem highlight(&panel);
     for (CanvasItem* item : std::initializer_list<CanvasItem*>{&crop, &highlight}) {
-        item->m_ptStart = {0, 0};
-        item->m_ptEnd = {100, 100};
+        item->m_start = {0, 0};
+        item->m_end = {100, 100};
         EXPECT_TRUE(item->IsOnItem(5, 50));
         EXPECT_TRUE(item->IsOnItem(9, 50));
         EXPECT_FALSE(item->IsOnItem(10, 50));
@@ -87,7 +87,7 @@ TEST_F(ShapeItems, CropAndHighlightBodiesAreTheTenPixelBandInsideTheBorder) {
         EXPECT_FALSE(item->IsOnItem(-1, 50));
 
         // Too small for a band: all of the inside counts.
-        item->m_ptEnd = {15, 15};
+        item->m_end = {15, 15};
         for (int y = 0; y < 15; ++y) {
             for (int x = 0; x < 15; ++x) {
                 EXPECT_TRUE(item->IsOnItem(x, y)) << x << "," << y;
@@ -103,7 +103,7 @@ TEST_F(ShapeItems, CropShowsVeilWhileDrawnAndShadesTheOutsideOnceCommitted) {
     MoveTo({10, 20});
     std::vector<std::string> drawn;
     RecordingPainter painter(drawn);
-    host.factory->m_pCurrent->Draw(painter);
+    host.factory->m_current->Draw(painter);
     Release({10, 20});
     panel.GetItems().back()->Draw(painter);
     EXPECT_EQ(drawn, (std::vector<std::string>{"fill 10,20,50,40 DCFFFFFF",
@@ -118,7 +118,7 @@ TEST_F(ShapeItems, HighlightShowsWhiteVeilWhileDrawnAndAColoredFrameOnceCommitte
     MoveTo({50, 40});
     std::vector<std::string> drawn;
     RecordingPainter painter(drawn);
-    host.factory->m_pCurrent->Draw(painter);
+    host.factory->m_current->Draw(painter);
     Release({50, 40});
     panel.GetItems().back()->Draw(painter);
     EXPECT_EQ(drawn, (std::vector<std::string>{"fill 10,20,50,40 80FFFFFF",
@@ -137,7 +137,7 @@ TEST_F(ShapeItems, StraightPenStrokeEnclosesNothingWhileAClosedLoopIsHitInside) 
     ASSERT_NE(diagonal, nullptr);
     ASSERT_NE(loop, nullptr);
     for (CanvasItem* item : {straight, diagonal, loop}) {
-        item->m_bSelected = false;
+        item->m_selected = false;
     }
     for (int x = 0; x <= 110; ++x) {
         EXPECT_EQ(straight->HitTest(x, 10), kHitNothing) << x;
@@ -185,7 +185,7 @@ TEST_F(ShapeItems, NewPenPressAfterAnUncommittedStrokeStartsAFreshStroke) {
     UseTool<PenItemFactory>();
     Drag({{10, 10}, {50, 50}, {10, 10}});  // ends on its first point: not committed
     EXPECT_TRUE(panel.GetItems().empty());
-    CanvasItem* pending = host.factory->m_pCurrent.get();
+    CanvasItem* pending = host.factory->m_current.get();
     CanvasItem* pen = Drag({{100, 100}, {120, 100}});
     ASSERT_EQ(pen, pending);  // the same object takes the next press
     EXPECT_EQ(static_cast<PenItem*>(pen)->m_points,
@@ -199,8 +199,8 @@ TEST_F(ShapeItems, MovingAPenStrokeMovesEveryPoint) {
     surface.log.clear();
     pen->Move(5, -5, 10, -10);
     EXPECT_EQ(points, (std::vector<Point>{{15, 5}, {25, 25}, {25, 25}}));
-    EXPECT_EQ(pen->m_ptStart, (Point{15, 5}));
-    EXPECT_EQ(pen->m_ptEndWnd, (Point{30, 20}));
+    EXPECT_EQ(pen->m_start, (Point{15, 5}));
+    EXPECT_EQ(pen->m_endWnd, (Point{30, 20}));
     // Whoever moves it repaints its outline before and after (the pointer tool does).
     EXPECT_TRUE(surface.log.empty());
 }
@@ -225,7 +225,7 @@ TEST_F(ShapeItems, PenHandlesSitOnTheEndsButCannotBeDragged) {
     EXPECT_EQ(pen->GetHandleCursor(1), CanvasCursor::None);
     UseTool<PointerItemFactory>();
     Drag({{60, 10}, {80, 40}});
-    EXPECT_EQ(pen->m_ptEnd, (Point{60, 10}));
+    EXPECT_EQ(pen->m_end, (Point{60, 10}));
     EXPECT_EQ(static_cast<PenItem*>(pen)->m_points.back(), (Point{60, 10}));
 }
 

@@ -146,8 +146,8 @@ TEST_F(TextItems, PressWithoutADragOpensAnEmptyPanelAtThePressPointAndCommitsNot
     Press({120, 70});
     Release({120, 70});
     EXPECT_TRUE(panel.GetItems().empty());
-    ASSERT_NE(host.factory->m_pCurrent, nullptr);
-    FakeTextEditor& editor = EditorOf(host.factory->m_pCurrent.get());
+    ASSERT_NE(host.factory->m_current, nullptr);
+    FakeTextEditor& editor = EditorOf(host.factory->m_current.get());
     EXPECT_EQ(editorLog, (std::vector<std::string>{"post"}));
     editor.DeliverPosted();
     EXPECT_TRUE(editor.visible);
@@ -192,24 +192,24 @@ TEST_F(TextItems, TheOpenPanelCoversTheItemAsZoomedOnTheSurface) {
 
 TEST_F(TextItems, APressOnTheSurfaceCommitsTheTypedTextOfEveryOpenPanel) {
     TextItem* first = DrawAndOpen({10, 10}, {200, 60}, L"first");
-    EXPECT_TRUE(first->m_strText.empty());
+    EXPECT_TRUE(first->m_text.empty());
     TextItem* second = DrawAndOpen({10, 100}, {200, 160}, L"second");
     // Drawing the second box began with a press, which closed the first panel.
     EXPECT_FALSE(EditorOf(first).visible);
-    EXPECT_EQ(first->m_strText, L"first");
+    EXPECT_EQ(first->m_text, L"first");
     EXPECT_TRUE(EditorOf(second).visible);
 
     UseTool<HighlightItemFactory>();
     Press({300, 200});
     EXPECT_FALSE(EditorOf(second).visible);
-    EXPECT_EQ(second->m_strText, L"second");
+    EXPECT_EQ(second->m_text, L"second");
 }
 
 TEST_F(TextItems, FocusLossCommitsAndRepaintsTheItemOnceThePanelIsGone) {
     TextItem* item = DrawAndOpen({100, 50}, {300, 90}, L"typed");
     surface.log.clear();
     EditorOf(item).LoseFocus();
-    EXPECT_EQ(item->m_strText, L"typed");
+    EXPECT_EQ(item->m_text, L"typed");
     EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate 94,44,306,96 erase"}));
 }
 
@@ -236,13 +236,13 @@ TEST_F(TextItems, HeightFollowsThePanelThroughTheInverseView) {
         panel.SetScrollX(c.scroll.x);
         panel.SetScrollY(c.scroll.y);
         TextItem* item = DrawAndOpen(c.from, c.to);
-        const Point start = item->m_ptStart;
+        const Point start = item->m_start;
         surface.log.clear();
         EditorOf(item).GrowTo(c.clientHeight);
-        EXPECT_EQ(item->m_ptEndWnd, c.endWnd);
-        EXPECT_EQ(item->m_ptEnd, c.end);
-        EXPECT_EQ(item->m_ptStart, start);
-        EXPECT_EQ(item->m_ptStartWnd, c.from);
+        EXPECT_EQ(item->m_endWnd, c.endWnd);
+        EXPECT_EQ(item->m_end, c.end);
+        EXPECT_EQ(item->m_start, start);
+        EXPECT_EQ(item->m_startWnd, c.from);
         EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase", "update"}));
         EditorOf(item).LoseFocus();
     }
@@ -276,7 +276,7 @@ TEST_F(TextItems, CommitFitsTheHeightTooSoAPanelThatGrewWhileHiddenIsFollowed) {
 TEST_F(TextItems, DrawsTheVeilWhileDraggedAndNothingUntilItHasText) {
     Press({100, 50});
     MoveTo({300, 90});
-    CanvasItem& tracking = *host.factory->m_pCurrent;
+    CanvasItem& tracking = *host.factory->m_current;
     EXPECT_EQ(DrawnBy(tracking), (std::vector<std::string>{
                                      "fill 100,50,300,90 80FFFFFF",
                                      "rect 100,50,300,90 FFB0C4DE w1.5 inset",
@@ -305,7 +305,7 @@ TEST_F(TextItems, ErasedTextDrawsNothingButTheItemStillTakesPartInSelection) {
     item->BeginEdit();
     EditorOf(item).edit.clear();
     EditorOf(item).LoseFocus();
-    EXPECT_TRUE(item->m_strText.empty());
+    EXPECT_TRUE(item->m_text.empty());
     EXPECT_TRUE(DrawnBy(*item).empty());
     EXPECT_EQ(item->HitTest(200, 70), kHitBody);
     EXPECT_EQ(item->HitTest(296, 89), kHitBody);  // the whole rectangle is the body
@@ -321,7 +321,7 @@ TEST_F(TextItems, PanelTextEmptiedBehindTheItemsBackDrawsTheEmptyMark) {
     const auto drawn = DrawnBy(*item);
     ASSERT_EQ(drawn.size(), 3u);
     EXPECT_EQ(drawn[2], "text 9 101,51,299,89 00FF0000");  // "<<Empty>>"
-    EXPECT_TRUE(item->m_strText.empty());
+    EXPECT_TRUE(item->m_text.empty());
 }
 
 TEST_F(TextItems, TheDrawnTextIsThePanelsLatestText) {
@@ -329,7 +329,7 @@ TEST_F(TextItems, TheDrawnTextIsThePanelsLatestText) {
     EditorOf(item).LoseFocus();
     EditorOf(item).text = L"hello again";
     EXPECT_EQ(DrawnBy(*item).back(), "text 11 101,51,299,89 00FF0000");
-    EXPECT_EQ(item->m_strText, L"hello again");
+    EXPECT_EQ(item->m_text, L"hello again");
 }
 
 TEST_F(TextItems, ExportLeavesOutTheTextOfAnItemBeingEdited) {
@@ -363,8 +363,8 @@ TEST_F(TextItems, MoveAndResizeAreRefusedWhileThePanelIsOpen) {
 
 TEST_F(TextItems, HandlesAreTheEightOfARectangleWithTheirResizeCursors) {
     TextItem item(&panel);
-    item.m_ptStart = {10, 20};
-    item.m_ptEnd = {110, 60};
+    item.m_start = {10, 20};
+    item.m_end = {110, 60};
     Point pt;
     item.GetHandlePoint(6, pt);
     EXPECT_EQ(pt, (Point{60, 60}));
@@ -397,9 +397,9 @@ TEST_F(TextItems, TheItemsWindowsGoWithItAndWithTheToolThatHeldIt) {
 TEST_F(TextItems, WithoutWindowsTheItemStillDrawsItsText) {
     surface.makeTextEditor = nullptr;
     TextItem item(&panel);
-    item.m_ptStart = {0, 0};
-    item.m_ptEnd = {50, 20};
-    item.m_strText = L"abc";
+    item.m_start = {0, 0};
+    item.m_end = {50, 20};
+    item.m_text = L"abc";
     item.BeginEdit();
     item.EndEdit();
     item.Move(1, 1, 1, 1);

@@ -253,7 +253,7 @@ TEST(CanvasRenderStrips, APictureComposedInStripsLooksAsIfComposedWhole) {
 
 TEST_F(CanvasRender, SelectedItemShowsHandlesOnScreen) {
     CanvasItem* frame = Commit<HighlightItemFactory>({100, 100}, {200, 160});
-    ASSERT_TRUE(frame->m_bSelected);
+    ASSERT_TRUE(frame->m_selected);
     MemoryTarget target(320, 240, kScreenFill);
     Paint(target, {0, 0, 320, 240});
     EXPECT_EQ(target.At(150, 100), 0u);  // handle 2

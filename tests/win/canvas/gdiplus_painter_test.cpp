@@ -72,9 +72,9 @@ protected:
 
 TEST_F(GdiplusPainterTest, ArrowHasItsHeadAtTheEndPoint) {
     ArrowItem arrow(&panel);
-    arrow.m_ptStart = {10, 10};
-    arrow.m_ptEnd = {110, 10};
-    arrow.m_crColor = kRedRef;
+    arrow.m_start = {10, 10};
+    arrow.m_end = {110, 10};
+    arrow.m_color = kRedRef;
     arrow.Draw(*painter);
     EXPECT_TRUE(Near(At(60, 10), kRed, 40)) << HexColor(At(60, 10));
     // The line alone is under two pixels wide; the head, 7 wide, spreads beside the end.
@@ -91,9 +91,9 @@ TEST_F(GdiplusPainterTest, ArrowHasItsHeadAtTheEndPoint) {
 
 TEST_F(GdiplusPainterTest, HighlightFrameLiesInsideItsBounds) {
     HighlightItem frame(&panel);
-    frame.m_ptStart = {80, 70};  // drawn from bottom-right
-    frame.m_ptEnd = {20, 30};
-    frame.m_crColor = kRedRef;
+    frame.m_start = {80, 70};  // drawn from bottom-right
+    frame.m_end = {20, 30};
+    frame.m_color = kRedRef;
     frame.Draw(*painter);
     // Three pixels along the inside of (20, 30, 80, 70); the middle one of each side is full.
     ExpectArea({21, 31, 79, 32}, kRed, 40, "top");
@@ -110,9 +110,9 @@ TEST_F(GdiplusPainterTest, HighlightFrameLiesInsideItsBounds) {
 
 TEST_F(GdiplusPainterTest, TrackingShapesShowAVeilAndAThinOutline) {
     HighlightItem highlight(&panel);
-    highlight.m_ptStart = {20, 30};
-    highlight.m_ptEnd = {80, 70};
-    highlight.m_bTracking = true;
+    highlight.m_start = {20, 30};
+    highlight.m_end = {80, 70};
+    highlight.m_tracking = true;
     graphics->Clear(Gdiplus::Color(kGray));
     highlight.Draw(*painter);
     ExpectArea({24, 34, 76, 66}, Blend(kWhiteVeilArgb, kGray), 2, "white veil");
@@ -120,9 +120,9 @@ TEST_F(GdiplusPainterTest, TrackingShapesShowAVeilAndAThinOutline) {
     ExpectArea({10, 20, 19, 80}, kGray, 0, "outside");
 
     CropItem crop(&panel);
-    crop.m_ptStart = {100, 30};
-    crop.m_ptEnd = {160, 70};
-    crop.m_bTracking = true;
+    crop.m_start = {100, 30};
+    crop.m_end = {160, 70};
+    crop.m_tracking = true;
     crop.Draw(*painter);
     ExpectArea({104, 34, 156, 66}, Blend(kCropVeilArgb, kGray), 2, "crop veil");
     ExpectArea({161, 20, 170, 80}, kGray, 0, "outside");
@@ -132,8 +132,8 @@ TEST_F(GdiplusPainterTest, CropShadeCoversTheClipOutsideTheCropOnly) {
     graphics->Clear(Gdiplus::Color(kGray));
     graphics->SetClip(Gdiplus::Rect(10, 10, 180, 130));
     CropItem crop(&panel);
-    crop.m_ptStart = {150, 110};
-    crop.m_ptEnd = {50, 40};
+    crop.m_start = {150, 110};
+    crop.m_end = {50, 40};
     crop.Draw(*painter);
     const uint32_t shaded = Blend(kCropShadeArgb, kGray);
     ExpectArea({10, 10, 190, 40}, shaded, 2, "above the crop");
@@ -148,7 +148,7 @@ TEST_F(GdiplusPainterTest, CropShadeCoversTheClipOutsideTheCropOnly) {
 TEST_F(GdiplusPainterTest, PenStrokeIsThreePixelsWide) {
     PenItem pen(&panel);
     pen.m_points = {{20, 100}, {100, 100}, {100, 140}};
-    pen.m_crColor = kRedRef;
+    pen.m_color = kRedRef;
     pen.Draw(*painter);
     ExpectArea({22, 100, 98, 101}, kRed, 40, "horizontal segment");
     ExpectArea({100, 102, 101, 138}, kRed, 40, "vertical segment");
@@ -159,11 +159,11 @@ TEST_F(GdiplusPainterTest, PenStrokeIsThreePixelsWide) {
 
 TEST_F(GdiplusPainterTest, SelectedItemsHandlesAreBlackSevenPixelSquares) {
     CropItem crop(&panel);
-    crop.m_ptStart = {50, 40};
-    crop.m_ptEnd = {150, 110};
+    crop.m_start = {50, 40};
+    crop.m_end = {150, 110};
     crop.DrawHandles(*painter);
     EXPECT_EQ(At(50, 40), kWhite);  // not selected: nothing
-    crop.m_bSelected = true;
+    crop.m_selected = true;
     crop.DrawHandles(*painter);
     ExpectArea({48, 38, 53, 43}, 0xFF000000, 10, "handle 1");
     ExpectArea({148, 73, 153, 78}, 0xFF000000, 10, "handle 4");  // (150, 75)

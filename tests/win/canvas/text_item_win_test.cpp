@@ -160,7 +160,7 @@ TEST_F(TextItemWindows, CreatingDragOpensThePanelOnlyWhenTheQueueRunsOneBeforeIt
 
 TEST_F(TextItemWindows, PressWithoutADragShowsAPanelOfNoSizeAtThePressPoint) {
     EXPECT_EQ(Drag({120, 70}, {120, 70}), nullptr);
-    auto* item = static_cast<TextItem*>(host.factory->m_pCurrent.get());
+    auto* item = static_cast<TextItem*>(host.factory->m_current.get());
     PumpMessages();
     HWND textPanel = Editor(*item).Panel().Hwnd();
     EXPECT_TRUE(Editor(*item).IsPanelVisible());
@@ -174,7 +174,7 @@ TEST_F(TextItemWindows, PressWithoutADragShowsAPanelOfNoSizeAtThePressPoint) {
 TEST_F(TextItemWindows, BeginEditOpensThePanelBeforeItReturns) {
     TextItem* item = Type({100, 50}, {300, 90}, L"hello");
     EXPECT_FALSE(Editor(*item).IsPanelVisible());
-    EXPECT_EQ(item->m_strText, L"hello");
+    EXPECT_EQ(item->m_text, L"hello");
     item->BeginEdit();
     EXPECT_TRUE(Editor(*item).IsPanelVisible());
 }
@@ -186,7 +186,7 @@ TEST_F(TextItemWindows, FocusLeavingTheEditCommitsTheText) {
     ::SetFocus(window.surface.Hwnd());
     PumpMessages();
     EXPECT_FALSE(Editor(*item).IsPanelVisible());
-    EXPECT_EQ(item->m_strText, L"typed");
+    EXPECT_EQ(item->m_text, L"typed");
 }
 
 TEST_F(TextItemWindows, PanelGrowingMakesTheItemFollowDownwards) {
@@ -220,7 +220,7 @@ TEST_F(TextItemWindows, TypingPastTheLastLineGrowsPanelAndItem) {
     EXPECT_GT(after.bottom, before.bottom);
     EXPECT_EQ(item->GetWndRect().bottom, after.bottom + 1);
     item->EndEdit();
-    EXPECT_EQ(item->m_strText, L"one\r\ntwo\r\nthree\r\nfour\r\n");
+    EXPECT_EQ(item->m_text, L"one\r\ntwo\r\nthree\r\nfour\r\n");
 }
 
 // --- The text in the composed picture ---
@@ -266,7 +266,7 @@ TEST_F(TextItemWindows, TextTwoHundredWideWrapsAtWordBoundariesWithin198Pixels) 
         L"Snapwick marks pictures with words that wrap neatly between them, never inside";
     TextItem* item = Type({50, 40}, {250, 260}, text.c_str());
     ASSERT_EQ(item->GetRect(), (Rect{50, 40, 250, 260}));
-    ASSERT_EQ(item->m_strText, text);
+    ASSERT_EQ(item->m_text, text);
 
     auto output = CanvasExport(panel, cache).Compose();
     ASSERT_NE(output, nullptr);

@@ -78,8 +78,8 @@ public:
 class FailedFillRedactionFactory final : public RedactItemFactory {
 public:
     using RedactItemFactory::RedactItemFactory;
-    std::unique_ptr<CanvasItem> CreateItem(Canvas* canvas) override {
-        return std::make_unique<FailedFillRedaction>(canvas);
+    std::unique_ptr<CanvasItem> CreateItem(IItemHost* host) override {
+        return std::make_unique<FailedFillRedaction>(host);
     }
 };
 
