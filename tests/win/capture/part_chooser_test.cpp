@@ -38,7 +38,28 @@ protected:
     }
 
     // Shows the chooser over a picture of two colours split at x = kHalf.
+    // The system's pointer put where the test says it is, and kept there for a few rounds of
+    // messages: a move the window then gets from the system (on appearing under the pointer, or
+    // the X event of an earlier test's move arriving late) reports the same point.
+    static void PlaceSystemPointer(Point p) {
+        const ULONGLONG deadline = ::GetTickCount64() + 10000;
+        int agreed = 0;
+        while (agreed < 3 && ::GetTickCount64() < deadline) {
+            POINT at{};
+            ::GetCursorPos(&at);
+            if (at.x == p.x && at.y == p.y) {
+                ++agreed;
+            } else {
+                agreed = 0;
+                ::SetCursorPos(p.x, p.y);
+            }
+            win_test::PumpMessages();
+            ::Sleep(20);
+        }
+    }
+
     void Show(Point pointer) {
+        PlaceSystemPointer(pointer);
         DesktopPicture picture = PatternPicture(
             desktop, [](int x, int) { return x < kHalf ? kLeftColour : kRightColour; });
         ASSERT_TRUE(chooser.Show(layout, std::move(picture), pointer,
