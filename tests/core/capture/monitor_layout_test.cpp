@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct LayoutCase {
     Rect bounds;
     std::vector<Rect> uncovered;
 };
+
+// A case reads as its name in GoogleTest's messages, not as its raw bytes.
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 std::vector<LayoutCase> LayoutCases() {
     return {
