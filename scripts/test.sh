@@ -131,20 +131,21 @@ cpu_lane() {
 # virtual display of their own, in a Wine prefix of their own (a copy of the project's), beside
 # the end-to-end tests.
 win_tests_lane() {
-    local xvfb_pid status
+    # The display's process is a global: the exit trap that ends it runs after this function.
+    local status
     step "build win64 tests" 2400 scripts/build.sh win64:core_tests,win_tests || return 0
     echo "== start the virtual display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$results/xvfb.display" \
         >/dev/null 2>&1 &
-    xvfb_pid=$!
-    trap 'kill "$xvfb_pid" 2>/dev/null' EXIT
+    win_tests_xvfb_pid=$!
+    trap 'kill "$win_tests_xvfb_pid" 2>/dev/null' EXIT
     status=1
     for _ in $(seq 100); do
         if [ -s "$results/xvfb.display" ]; then
             status=0
             break
         fi
-        kill -0 "$xvfb_pid" 2>/dev/null || break
+        kill -0 "$win_tests_xvfb_pid" 2>/dev/null || break
         sleep 0.1
     done
     record STEP "start the virtual display" "$status" 0
@@ -158,7 +159,7 @@ win_tests_lane() {
         fi
         (source tools/wine/wine-env.sh && timeout 60 wineserver -k 2>/dev/null)
     fi
-    kill "$xvfb_pid" 2>/dev/null
+    kill "$win_tests_xvfb_pid" 2>/dev/null
 }
 
 # End-to-end tests run in parallel, each worker in an X display, Wine prefix and folders of its

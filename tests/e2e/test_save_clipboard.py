@@ -102,7 +102,15 @@ def test_replacing_an_existing_file_asks_first_and_then_writes_the_picture_whole
     confirm = wait_replace_question(agent, editor.app.pid, dialog.hwnd)
     assert target.read_bytes() == old
     agent.post(confirm.hwnd, WM_COMMAND, IDYES)
-    agent.wait_for(lambda: target.read_bytes() == picture, what="the file to be replaced")
+    # The system's replace may move the old file aside before the new one takes its name, so the
+    # name can be missing for a moment: that is "not replaced yet", not a failure.
+    def replaced():
+        try:
+            return target.read_bytes() == picture
+        except FileNotFoundError:
+            return False
+
+    agent.wait_for(replaced, what="the file to be replaced")
     assert not any(p.name.startswith("~snapwick-") for p in work.iterdir())
 
 
