@@ -1,6 +1,12 @@
 // When and what Snapwick captures, and the capture handed to the editor. The notification icon,
-// its menu and the system-wide key all ask here.
+// its menu and the system-wide keys all ask here.
 #pragma once
+
+#include <optional>
+
+#include "capture/desktop_capture_win.h"
+#include "capture/monitor_layout.h"
+#include "capture/part_chooser_win.h"
 
 class EditorWindow;
 
@@ -17,11 +23,28 @@ public:
     // Every monitor in one picture of the whole desktop, each at its place, what no monitor
     // covers one neutral colour; the editor opens as for CaptureNow.
     void CaptureAllScreens();
+    // Every monitor frozen at once, and the part chooser over them: the part the user chooses
+    // (a region, a window, a monitor) opens in the editor as exactly those pixels, on the monitor
+    // that held the pointer when the part was asked for; Esc leaves nothing. An open editor is
+    // only brought back, as for CaptureNow.
+    void CapturePart();
+
+    // The part chooser is up. The screen shows it then: a capture asked for meanwhile (the other
+    // key, a second press of this one) would only take the dimmed frozen picture, so none is
+    // taken.
+    bool Choosing() const { return m_chooser.IsWindow(); }
 
 private:
     // Captures the monitor holding the pointer, or the whole desktop, and shows it in the editor
     // on that monitor.
     void Capture(bool wholeDesktop);
+    // The chooser is done: `chosen` cut from the frozen desktop goes to the editor on `asked`.
+    void PartChosen(const Monitor& asked, std::optional<Rect> chosen,
+                    const DesktopPicture& desktop);
+    void SayCaptureFailed();
 
     EditorWindow& m_editor;
+    // Kept for the flow's life and used again for each part capture: its own window's messages
+    // tell it that the user is done, so it cannot be destroyed from there.
+    PartChooser m_chooser;
 };

@@ -11,12 +11,22 @@
 
 namespace {
 
-// The system-wide shortcut that takes a screenshot, as the tray menu's hint promises.
+// The system-wide shortcuts, as the tray menu's hints promise. Print Screen with Ctrl is what
+// screenshot tools share: plain Print Screen belongs to the system's own capture tool, and letter
+// combinations belong to the programs the user works in. A key held down does not repeat.
+struct SystemKey {
+    int id;
+    UINT modifiers;
+    UINT key;
+    UINT takenNotice;  // string resource: what the balloon says when another program holds it
+};
+
 constexpr int kScreenshotHotKeyId = 1;
-// Ctrl+Print Screen, the key screenshot tools share: plain Print Screen belongs to the system's
-// own capture tool, and letter combinations belong to the programs the user works in.
-constexpr UINT kScreenshotHotKeyModifiers = MOD_CONTROL | MOD_NOREPEAT;
-constexpr UINT kScreenshotHotKey = VK_SNAPSHOT;
+constexpr int kPartHotKeyId = 2;
+constexpr SystemKey kSystemKeys[] = {
+    {kScreenshotHotKeyId, MOD_CONTROL | MOD_NOREPEAT, VK_SNAPSHOT, IDS_SCREENSHOT_KEY_TAKEN},
+    {kPartHotKeyId, MOD_CONTROL | MOD_SHIFT | MOD_NOREPEAT, VK_SNAPSHOT, IDS_PART_KEY_TAKEN},
+};
 
 }  // namespace
 
@@ -28,29 +38,41 @@ Tray::Tray(EditorWindow& editor, CaptureFlow& capture)
     editor.Route(WM_HOTKEY, win::crack::HotKey([this](int id, UINT, UINT) {
                      if (id == kScreenshotHotKeyId) {
                          Notify(WM_LBUTTONDOWN);
+                     } else if (id == kPartHotKeyId) {
+                         m_capture.CapturePart();
                      }
                  }));
     editor.RouteCommand(ID_TRAY_ABOUT, [this] { RunAboutBox(); });
     editor.RouteCommand(ID_TRAY_SCREENSHOT, [this] { m_capture.CaptureNow(); });
     editor.RouteCommand(ID_TRAY_ALL_SCREENS, [this] { m_capture.CaptureAllScreens(); });
+    editor.RouteCommand(ID_TRAY_CAPTURE_PART, [this] { m_capture.CapturePart(); });
     editor.RouteCommand(ID_TRAY_EXIT, [] { ::PostQuitMessage(0); });
     editor.SetSmallIconListener([this](HICON icon) { m_icon.SetIcon(icon); });
-    // When another program holds the key, Snapwick runs without it and says so once.
-    if (!::RegisterHotKey(editor.Hwnd(), kScreenshotHotKeyId, kScreenshotHotKeyModifiers,
-                          kScreenshotHotKey)) {
-        m_icon.ShowBalloon(win::LoadResString(IDS_SCREENSHOT_KEY_TAKEN_TITLE),
-                           win::LoadResString(IDS_SCREENSHOT_KEY_TAKEN));
+    // When another program holds a key, Snapwick runs without it and says so once; the icon
+    // and its menu still do what the key would. With both held each has its balloon: the shell
+    // shows a balloon that comes while another is up after it.
+    for (const SystemKey& key : kSystemKeys) {
+        if (!::RegisterHotKey(editor.Hwnd(), key.id, key.modifiers, key.key)) {
+            m_icon.ShowBalloon(win::LoadResString(IDS_SCREENSHOT_KEY_TAKEN_TITLE),
+                               win::LoadResString(key.takenNotice));
+        }
     }
 }
 
 Tray::~Tray() {
-    ::UnregisterHotKey(m_editor.Hwnd(), kScreenshotHotKeyId);
+    for (const SystemKey& key : kSystemKeys) {
+        ::UnregisterHotKey(m_editor.Hwnd(), key.id);
+    }
     m_editor.SetSmallIconListener(nullptr);
 }
 
 void Tray::Notify(UINT mouseMessage) {
     switch (TrayActionFor(TrayMouseEventOf(mouseMessage))) {
         case TrayAction::TakeScreenshot:
+            if (m_capture.Choosing()) {
+                // The chooser keeps the keyboard: its Esc and Enter must still reach it.
+                break;
+            }
             ::SetForegroundWindow(m_editor.Hwnd());
             m_capture.CaptureNow();
             break;

@@ -1,6 +1,6 @@
 // Snapwick in the notification area: the icon, what its mouse events and its menu do (About,
-// Take a screenshot, Capture all screens, Exit), and the system-wide key that captures as a click
-// on the icon does.
+// Take a screenshot, Capture all screens, Capture a part..., Exit), and the system-wide keys: one
+// captures as a click on the icon does, the other captures a part of the screen.
 #pragma once
 
 #include <windows.h>
@@ -12,11 +12,11 @@ class EditorWindow;
 
 class Tray {
 public:
-    // Adds the icon and takes the system-wide key; both borrowed objects must outlive the tray.
+    // Adds the icon and takes the system-wide keys; both borrowed objects must outlive the tray.
     Tray(EditorWindow& editor, CaptureFlow& capture);
     Tray(const Tray&) = delete;
     Tray& operator=(const Tray&) = delete;
-    // Gives the key back; the icon goes with its owner.
+    // Gives the keys back; the icon goes with its owner.
     ~Tray();
 
 private:

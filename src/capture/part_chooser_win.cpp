@@ -10,6 +10,7 @@
 #include "ui/display_scale.h"
 #include "ui/geometry_win.h"
 #include "win32/bitmap_win.h"
+#include "win32/trace_win.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ bool PartChooser::Show(MonitorLayout layout, DesktopPicture desktop, Point point
     m_finished = std::move(finished);
     m_hovered.reset();
     m_painted.clear();
+    m_paintedOnce = false;
 
     if (Create(ChooserClass(), WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"", WS_POPUP, ToRECT(area),
                nullptr) == nullptr) {
@@ -307,15 +309,18 @@ void PartChooser::Paint() {
     win::UniqueBitmap bitmap(::CreateCompatibleBitmap(paint.get(), area.Width(), area.Height()));
     if (!buffer || !bitmap) {
         PaintInto(paint.get(), area);
-        return;
-    }
-    {
+    } else {
         win::SelectGuard select(buffer.get(), bitmap.get());
         ::SetViewportOrgEx(buffer.get(), -area.left, -area.top, nullptr);
         PaintInto(buffer.get(), area);
         ::SetViewportOrgEx(buffer.get(), 0, 0, nullptr);
         ::BitBlt(paint.get(), area.left, area.top, area.Width(), area.Height(), buffer.get(), 0, 0,
                  SRCCOPY);
+    }
+    if (!m_paintedOnce) {
+        // The user sees the desktop frozen: the end of what the key's wait is measured to.
+        m_paintedOnce = true;
+        trace::Mark("part chooser shown");
     }
 }
 

@@ -66,4 +66,5 @@ private:
     std::vector<Point> m_keyedPlaces;  // where the arrow keys put the pointer since the mouse moved
     Finished m_finished;
     int m_scale = 100;  // percent, of the pointer's monitor when shown: the magnifier's size
+    bool m_paintedOnce = false;  // since shown: the frozen picture is on the screen
 };
