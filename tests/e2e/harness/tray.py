@@ -13,10 +13,14 @@ SCREENSHOT_KEY = "ctrl+Print"
 MOD_CONTROL, MOD_SHIFT = 0x2, 0x4
 VK_SNAPSHOT = 0x2C
 SCREENSHOT_HOT_KEY = (MOD_CONTROL, VK_SNAPSHOT)
+# The key that captures a part of the screen (Ctrl+Shift+Print Screen), the same two ways.
+PART_KEY = "ctrl+shift+Print"
+PART_HOT_KEY = (MOD_CONTROL | MOD_SHIFT, VK_SNAPSHOT)
 
 TRAY_ICON_ID = 224
 # The tray menu's entry as the user reads it.
 TAKE_A_SCREENSHOT = "Take a screenshot\tCtrl+PrtScn"
+CAPTURE_A_PART = "Capture a part...\tCtrl+Shift+PrtScn"
 
 WS_MINIMIZE = 0x20000000
 WM_SYSCOMMAND = 0x0112

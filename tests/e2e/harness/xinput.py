@@ -28,6 +28,10 @@ _xlib.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
                                 ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
                                 ctypes.POINTER(ctypes.c_uint)]
 _xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+_xlib.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+_xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+# XSetInputFocus's focus and revert-to value for "the window under the pointer".
+_POINTER_ROOT = 1
 
 # How long X may take to show the pointer where a gesture put it; past that the test fails.
 POINTER_SECONDS = 10
@@ -64,6 +68,21 @@ class XInput:
                                 ctypes.byref(child), ctypes.byref(x), ctypes.byref(y),
                                 ctypes.byref(win_x), ctypes.byref(win_y), ctypes.byref(mask))
             return x.value - self.origin[0], y.value - self.origin[1]
+        finally:
+            _xlib.XCloseDisplay(display)
+
+    def focus_follows_pointer(self):
+        """Gives X's keyboard focus back to the window under the pointer, as a desk without a
+        window manager has it when it starts. A click on one of Wine's windows moves X's focus to
+        that window, and when it goes X's focus stays with Wine's windows: not with the window
+        Wine activates next, so keys typed then go elsewhere (measured on the desk of several
+        monitors, where no window manager runs)."""
+        display = _xlib.XOpenDisplay(self.display.encode())
+        if not display:
+            raise InputError(f"cannot connect to the X display {self.display}")
+        try:
+            _xlib.XSetInputFocus(display, _POINTER_ROOT, _POINTER_ROOT, 0)
+            _xlib.XSync(display, 0)
         finally:
             _xlib.XCloseDisplay(display)
 
