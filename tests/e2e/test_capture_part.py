@@ -8,6 +8,7 @@ from contextlib import ExitStack
 from pathlib import Path
 
 import pytest
+from PIL import Image
 
 from harness.monitors import windows_rect
 from harness.pictures import clipboard_picture, rgb
@@ -85,6 +86,14 @@ class Desk:
         assert self.chooser() is None, "the chooser is still there with the editor"
         return clipboard_picture(self.agent, self.xinput, Path(self.tmp_path) / "part.bmp")
 
+    def screen_pixels(self, points, name):
+        """The colours of the whole X screen at points of the Windows desktop, from a screenshot
+        kept as `name`."""
+        with Image.open(self.desktop.screenshot(name)) as shot:
+            shot = shot.convert("RGB")
+            origin = self.desktop.x_origin
+            return [shot.getpixel((x + origin[0], y + origin[1])) for x, y in points]
+
     def press_key(self, key, over):
         """A system-wide key, pressed with the pointer over the window `over`: without a window
         manager the keys go to the window under the pointer, and a key reaches the system's
@@ -98,9 +107,10 @@ def ask_by_menu(desk, markers):
     return "DUMMY0"  # the icon, and so its menu, is on the primary monitor
 
 
-def ask_by_key(desk, markers):
-    desk.press_key(PART_KEY, markers[PRIMARY])
-    return "DUMMY0"
+def ask_by_key(desk, markers, over=PRIMARY):
+    """With the pointer on the marker `over`: the part is asked for on its monitor."""
+    desk.press_key(PART_KEY, markers[over])
+    return next(name for name, bounds in desk.monitors.items() if inside(bounds, over[0][:2]))
 
 
 # The ways a person asks for a part; each answers the monitor it was asked on.
@@ -159,7 +169,9 @@ def temp_files(desktop):
 def test_a_region_dragged_across_two_monitors_is_exactly_those_pixels(desk):
     with ExitStack() as stack:
         markers = markers_on(desk, stack, LEFT, PRIMARY)
-        asked_on = ask_by_key(desk, markers)
+        # Asked for on the left monitor: the editor opens there, not on the primary one.
+        asked_on = ask_by_key(desk, markers, over=LEFT)
+        assert asked_on == "DUMMY1"
         desk.wait_chooser()
         # From the monitor left of the primary one into the primary one; both end pixels are
         # in the part.
@@ -219,14 +231,16 @@ def test_each_way_freezes_every_monitor_and_esc_leaves_nothing(desk, way):
         WAYS[way](desk, markers)
         chooser = desk.wait_chooser()
         # One window over every monitor; the markers go while it is up, and it still shows
-        # them, dimmed: the desktop as it was when the part was asked for.
+        # them: the desktop as it was when the part was asked for, dimmed but for the window
+        # under the pointer, which a click would choose.
         assert chooser.rect == desk.virtual_screen
         stack.close()
-        samples = [(m[0][0] + 5, m[0][1] + 5) for m in (LEFT, PRIMARY, RIGHT)]
-        agent.wait_for(lambda: agent.pixels(samples) == [dimmed(m[1])
-                                                         for m in (LEFT, PRIMARY, RIGHT)],
-                       what="the frozen markers, dimmed")
-        desk.desktop.screenshot(f"capture-part-chooser-{way}")
+        pointer = desk.xinput.position()
+        samples = {(m[0][0] + 5, m[0][1] + 5):
+                   rgb(m[1] if inside(m[0], pointer) else dimmed(m[1]))
+                   for m in (LEFT, PRIMARY, RIGHT)}
+        agent.wait_for(lambda: desk.screen_pixels(samples, f"capture-part-chooser-{way}")
+                       == list(samples.values()), what="the frozen markers, dimmed")
         desk.xinput.key("Escape")
         agent.wait_for(lambda: desk.chooser() is None, timeout=SHOW_SECONDS,
                        what="the chooser to go")
