@@ -1,15 +1,17 @@
 """Taking a screenshot with a running Snapwick: the icon menu's "Take a screenshot" and the
 system-wide key (Ctrl+Print Screen) each capture the screen anew while the editor is hidden;
 while the editor is shown, asking again takes no capture, keeps the annotations and brings a
-minimised editor back; the key takes no other combination from other programs, and when another
-program holds it Snapwick says so; and the icon comes back when the shell restarts."""
+minimised editor back; the keys (that one and Ctrl+Shift+Print Screen, which captures a part)
+take no other combination from other programs, and when another program holds one Snapwick says
+so and the icon's way still works; and the icon comes back when the shell restarts."""
 
 import pytest
 
 from harness.editor import UNDO, Editor
 from harness.pictures import clipboard_picture, rgb
-from harness.tray import (MOD_CONTROL, MOD_SHIFT, SC_MINIMIZE, SCREENSHOT_HOT_KEY, TRAY_ICON_ID,
-                          WM_SYSCOMMAND, centre, minimized, picture_at, take_screenshot,
+from harness.tray import (CAPTURE_A_PART, MOD_CONTROL, MOD_SHIFT, PART_HOT_KEY, SC_MINIMIZE,
+                          SCREENSHOT_HOT_KEY, TRAY_ICON_ID, WM_SYSCOMMAND, centre,
+                          choose_from_tray_menu, minimized, picture_at, take_screenshot,
                           with_marker)
 
 FIRST = (600, 300, 700, 380)
@@ -21,6 +23,10 @@ HWND_BROADCAST = 0xFFFF
 AGENT_HOT_KEY_ID = 7
 KEY_TAKEN = ("Another program uses Ctrl+Print Screen, so that key does not take screenshots with "
              "Snapwick. Click this icon to take one.")
+PART_KEY_TAKEN = ("Another program uses Ctrl+Shift+Print Screen, so that key does not capture a "
+                  "part of the screen with Snapwick. Use \"Capture a part...\" in this icon's menu "
+                  "instead.")
+PART_CHOOSER_CLASS = "SnapwickPartChooser"
 
 
 @pytest.fixture
@@ -100,23 +106,53 @@ def test_the_icon_comes_back_when_the_shell_restarts(desktop, agent, xinput, app
     app.wait_visible()
 
 
-def test_the_key_leaves_other_combinations_to_other_programs(desktop, agent, xinput, app):
-    # Snapwick holds its own key and no other: Ctrl+Shift+K (a code editor's "delete line", a
+def test_the_keys_leave_other_combinations_to_other_programs(desktop, agent, xinput, app):
+    # Snapwick holds its own keys and no other: Ctrl+Shift+K (a code editor's "delete line", a
     # browser's web console) stays free for whoever wants it.
     assert not agent.hold_hot_key(AGENT_HOT_KEY_ID, *SCREENSHOT_HOT_KEY)
+    assert not agent.hold_hot_key(AGENT_HOT_KEY_ID, *PART_HOT_KEY)
     assert agent.hold_hot_key(AGENT_HOT_KEY_ID, MOD_CONTROL | MOD_SHIFT, ord("K"))
     agent.release_hot_key(AGENT_HOT_KEY_ID)
 
 
+def capture_by_click(desktop, agent, xinput, app):
+    take_screenshot(desktop, xinput, "click")
+    app.wait_visible()
+
+
+def capture_part_by_menu(desktop, agent, xinput, app):
+    choose_from_tray_menu(desktop, xinput, CAPTURE_A_PART)
+    chooser = agent.wait_for(
+        lambda: next((w for w in agent.windows()
+                      if w.pid == app.pid and w.class_name == PART_CHOOSER_CLASS and w.visible),
+                     None), what="the part chooser")
+    desktop.wait_keyboard_focus(chooser.hwnd)
+    # Enter chooses the whole screen.
+    xinput.key("Return")
+    app.wait_visible()
+
+
+# Each system-wide key another program may hold: what the balloon says then, and the way that
+# still works without the key.
+HELD_KEYS = {
+    "Ctrl+Print Screen": (SCREENSHOT_HOT_KEY, KEY_TAKEN, capture_by_click),
+    "Ctrl+Shift+Print Screen": (PART_HOT_KEY, PART_KEY_TAKEN, capture_part_by_menu),
+}
+
+
+@pytest.mark.parametrize("held", HELD_KEYS)
 def test_a_key_held_by_another_program_is_said_and_the_icon_still_captures(
-        desktop, agent, xinput, snapwick):
-    assert agent.hold_hot_key(AGENT_HOT_KEY_ID, *SCREENSHOT_HOT_KEY)
+        desktop, agent, xinput, snapwick, held):
+    hot_key, notice, capture = HELD_KEYS[held]
+    assert agent.hold_hot_key(AGENT_HOT_KEY_ID, *hot_key)
     try:
         app = snapwick().start()
-        agent.wait_for(lambda: KEY_TAKEN in agent.balloon_texts(), timeout=20,
+        agent.wait_for(lambda: notice in agent.balloon_texts(), timeout=20,
                        what="the balloon saying the key is taken")
-        desktop.screenshot("screenshot-key-taken")
-        take_screenshot(desktop, xinput, "click")
-        app.wait_visible()
+        # Only the key that is taken is said: the other one is Snapwick's.
+        others = {text for _, text, _ in HELD_KEYS.values()} - {notice}
+        assert not others & set(agent.balloon_texts())
+        desktop.screenshot(f"key-taken-{held}")
+        capture(desktop, agent, xinput, app)
     finally:
         agent.release_hot_key(AGENT_HOT_KEY_ID)
