@@ -1,8 +1,9 @@
 """A part of the screen chosen at capture time, on a desk of three monitors: "Capture a part..."
 in the icon's menu and Ctrl+Shift+Print Screen freeze every monitor at once and show the frozen
 desktop, dimmed, over all of them; a region dragged across two monitors, a window clicked, or
-the monitor under the pointer (Enter, or a click on no window) opens in the editor as exactly
-those pixels, on the monitor where the part was asked for; Esc leaves nothing behind."""
+the monitor under the pointer (Enter, or a click on no window), or a part grown with Shift and
+the arrow keys opens in the editor as exactly those pixels, on the monitor where the part was
+asked for; Esc leaves nothing behind."""
 
 from contextlib import ExitStack
 from pathlib import Path
@@ -219,6 +220,25 @@ def test_the_monitor_under_the_pointer(desk, gesture, monitor, point):
             assert_marker_at(picture, marker, bounds[:2], monitor)
         else:
             assert rgb(marker[1]) not in set(picture.getdata()), (monitor, marker)
+
+
+def test_arrow_keys_move_the_pointer_by_a_pixel_and_shift_grows_the_part(desk):
+    rect, colour = RIGHT
+    with ExitStack() as stack:
+        markers = markers_on(desk, stack, PRIMARY, RIGHT)
+        asked_on = ask_by_key(desk, markers)
+        desk.wait_chooser()
+        # Two pixels left of and above the marker's corner; the arrows put the pointer one
+        # pixel outside it, and Shift grows a part of 4 x 3 pixels from there.
+        point_at(desk.desktop, desk.xinput, (rect[0] - 2, rect[1] - 2))
+        desk.xinput.key("Right", "Down", "shift+Right", "shift+Right", "shift+Right",
+                        "shift+Down", "shift+Down", "Return")
+        picture = desk.wait_editor(asked_on)
+    assert picture.size == (4, 3)
+    for y in range(3):
+        for x in range(4):
+            marker = x >= 1 and y >= 1
+            assert (picture.getpixel((x, y)) == rgb(colour)) == marker, (x, y)
 
 
 @pytest.mark.parametrize("way", WAYS)
