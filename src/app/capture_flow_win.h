@@ -35,12 +35,22 @@ public:
     bool Choosing() const { return m_chooser.IsWindow(); }
 
 private:
+    // What a capture starts from: the monitors, the one holding the pointer and the pointer.
+    struct Asked {
+        MonitorLayout layout;
+        Monitor monitor;
+        Point pointer;
+    };
+
+    // Where a capture asked for now starts from; none when no capture is taken (the chooser is
+    // up, or the open editor is brought back instead) or none can be (said in the box).
+    std::optional<Asked> Ask();
     // Captures the monitor holding the pointer, or the whole desktop, and shows it in the editor
     // on that monitor.
     void Capture(bool wholeDesktop);
-    // The chooser is done: `chosen` cut from the frozen desktop goes to the editor on `asked`.
-    void PartChosen(const Monitor& asked, std::optional<Rect> chosen,
-                    const DesktopPicture& desktop);
+    // A picture of the desktop (all of it, or a part) in the editor on the monitor where it was
+    // asked for; an empty one is said in the box.
+    void ShowInEditor(DesktopPicture capture, const Monitor& monitor);
     void SayCaptureFailed();
 
     EditorWindow& m_editor;
