@@ -11,6 +11,7 @@ from pathlib import Path
 import pytest
 from PIL import Image
 
+from harness import linux_process
 from harness.monitors import windows_rect
 from harness.pictures import clipboard_picture, rgb
 from harness.snapwick import Snapwick, end_after_test
@@ -247,13 +248,15 @@ def test_each_way_freezes_every_monitor_and_esc_leaves_nothing(desk, way):
     files = temp_files(desk.desktop)
     with ExitStack() as stack:
         markers = markers_on(desk, stack, LEFT, PRIMARY, RIGHT)
-        gdi = agent.resources(app.pid)["gdi"]
         WAYS[way](desk, markers)
         chooser = desk.wait_chooser()
         # One window over every monitor; the markers go while it is up, and it still shows
         # them: the desktop as it was when the part was asked for, dimmed but for the window
         # under the pointer, which a click would choose.
         assert chooser.rect == desk.virtual_screen
+        # It holds the frozen picture and its dimmed copy while it is up: what must go with it.
+        process = linux_process.find("Snapwick.exe", f"DISPLAY={desk.desktop.display}")
+        choosing = linux_process.memory_bytes(process)
         stack.close()
         pointer = desk.xinput.position()
         samples = {(m[0][0] + 5, m[0][1] + 5):
@@ -261,15 +264,22 @@ def test_each_way_freezes_every_monitor_and_esc_leaves_nothing(desk, way):
                    for m in (LEFT, PRIMARY, RIGHT)}
         agent.wait_for(lambda: desk.screen_pixels(samples, f"capture-part-chooser-{way}")
                        == list(samples.values()), what="the frozen markers, dimmed")
+        # The other key while choosing takes nothing: it would only take the chooser.
+        desk.xinput.key(SCREENSHOT_KEY)
         desk.xinput.key("Escape")
         agent.wait_for(lambda: desk.chooser() is None, timeout=SHOW_SECONDS,
                        what="the chooser to go")
-        # Its pictures and drawing objects went with it.
-        agent.wait_for(lambda: agent.resources(app.pid)["gdi"] <= gdi,
-                       what="the chooser's drawing objects to go")
+        # Both pictures went with it, each the size of the whole desktop. (What Wine keeps of
+        # the window, about two more, it keeps once and uses again for the next chooser.)
+        left, top, right, bottom = desk.virtual_screen
+        picture_bytes = (right - left) * (bottom - top) * 4
+        agent.wait_for(lambda: linux_process.memory_bytes(process)
+                       <= choosing - 2 * picture_bytes + picture_bytes // 4,
+                       what="the chooser's pictures to go")
 
-    # A later capture with the other key, whose editor is waited for: had Esc left anything to
-    # open, it would have opened by then, and the editor's picture would not be this one.
+    # A later capture with the other key, whose editor is waited for: had Esc, or the key while
+    # choosing, left anything to open, it would have opened by then, and the editor's picture
+    # would not be this one.
     with ExitStack() as stack:
         markers = markers_on(desk, stack, PRIMARY)
         desk.press_key(SCREENSHOT_KEY, markers[PRIMARY])
