@@ -244,7 +244,7 @@ def test_arrow_keys_move_the_pointer_by_a_pixel_and_shift_grows_the_part(desk):
 
 @pytest.mark.parametrize("way", WAYS)
 def test_each_way_freezes_every_monitor_and_esc_leaves_nothing(desk, way):
-    agent, app = desk.agent, desk.app
+    agent = desk.agent
     files = temp_files(desk.desktop)
     with ExitStack() as stack:
         markers = markers_on(desk, stack, LEFT, PRIMARY, RIGHT)
