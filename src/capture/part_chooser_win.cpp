@@ -22,6 +22,10 @@ constexpr int kZoom = 8;
 constexpr int kMagnifierGap = 24;
 constexpr int kOutlineWidth = 2;
 constexpr int kCaptionFontHeight = 14;
+// The rows of the off-screen buffer a paint composes at a time: a paint of the whole desktop
+// (the first one) then holds no third picture of the desktop beside the frozen one and its dimmed
+// copy.
+constexpr int kPaintBandRows = 256;
 constexpr COLORREF kOutlineColor = RGB(0, 120, 215);
 constexpr COLORREF kCaptionBack = RGB(32, 32, 32);
 constexpr COLORREF kCaptionText = RGB(255, 255, 255);
@@ -304,18 +308,23 @@ void PartChooser::Paint() {
     if (area.IsEmpty() || !m_selection) {
         return;
     }
-    // Drawn off screen first, so that a moving selection never flickers.
+    // Drawn off screen first, so that a moving selection never flickers; a band of rows at a
+    // time, each band whole before it goes to the screen.
+    const int bandRows = std::min(area.Height(), kPaintBandRows);
     win::UniqueMemoryDC buffer(::CreateCompatibleDC(paint.get()));
-    win::UniqueBitmap bitmap(::CreateCompatibleBitmap(paint.get(), area.Width(), area.Height()));
+    win::UniqueBitmap bitmap(::CreateCompatibleBitmap(paint.get(), area.Width(), bandRows));
     if (!buffer || !bitmap) {
         PaintInto(paint.get(), area);
     } else {
         win::SelectGuard select(buffer.get(), bitmap.get());
-        ::SetViewportOrgEx(buffer.get(), -area.left, -area.top, nullptr);
-        PaintInto(buffer.get(), area);
-        ::SetViewportOrgEx(buffer.get(), 0, 0, nullptr);
-        ::BitBlt(paint.get(), area.left, area.top, area.Width(), area.Height(), buffer.get(), 0, 0,
-                 SRCCOPY);
+        for (int top = area.top; top < area.bottom; top += bandRows) {
+            const Rect band{area.left, top, area.right, std::min(top + bandRows, area.bottom)};
+            ::SetViewportOrgEx(buffer.get(), -band.left, -band.top, nullptr);
+            PaintInto(buffer.get(), band);
+            ::SetViewportOrgEx(buffer.get(), 0, 0, nullptr);
+            ::BitBlt(paint.get(), band.left, band.top, band.Width(), band.Height(), buffer.get(), 0,
+                     0, SRCCOPY);
+        }
     }
     if (!m_paintedOnce) {
         // The user sees the desktop frozen: the end of what the key's wait is measured to.

@@ -25,6 +25,16 @@ constexpr uint32_t Dimmed(uint32_t pixel) {
     return (pixel >> 1) & 0x007F7F7Fu;
 }
 
+uint32_t TwoHalves(int x, int) {
+    return x < kHalf ? kLeftColour : kRightColour;
+}
+
+// A colour for each of the first 2048 rows, told apart also when dimmed.
+uint32_t RowColour(int, int y) {
+    return (static_cast<uint32_t>((y >> 7) & 0xF) << 20) | (static_cast<uint32_t>(y & 0x7F) << 9) |
+           0x80u;
+}
+
 LPARAM At(POINT client) {
     return MAKELPARAM(client.x, client.y);
 }
@@ -37,7 +47,7 @@ protected:
         desktop = DesktopBounds(layout);
     }
 
-    // Shows the chooser over a picture of two colours split at x = kHalf.
+    // Shows the chooser over a picture of `pattern`: unless told, two colours split at x = kHalf.
     // The system's pointer put where the test says it is, and kept there for a few rounds of
     // messages: a move the window then gets from the system (on appearing under the pointer, or
     // the X event of an earlier test's move arriving late) reports the same point.
@@ -58,10 +68,9 @@ protected:
         }
     }
 
-    void Show(Point pointer) {
+    void Show(Point pointer, uint32_t (*pattern)(int, int) = TwoHalves) {
         PlaceSystemPointer(pointer);
-        DesktopPicture picture = PatternPicture(
-            desktop, [](int x, int) { return x < kHalf ? kLeftColour : kRightColour; });
+        DesktopPicture picture = PatternPicture(desktop, pattern);
         ASSERT_TRUE(chooser.Show(layout, std::move(picture), pointer,
                                  [this](std::optional<Rect> rect, DesktopPicture back) {
                                      ++calls;
@@ -251,6 +260,25 @@ TEST_F(PartChooserTest, RealInputDragsASelectionAndGrowsItWithShiftAndArrows) {
     key(VK_RETURN, true);
     ASSERT_TRUE(waitFor([&] { return calls == 1; }));
     EXPECT_EQ(chosen, (Rect{700, 501, 704, 502}));
+    ExpectGone();
+}
+
+TEST_F(PartChooserTest, APaintOfTheWholeDesktopShowsEveryRowAtItsPlace) {
+    // The magnifier at the top-left corner; the rows are read at the right edge.
+    Show({desktop.left + 10, desktop.top + 10}, RowColour);
+    ::InvalidateRect(window, nullptr, FALSE);
+    ::UpdateWindow(window);
+    const int x = desktop.right - 20;
+    // Both sides of where a paint composed in parts of some rows would join them.
+    for (int row : {0, 1, 127, 128, 255, 256, 257, 511, 512, 767, 768, desktop.Height() - 1}) {
+        if (row >= desktop.Height()) {
+            continue;
+        }
+        const int y = desktop.top + row;
+        EXPECT_EQ(WaitForScreenPixel(x, y, Dimmed(RowColour(x, y))), Dimmed(RowColour(x, y)))
+            << "row " << row;
+    }
+    Key(VK_ESCAPE);
     ExpectGone();
 }
 
