@@ -10,6 +10,7 @@
 #include "ui/display_scale.h"
 #include "ui/geometry_win.h"
 #include "win32/bitmap_win.h"
+#include "win32/trace_win.h"
 
 namespace {
 
@@ -188,6 +189,7 @@ void PartChooser::Refresh() {
 }
 
 void PartChooser::Pointer(POINT client) {
+    trace::Mark("move");
     if (!m_selection) {
         return;
     }
