@@ -86,7 +86,7 @@ protected:
 
     std::vector<std::string> Render(const Rect& update) {
         FakeComposer composer;
-        panel.Render(update, composer);
+        panel.OnPaint(update, composer);
         return composer.drawn;
     }
 

@@ -275,7 +275,7 @@ TEST_F(CanvasPanel, RenderDrawsPictureItemsToolItemCropAndHandlesInThatOrder) {
     MoveTo({50, 50});
 
     FakeComposer composer;
-    panel.Render({0, 0, 400, 300}, composer);
+    panel.OnPaint({0, 0, 400, 300}, composer);
     const std::vector<std::string> expected = {
         "picture 0,0,400,300 @0,0",
         "rect 10,10,20,20 FFFF0000 w3 inset",
@@ -306,7 +306,7 @@ TEST_F(CanvasPanel, ToolItemThatEndedWithoutExtentIsNotDrawn) {
 TEST_F(CanvasPanel, WithoutAPictureNothingIsComposed) {
     Commit<ArrowItemFactory>({0, 0}, {5, 5});
     FakeComposer composer;
-    panel.Render({0, 0, 100, 100}, composer);
+    panel.OnPaint({0, 0, 100, 100}, composer);
     EXPECT_TRUE(composer.begun.empty());
     EXPECT_TRUE(composer.presented.empty());
 }
@@ -336,7 +336,7 @@ TEST_F(CanvasPanel, PaintComposesOnlyThePictureAreaUnderTheUpdateRectangle) {
         panel.SetScrollY(c.scrollY);
         const Rect area = panel.PaintArea(c.update);
         FakeComposer composer;
-        panel.Render(c.update, composer);
+        panel.OnPaint(c.update, composer);
         if (c.under.IsEmpty()) {
             EXPECT_TRUE(area.IsEmpty()) << Str(c.update);
             EXPECT_TRUE(composer.begun.empty());
@@ -383,7 +383,7 @@ TEST_F(CanvasPanel, TallAreaIsComposedInStripsThatShowEachRowOnce) {
         const Rect update{0, 0, 400, static_cast<int>(1000 * c.zoom)};
         const Rect area = panel.PaintArea(update);
         ASSERT_EQ(area, (Rect{0, 0, 400, 1000}));
-        panel.Render(update, composer);
+        panel.OnPaint(update, composer);
         ASSERT_FALSE(composer.shownParts.empty()) << c.zoom << " " << c.maxRows;
         ASSERT_EQ(composer.shownParts.size(), composer.presented.size());
         ASSERT_EQ(composer.begun, composer.presented);
