@@ -254,7 +254,7 @@ def test_each_way_freezes_every_monitor_and_esc_leaves_nothing(desk, way):
         # them: the desktop as it was when the part was asked for, dimmed but for the window
         # under the pointer, which a click would choose.
         assert chooser.rect == desk.virtual_screen
-        # It holds the frozen picture and its dimmed copy while it is up: what must go with it.
+        # It holds the frozen picture while it is up: what must go with it.
         process = linux_process.find("Snapwick.exe", f"DISPLAY={desk.desktop.display}")
         choosing = linux_process.memory_bytes(process)
         stack.close()
@@ -269,13 +269,13 @@ def test_each_way_freezes_every_monitor_and_esc_leaves_nothing(desk, way):
         desk.xinput.key("Escape")
         agent.wait_for(lambda: desk.chooser() is None, timeout=SHOW_SECONDS,
                        what="the chooser to go")
-        # Both pictures went with it, each the size of the whole desktop. (What Wine keeps of
-        # the window, about two more, it keeps once and uses again for the next chooser.)
+        # The picture went with it, the size of the whole desktop. (What Wine keeps of the
+        # window, about as much again, it keeps once and uses again for the next chooser.)
         left, top, right, bottom = desk.virtual_screen
         picture_bytes = (right - left) * (bottom - top) * 4
         agent.wait_for(lambda: linux_process.memory_bytes(process)
-                       <= choosing - 2 * picture_bytes + picture_bytes // 4,
-                       what="the chooser's pictures to go")
+                       <= choosing - picture_bytes + picture_bytes // 4,
+                       what="the chooser's picture to go")
 
     # A later capture with the other key, whose editor is waited for: had Esc, or the key while
     # choosing, left anything to open, it would have opened by then, and the editor's picture
