@@ -213,7 +213,7 @@ class Run:
                        what="the tray icon")
         app.trace = trace
         app.unix_pid = self.agent.wait_for(
-            lambda: linux_process.find("Snapwick.exe", f"WINEPREFIX={self.prefix}"), what="Snapwick's process")
+            lambda: linux_process.find("Snapwick.exe", f"WINEPREFIX={self.desktop.prefix}"), what="Snapwick's process")
         return app
 
     def end_snapwick(self, app):
