@@ -1,10 +1,11 @@
 // Snapwick in the notification area: the icon, what its mouse events and its menu do (About,
-// Take a screenshot, Capture all screens, Exit), and the system-wide key that captures as a click
-// on the icon does.
+// Take a screenshot, Capture all screens, the delayed capture, Exit), and the system-wide key
+// that captures as a click on the icon does.
 #pragma once
 
 #include <windows.h>
 
+#include "app/delayed_capture_win.h"
 #include "app/tray_icon_win.h"
 
 class CaptureFlow;
@@ -28,4 +29,6 @@ private:
     EditorWindow& m_editor;
     CaptureFlow& m_capture;
     TrayIcon m_icon;
+    // Ends before the icon it counts on.
+    DelayedCapture m_delayed;
 };

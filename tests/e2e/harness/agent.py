@@ -255,6 +255,16 @@ class Agent:
         """The texts of the balloon tips on the screen."""
         return [_decode(w) for w in self.call("balloon_texts")]
 
+    def tool_tips(self) -> list:
+        """[((left, top, right, bottom), text)]: every tool of every tool tip window, shown or
+        not, with where on the screen it reacts to the pointer: the tips windows (notification
+        icons among them) have ready."""
+        tips = []
+        for word in self.call("tool_tips"):
+            rect, text = _decode(word).split("|", 1)
+            tips.append((tuple(int(v) for v in rect.split(",")), text))
+        return tips
+
     def reg_get(self, key, name, root="HKCU"):
         """(kind, value) with kind "sz", "expand_sz", "dword" or "binary"; None when missing."""
         words = self.call("reg_get", root, key, name)
