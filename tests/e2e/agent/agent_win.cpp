@@ -1663,7 +1663,8 @@ std::string Handle(const Words& w) {
         return "ok";
     }
     if (command == "resource_menu" && need(3)) {
-        // The items of a menu resource of a program file: what its pop-up menus will show.
+        // The items of a menu resource of a program file: what its pop-up menus will show; with
+        // a position, the items of the submenu there.
         HMODULE module = LoadLibraryExW(Wide(w[1]).c_str(), nullptr,
                                         LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
         if (module == nullptr) {
@@ -1673,6 +1674,9 @@ std::string Handle(const Words& w) {
         std::string reply = menu != nullptr ? "ok" : "err no-menu";
         if (menu != nullptr) {
             HMENU popup = GetSubMenu(menu, 0);
+            if (popup != nullptr && w.size() > 3) {
+                popup = GetSubMenu(popup, static_cast<int>(ToNum(w[3])));
+            }
             wchar_t title[256] = {};
             GetMenuStringW(menu, 0, title, 256, MF_BYPOSITION);
             reply += " " + Encode(Utf8(title));

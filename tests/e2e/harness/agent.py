@@ -144,9 +144,11 @@ class Agent:
     def set_text(self, hwnd, text):
         self.call("set_text", hwnd, text)
 
-    def resource_menu(self, program, menu_id):
-        """(pop-up title, [(command, text), ...]) of a menu resource of a program file."""
-        words = self.call("resource_menu", program, menu_id)
+    def resource_menu(self, program, menu_id, submenu=None):
+        """(pop-up title, [(command, text), ...]) of a menu resource of a program file; with
+        `submenu`, the items of the submenu at that position of the pop-up."""
+        args = [program, menu_id] + ([] if submenu is None else [submenu])
+        words = self.call("resource_menu", *args)
         items = []
         for word in words[1:]:
             command, text = (_decode(f) for f in word.split("|"))

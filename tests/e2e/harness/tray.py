@@ -47,6 +47,14 @@ def icon_tip_shown(agent):
                for w in agent.windows())
 
 
+def icon_tip(desktop):
+    """The tip the shell holds for the program's icon (shown or not): its tool tip tool at the
+    icon's place; None when it has none there."""
+    x, y = desktop.tray_icon_position()
+    return next((text for (left, top, right, bottom), text in desktop.agent.tool_tips()
+                 if left <= x < right and top <= y < bottom), None)
+
+
 def click_icon(desktop, xinput, button=1):
     """A click on the program's notification icon. When the pointer comes from elsewhere, the
     click waits until the shell shows the icon's tip: the shell has then taken the pointer's
