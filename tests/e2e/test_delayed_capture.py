@@ -44,6 +44,11 @@ def xinput(multi_monitor_desktop):
     return XInput(multi_monitor_desktop.display, origin=multi_monitor_desktop.x_origin)
 
 
+def is_icon_tip(text):
+    """Whether a tip is one the icon shows: its own, or one of a count."""
+    return text == ICON_TIP or COUNT_TIP.fullmatch(text) is not None
+
+
 def seconds_left(desktop):
     """The count the icon's tip says, None when it says something else."""
     match = COUNT_TIP.fullmatch(icon_tip(desktop) or "")
@@ -54,7 +59,7 @@ def choose_delay(desktop, xinput, seconds):
     """Picks the delay in the icon's menu as the user does; returns the time by which the count
     had begun (the menu closes after the choice)."""
     program = desktop.build / "win64" / "src" / "Snapwick.exe"
-    click_icon(desktop, xinput, button=3)
+    click_icon(desktop, xinput, button=3, is_tip=is_icon_tip)
     items = menus.items(desktop.agent, program, menus.TRAY_MENU)
     if seconds == 5:
         menus.choose(desktop.agent, xinput, items, IN_5_SECONDS)
@@ -148,3 +153,54 @@ def test_the_icon_counts_the_seconds_down_in_its_tip_and_picture(multi_monitor_d
     agent.post(editor.hwnd, WM_CLOSE)
     app.wait_hidden()
     agent.wait_for(lambda: shows_own_picture(desktop, own_picture), what="the icon's own picture")
+
+
+def test_a_click_on_the_icon_calls_the_count_off(multi_monitor_desktop, app, xinput, tmp_path):
+    desktop = multi_monitor_desktop
+    agent = desktop.agent
+    own_picture = icon_pixels(desktop)
+    began = choose_delay(desktop, xinput, 3)
+    agent.wait_for(lambda: seconds_left(desktop) is not None, what="the count")
+    click_icon(desktop, xinput, is_tip=is_icon_tip)
+    agent.wait_for(lambda: icon_tip(desktop) == ICON_TIP, what="the icon's own tip")
+    agent.wait_for(lambda: shows_own_picture(desktop, own_picture), what="the icon's own picture")
+    # Past the count's end (showing a window takes seconds on this desk), the key takes a picture
+    # of what is shown then. Had the count taken one, the editor would be open already with a
+    # picture without the marker, and the key would only bring it forward.
+    (left, top, right, bottom), colour = PRIMARY_MARKER
+    with with_marker(agent, PRIMARY_MARKER[0], colour) as marker:
+        time.sleep(max(0.0, began + 3.5 - time.monotonic()))
+        desktop.wait_keyboard_focus(marker)
+        assert not app.editor.visible
+        xinput.key(SCREENSHOT_KEY)
+        editor = app.wait_visible()
+        picture = clipboard_picture(agent, xinput, tmp_path / "after.bmp")
+    assert picture.getpixel((left, top)) == rgb(colour)
+    assert picture.getpixel((right - 1, bottom - 1)) == rgb(colour)
+    assert icon_tip(desktop) == ICON_TIP
+    agent.post(editor.hwnd, WM_CLOSE)
+    app.wait_hidden()
+
+
+def test_a_delay_chosen_during_a_count_starts_it_again(multi_monitor_desktop, app, xinput):
+    desktop = multi_monitor_desktop
+    agent = desktop.agent
+    choose_delay(desktop, xinput, 10)
+    agent.wait_for(lambda: (seconds_left(desktop) or 10) < 10, what="the first second to pass")
+    choose_delay(desktop, xinput, 3)
+    # From now on the count is the new one's: 3 seconds or less, one at a time, then the capture.
+    lefts = []
+
+    def count_over():
+        left = seconds_left(desktop)
+        if left is None:
+            return True
+        if not lefts or lefts[-1] != left:
+            lefts.append(left)
+        return False
+
+    agent.wait_for(count_over, timeout=10, what="the count to end")
+    editor = app.wait_visible()
+    assert lefts and lefts[0] <= 3 and lefts == sorted(lefts, reverse=True), lefts
+    agent.post(editor.hwnd, WM_CLOSE)
+    app.wait_hidden()

@@ -78,9 +78,11 @@ def choose(agent, xinput, items, text):
 
 
 def choose_in_submenu(agent, xinput, items, submenu, sub_items, text):
-    """Opens the submenu of the open menu by a click on it, then clicks its item."""
+    """Opens the submenu of the open menu by resting the pointer on it, as a person does, then
+    clicks its item. (A click on the submenu's item in the menu can close the submenu again when
+    the pointer's arrival had opened it already.)"""
     menu = wait_menu(agent)
-    xinput.click(*item_center(menu, items, submenu))
+    xinput.move(*item_center(menu, items, submenu))
     opened = agent.wait_for(lambda: [w for w in visible_menus(agent) if w.hwnd != menu.hwnd],
                             what="the submenu")
     xinput.click(*item_center(opened[0], sub_items, text))
