@@ -182,6 +182,32 @@ def test_a_click_on_the_icon_calls_the_count_off(multi_monitor_desktop, app, xin
     app.wait_hidden()
 
 
+def test_the_key_during_a_count_captures_at_once_and_ends_the_count(multi_monitor_desktop, app,
+                                                                    xinput, tmp_path):
+    desktop = multi_monitor_desktop
+    agent = desktop.agent
+    (left, top, right, bottom), colour = PRIMARY_MARKER
+    with with_marker(agent, PRIMARY_MARKER[0], colour) as marker:
+        began = choose_delay(desktop, xinput, 5)
+        # The key reaches the program through the window under the pointer: the marker.
+        desktop.wait_keyboard_focus(marker)
+        assert seconds_left(desktop) is not None, "the count ended before the key"
+        xinput.key(SCREENSHOT_KEY)
+        editor = app.wait_visible()
+        picture = clipboard_picture(agent, xinput, tmp_path / "key.bmp")
+    assert picture.getpixel((left, top)) == rgb(colour)
+    assert icon_tip(desktop) == ICON_TIP
+    agent.post(editor.hwnd, WM_CLOSE)
+    app.wait_hidden()
+    # Past the end the count had, a right click on the icon opens its menu over a desk without
+    # the editor: the count took no second picture.
+    time.sleep(max(0.0, began + 5.5 - time.monotonic()))
+    click_icon(desktop, xinput, button=3)
+    menus.wait_menu(agent)
+    assert not app.editor.visible
+    menus.dismiss(agent, xinput, outside=(1000, 800))
+
+
 def test_a_delay_chosen_during_a_count_starts_it_again(multi_monitor_desktop, app, xinput):
     desktop = multi_monitor_desktop
     agent = desktop.agent
