@@ -1,7 +1,8 @@
 """The delayed capture on a desk of three monitors: chosen in the icon's menu ("Take a screenshot
 in 5 seconds", or 3 or 10 in its submenu), it captures what the screen shows when the count runs
 out, on the monitor that holds the pointer then; meanwhile the icon counts the seconds down in
-its picture and its tip, and a click on it calls the count off."""
+its picture and its tip, a click on it calls the count off, the screenshot key takes the picture
+at once and ends the count, and a delay chosen again starts the count again."""
 
 import re
 import time
@@ -12,8 +13,7 @@ from harness import menus
 from harness.monitors import windows_rect
 from harness.pictures import clipboard_picture, rgb
 from harness.snapwick import Snapwick, end_after_test
-from harness.tray import (ICON_TIP, SCREENSHOT_KEY, click_icon, icon_tip, point_at,
-                          pointer_position, with_marker)
+from harness.tray import ICON_TIP, SCREENSHOT_KEY, click_icon, icon_tip, point_at, with_marker
 from harness.xinput import XInput
 
 WM_CLOSE = 0x0010
@@ -211,22 +211,28 @@ def test_the_key_during_a_count_captures_at_once_and_ends_the_count(multi_monito
 def test_a_delay_chosen_during_a_count_starts_it_again(multi_monitor_desktop, app, xinput):
     desktop = multi_monitor_desktop
     agent = desktop.agent
+    choose_delay(desktop, xinput, 5)
+    agent.wait_for(lambda: (seconds_left(desktop) or 5) < 5, what="the first second to pass")
     choose_delay(desktop, xinput, 10)
-    agent.wait_for(lambda: (seconds_left(desktop) or 10) < 10, what="the first second to pass")
-    choose_delay(desktop, xinput, 3)
-    # From now on the count is the new one's: 3 seconds or less, one at a time, then the capture.
-    lefts = []
+    # Started again: more seconds left than the first count ever had again.
+    agent.wait_for(lambda: (seconds_left(desktop) or 0) > 5, what="the count to start again")
+    # The seconds left as the tip says them, and whether the editor showed meanwhile (the end
+    # the first count had would have taken a picture).
+    lefts, shown_during_count = [], False
 
     def count_over():
+        nonlocal shown_during_count
         left = seconds_left(desktop)
         if left is None:
             return True
         if not lefts or lefts[-1] != left:
             lefts.append(left)
+        shown_during_count = shown_during_count or app.editor.visible
         return False
 
-    agent.wait_for(count_over, timeout=10, what="the count to end")
+    agent.wait_for(count_over, timeout=15, what="the count to end")
     editor = app.wait_visible()
-    assert lefts and lefts[0] <= 3 and lefts == sorted(lefts, reverse=True), lefts
+    assert lefts == sorted(lefts, reverse=True) and lefts[-1] <= 2, lefts
+    assert not shown_during_count
     agent.post(editor.hwnd, WM_CLOSE)
     app.wait_hidden()
