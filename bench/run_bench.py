@@ -12,6 +12,7 @@ the command end with status 1.
 """
 
 import argparse
+import dataclasses
 import datetime
 import json
 import os
@@ -32,6 +33,7 @@ from harness.big_work import post_many  # noqa: E402
 from harness.demo_server import DemoServer  # noqa: E402
 from harness.desktop import Desktop, windows_path  # noqa: E402
 from harness.fake_browser import FakeBrowser  # noqa: E402
+from harness.monitors import OUTPUTS, PRIMARY, MultiMonitorDesktop  # noqa: E402
 from harness.pictures import clipboard_picture  # noqa: E402
 from harness.agent import AgentError  # noqa: E402
 from harness.posted_editor import (MK_LBUTTON, UNDO, WM_LBUTTONDOWN, WM_LBUTTONUP,  # noqa: E402
@@ -53,6 +55,12 @@ WM_APP = 0x8000
 IDOK = 1
 UM_QUIT_REQUEST = 1124
 BASELINE_CAPTURE_TITLE = "Snapwick bench capture"
+BASELINE_PART_TITLE = "Snapwick bench part"
+# The tray menu's "Capture a part...", and the window it shows.
+ID_TRAY_CAPTURE_PART = 32776
+PART_CHOOSER_CLASS = "SnapwickPartChooser"
+WM_KEYDOWN = 0x0100
+VK_ESCAPE = 0x1B
 # Random grey noise in blocks of this many pixels makes a 3840 x 2160 capture a JPEG of about
 # 5 MB, the size the upload is timed at.
 NOISE_BLOCK = 2
@@ -603,6 +611,136 @@ class Run:
                     (peak - before) / 1e6, picture_bytes / 1e6, "MB", ("ratio", 2.5),
                     "peak resident size while saving, above the start, vs the picture's bytes")
 
+    # -- choosing a part on several monitors ---------------------------------------------------
+
+    def open_monitors(self, outputs):
+        self.log("desktop of " + " + ".join(f"{o.width}x{o.height}" for o in outputs))
+        self.desktop = MultiMonitorDesktop(outputs=outputs,
+                                           prefix=self.build / "bench" / "wine-monitors").start()
+        self.agent = self.desktop.agent
+        self.xinput = XInput(self.desktop.display, origin=self.desktop.x_origin)
+
+    def part_chooser(self, app):
+        for window in self.agent.windows():
+            if window.class_name == PART_CHOOSER_CLASS and window.visible:
+                return window
+        return None
+
+    def open_part_chooser(self, app):
+        """"Capture a part..." chosen: the trace's events from the capture to the frozen picture
+        painted, and the chooser's window."""
+        since = app.trace.count()
+        self.agent.post(app.editor.hwnd, WM_COMMAND, ID_TRAY_CAPTURE_PART)
+        events = app.trace.wait(since, "part chooser shown", timeout=120)
+        window = self.agent.wait_for(lambda: self.part_chooser(app), timeout=60,
+                                     what="the part chooser")
+        return events, window
+
+    def close_part_chooser(self, window):
+        self.agent.post(window.hwnd, WM_KEYDOWN, VK_ESCAPE, 0)
+        self.agent.wait_for(lambda: self.agent.describe(window.hwnd) is None, timeout=60,
+                            what="the part chooser gone")
+
+    def selection_steps(self, app, window, steps=30):
+        """A selection dragged on the primary monitor: pressed, then `steps` moves, each waited
+        for until its update is painted. The milliseconds of each step."""
+        left, top = window.rect[0], window.rect[1]
+
+        def client(x, y):  # Windows coordinates of the primary monitor -> the window's client
+            return lparam((x - left, y - top))
+
+        self.agent.post(window.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, client(200, 200))
+        found = []
+        for i in range(steps):
+            since = app.trace.count()
+            self.agent.post(window.hwnd, WM_MOUSEMOVE, MK_LBUTTON,
+                            client(900 + 7 * i, 600 + 5 * i))
+            events = app.trace.wait(since, "painted")
+            moves = pairs(events, "move", "painted")
+            if moves:
+                found.append(moves[0])
+        # The first step makes the selection; the figure is a step of a drag under way.
+        return found[1:]
+
+    def measure_part_chooser(self, app, picture_bytes):
+        """On the desk of three monitors: the capture to the frozen picture shown, the memory
+        while choosing, and the selection's drag steps."""
+        shown, growth, peaks, steps = [], [], [], []
+        for _ in range(self.reps):
+            before = linux_process.memory_bytes(app.unix_pid)
+            Path(f"/proc/{app.unix_pid}/clear_refs").write_text("5")
+            events, window = self.open_part_chooser(app)
+            shown.append(interval(events, "capture", "part chooser shown"))
+            steps += self.selection_steps(app, window)
+            growth.append(linux_process.memory_bytes(app.unix_pid) - before)
+            peaks.append(linux_process.memory_bytes(app.unix_pid, "VmHWM") - before)
+            self.close_part_chooser(window)
+            time.sleep(0.3)  # the desktop behind repaints
+        return {"shown_ms": shown, "memory_bytes": growth, "peak_bytes": peaks,
+                "picture_bytes": picture_bytes, "step_ms": steps}
+
+    def measure_part_baseline(self):
+        """One BitBlt of the whole desktop, one window per monitor painting its part."""
+        trace = self.new_trace("part-baseline")
+        pid = self.spawn_traced(trace, f'"{windows_path(self.baselines / "bench_part.exe")}"')
+        hwnd = self.agent.wait_for(lambda: self.agent.find(BASELINE_PART_TITLE),
+                                   what="the part baseline")
+        times = []
+        for _ in range(self.reps):
+            since = trace.count()
+            self.agent.post(hwnd, WM_APP)
+            times.append(interval(trace.wait(since, "painted", timeout=120), "capture",
+                                  "painted"))
+            self.agent.post(hwnd, WM_CLOSE)
+            self.agent.post(hwnd, WM_NULL)
+            time.sleep(0.3)
+        self.agent.terminate(pid)
+        self.agent.wait(pid, 5)
+        return times
+
+    def at_monitors(self):
+        """The part chooser on the desk of three monitors, and its drag on one monitor of the
+        primary's size."""
+        width = max(o.x + o.width for o in OUTPUTS) - min(o.x for o in OUTPUTS)
+        height = max(o.y + o.height for o in OUTPUTS) - min(o.y for o in OUTPUTS)
+        picture_bytes = width * height * 4
+        found = {}
+        self.open_monitors(OUTPUTS)
+        try:
+            app = self.start_snapwick()
+            try:
+                found["three"] = self.measure_part_chooser(app, picture_bytes)
+            finally:
+                self.end_snapwick(app)
+            found["baseline_ms"] = self.measure_part_baseline()
+        finally:
+            self.close_desktop()
+        alone = (dataclasses.replace(PRIMARY, x=0, y=0),)
+        self.open_monitors(alone)
+        try:
+            app = self.start_snapwick()
+            try:
+                found["one"] = self.measure_part_chooser(app, PRIMARY.width * PRIMARY.height * 4)
+            finally:
+                self.end_snapwick(app)
+        finally:
+            self.close_desktop()
+        self.results["measurements"]["part_chooser"] = found
+        three, one = found["three"], found["one"]
+        self.figure(f"capture a part: frozen picture shown on 3 monitors ({width}x{height}), "
+                    "vs one BitBlt and a window per monitor", median(three["shown_ms"]),
+                    median(found["baseline_ms"]), "ms", ("ratio", 1.25),
+                    "capture to the chooser painted vs copy + one window per monitor painted")
+        self.figure("one drag step of the selection, 3 monitors vs one of the primary's size",
+                    median(three["step_ms"]), median(one["step_ms"]), "ms", ("ratio", 1.5),
+                    "mouse move handled and its update painted")
+        self.figure("memory while choosing a part on 3 monitors",
+                    median(three["memory_bytes"]) / 1e6, picture_bytes / 1e6, "MB", ("ratio", 2),
+                    "resident size while the chooser shows, above before, vs the picture's bytes")
+        self.figure("  peak memory while choosing", median(three["peak_bytes"]) / 1e6,
+                    picture_bytes / 1e6, "MB", ("report",),
+                    "the most resident while choosing, above before")
+
     def core_benchmarks(self):
         exe = self.build / "bench" / "bench" / "core" / "core_bench"
         if not exe.exists():
@@ -702,6 +840,8 @@ class Run:
                              whole_stage=False)
             if self.stage("bigsave") and (not self.args.only or "7680x4320" in self.args.only):
                 self.attempt("desktop 7680x4320", self.at_size_big, whole_stage=False)
+            if self.stage("part") and not self.args.only:
+                self.attempt("desktop of three monitors", self.at_monitors)
             small, large = drags.get(SIZES[0]), drags.get(SIZES[-1])
             if small and large:
                 self.attempt("drag, 3840x2160 vs 1280x1024", self.compare_drags, small, large)
@@ -747,7 +887,7 @@ def table(results):
     return "\n".join(lines)
 
 
-STAGES = ("core", "capture", "drag", "idle", "export", "memory", "bigsave")
+STAGES = ("core", "capture", "drag", "idle", "export", "memory", "bigsave", "part")
 
 
 def main():

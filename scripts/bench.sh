@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The benchmarks: builds what they need (the Windows programs with the benchmark baselines, and
 # the portable core's Google Benchmark target), runs them under Wine in virtual desktops of
-# 1280x1024, 1920x1080 and 3840x2160, prints the table and writes build/bench/results.json.
+# 1280x1024, 1920x1080 and 3840x2160 and on a desk of three monitors (Xorg's dummy driver), prints
+# the table and writes build/bench/results.json.
 # Arguments go to bench/run_bench.py (--quick for fewer repetitions). Takes some 20 minutes.
 # Ends with status 1 when a stage could not run; the table shows which, and why.
 set -euo pipefail

@@ -7,15 +7,15 @@ ArrowItem::ArrowItem(IItemHost* host) : CanvasItem(host) {
     m_invalidateOnDrag = true;
 }
 
-void ArrowItem::GetHandlePoint(int nHandle, Point& pt) const {
-    if (nHandle == 1) {
-        pt = m_start;
-    } else if (nHandle == 2) {
-        pt = m_end;
+void ArrowItem::GetHandlePoint(int handle, Point& point) const {
+    if (handle == 1) {
+        point = m_start;
+    } else if (handle == 2) {
+        point = m_end;
     }
 }
 
-CanvasCursor ArrowItem::GetHandleCursor(int /*nHandle*/) const {
+CanvasCursor ArrowItem::GetHandleCursor(int /*handle*/) const {
     return CanvasCursor::SizeWE;
 }
 
@@ -31,12 +31,12 @@ void ArrowItem::Move(int dx, int dy, int dxWnd, int dyWnd) {
     OffsetPoints(dx, dy, dxWnd, dyWnd);
 }
 
-void ArrowItem::MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) {
+void ArrowItem::MoveHandle(int x, int y, int xWnd, int yWnd, int handle) {
     m_hitBody.reset();
-    if (nHandle == 1) {
+    if (handle == 1) {
         m_start = {x, y};
         m_startWnd = {xWnd, yWnd};
-    } else if (nHandle == 2) {
+    } else if (handle == 2) {
         m_end = {x, y};
         m_endWnd = {xWnd, yWnd};
     }

@@ -18,11 +18,11 @@ public:
     explicit ArrowItem(IItemHost* host);
 
     CanvasItemKind GetKind() const override { return CanvasItemKind::Arrow; }
-    void GetHandlePoint(int nHandle, Point& pt) const override;
-    CanvasCursor GetHandleCursor(int nHandle) const override;
+    void GetHandlePoint(int handle, Point& point) const override;
+    CanvasCursor GetHandleCursor(int handle) const override;
     bool IsOnItem(int x, int y) override;
     void Move(int dx, int dy, int dxWnd, int dyWnd) override;
-    void MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) override;
+    void MoveHandle(int x, int y, int xWnd, int yWnd, int handle) override;
     void Draw(IPainter& painter) override;
     void DrawTracking(IPainter& painter) override;
     // A band along the line as wide as the head, and the handles.

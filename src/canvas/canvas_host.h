@@ -1,4 +1,4 @@
-// What the canvas panel reads from the editor on every mouse event.
+// What the canvas reads from the editor on every mouse event.
 #pragma once
 
 #include <cstdint>

@@ -29,18 +29,18 @@ int CanvasItem::GetHandleCount() const {
     return m_handleCount;
 }
 
-void CanvasItem::GetHandlePoint(int /*nHandle*/, Point& pt) const {
-    pt = {0, 0};
+void CanvasItem::GetHandlePoint(int /*handle*/, Point& point) const {
+    point = {0, 0};
 }
 
-void CanvasItem::GetHandleRect(int nHandle, Rect& rc) const {
-    Point pt{0, 0};
-    GetHandlePoint(nHandle, pt);
+void CanvasItem::GetHandleRect(int handle, Rect& rect) const {
+    Point point{0, 0};
+    GetHandlePoint(handle, point);
     const int reach = ScaledPixels(kHandleReach);
-    rc = {pt.x - reach, pt.y - reach, pt.x + reach + 1, pt.y + reach + 1};
+    rect = {point.x - reach, point.y - reach, point.x + reach + 1, point.y + reach + 1};
 }
 
-CanvasCursor CanvasItem::GetHandleCursor(int /*nHandle*/) const {
+CanvasCursor CanvasItem::GetHandleCursor(int /*handle*/) const {
     return CanvasCursor::None;
 }
 
@@ -49,18 +49,18 @@ void CanvasItem::DrawHandles(IPainter& painter) {
         return;
     }
     for (int n = 1; n <= GetHandleCount(); ++n) {
-        Rect rc;
-        GetHandleRect(n, rc);
-        painter.FillRectangle(rc, kHandleArgb);
+        Rect rect;
+        GetHandleRect(n, rect);
+        painter.FillRectangle(rect, kHandleArgb);
     }
 }
 
 int CanvasItem::HitTest(int x, int y) {
     if (m_selected) {
         for (int n = 1; n <= GetHandleCount(); ++n) {
-            Rect rc;
-            GetHandleRect(n, rc);
-            if (PtInRect(rc, {x, y})) {
+            Rect rect;
+            GetHandleRect(n, rect);
+            if (PtInRect(rect, {x, y})) {
                 return n;
             }
         }
@@ -74,18 +74,18 @@ bool CanvasItem::IsOnItem(int /*x*/, int /*y*/) {
 
 void CanvasItem::Move(int /*dx*/, int /*dy*/, int /*dxWnd*/, int /*dyWnd*/) {}
 
-void CanvasItem::MoveHandle(int /*x*/, int /*y*/, int /*xWnd*/, int /*yWnd*/, int /*nHandle*/) {}
+void CanvasItem::MoveHandle(int /*x*/, int /*y*/, int /*xWnd*/, int /*yWnd*/, int /*handle*/) {}
 
 void CanvasItem::BeginEdit() {}
 
 void CanvasItem::EndEdit() {}
 
-void CanvasItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
+void CanvasItem::OnLButtonDown(const Point& surfacePoint, const Point& point) {
     m_tracking = true;
-    m_start = pt;
-    m_end = pt;
-    m_startWnd = ptWnd;
-    m_endWnd = ptWnd;
+    m_start = point;
+    m_end = point;
+    m_startWnd = surfacePoint;
+    m_endWnd = surfacePoint;
 }
 
 void CanvasItem::GetOutline(ItemOutline& outline) const {
@@ -98,13 +98,13 @@ void CanvasItem::AddHandleBands(std::vector<Rect>& bands) const {
         return;
     }
     for (int n = 1; n <= GetHandleCount(); ++n) {
-        Rect rc;
-        GetHandleRect(n, rc);
-        bands.push_back(InflateRect(rc, 1));
+        Rect rect;
+        GetHandleRect(n, rect);
+        bands.push_back(InflateRect(rect, 1));
     }
 }
 
-void CanvasItem::OnMouseMove(const Point& ptWnd, const Point& pt) {
+void CanvasItem::OnMouseMove(const Point& surfacePoint, const Point& point) {
     if (!m_tracking) {
         return;
     }
@@ -113,8 +113,8 @@ void CanvasItem::OnMouseMove(const Point& ptWnd, const Point& pt) {
     if (m_invalidateOnDrag) {
         GetOutline(before);
     }
-    m_end = pt;
-    m_endWnd = ptWnd;
+    m_end = point;
+    m_endWnd = surfacePoint;
     m_host->DrawItemTracking(this);
     if (m_invalidateOnDrag) {
         ItemOutline after;
@@ -124,7 +124,7 @@ void CanvasItem::OnMouseMove(const Point& ptWnd, const Point& pt) {
     }
 }
 
-void CanvasItem::OnLButtonUp(const Point& /*ptWnd*/, const Point& /*pt*/) {
+void CanvasItem::OnLButtonUp(const Point& /*surfacePoint*/, const Point& /*point*/) {
     if (!m_tracking) {
         return;
     }
@@ -138,7 +138,7 @@ void CanvasItem::OnLButtonUp(const Point& /*ptWnd*/, const Point& /*pt*/) {
     m_host->UpdateNow();
 }
 
-void CanvasItem::OnLButtonDblClk(const Point& /*ptWnd*/, const Point& /*pt*/) {}
+void CanvasItem::OnLButtonDblClk(const Point& /*surfacePoint*/, const Point& /*point*/) {}
 
 void CanvasItem::UpdateWndCoords(float zoomX, float zoomY, int scrollX, int scrollY) {
     const ViewTransform view(zoomX, zoomY, scrollX, scrollY);

@@ -16,7 +16,7 @@
 
 class IItemHost;
 
-// What an item is, for the panel and the pointer tool, which treat crop and pointer items apart.
+// What an item is, for the canvas and the pointer tool, which treat crop and pointer items apart.
 enum class CanvasItemKind { Arrow, Crop, Highlight, Pen, Pointer, Redact, Step, Text };
 
 // Drawing constants shared by the shapes.
@@ -45,11 +45,11 @@ public:
     bool IsRedaction() const { return GetKind() == CanvasItemKind::Redact; }
 
     virtual int GetHandleCount() const;
-    // Handle numbers run from 1 to the handle count; `pt` is in picture coordinates.
-    virtual void GetHandlePoint(int nHandle, Point& pt) const;
+    // Handle numbers run from 1 to the handle count; `point` is in picture coordinates.
+    virtual void GetHandlePoint(int handle, Point& point) const;
     // The 7 x 7 square centred on the handle point.
-    virtual void GetHandleRect(int nHandle, Rect& rc) const;
-    virtual CanvasCursor GetHandleCursor(int nHandle) const;
+    virtual void GetHandleRect(int handle, Rect& rect) const;
+    virtual CanvasCursor GetHandleCursor(int handle) const;
     // Black squares on the handles, only while the item is selected.
     virtual void DrawHandles(IPainter& painter);
     // A handle number when the item is selected and a handle holds the point, else kHitBody on
@@ -57,7 +57,7 @@ public:
     virtual int HitTest(int x, int y);
     virtual bool IsOnItem(int x, int y);
     virtual void Move(int dx, int dy, int dxWnd, int dyWnd);
-    virtual void MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle);
+    virtual void MoveHandle(int x, int y, int xWnd, int yWnd, int handle);
     virtual void BeginEdit();
     virtual void EndEdit();
     // Draws the item in picture coordinates.
@@ -70,10 +70,10 @@ public:
     virtual void GetOutline(ItemOutline& outline) const;
 
     // Mouse handlers receive the same mouse position as a surface and a picture point.
-    virtual void OnLButtonDown(const Point& ptWnd, const Point& pt);
-    virtual void OnLButtonUp(const Point& ptWnd, const Point& pt);
-    virtual void OnMouseMove(const Point& ptWnd, const Point& pt);
-    virtual void OnLButtonDblClk(const Point& ptWnd, const Point& pt);
+    virtual void OnLButtonDown(const Point& surfacePoint, const Point& point);
+    virtual void OnLButtonUp(const Point& surfacePoint, const Point& point);
+    virtual void OnMouseMove(const Point& surfacePoint, const Point& point);
+    virtual void OnLButtonDblClk(const Point& surfacePoint, const Point& point);
 
     Rect GetRect() const { return NormalizedRect(m_start, m_end); }
     // The colour the item draws with, ARGB.
@@ -82,7 +82,7 @@ public:
     // Recomputes the surface points from the picture points for a new zoom or scroll.
     void UpdateWndCoords(float zoomX, float zoomY, int scrollX, int scrollY);
 
-    // The panel and the tools read and write these directly.
+    // The canvas and the tools read and write these directly.
     int m_handleCount = 0;
     bool m_selected = false;
     bool m_tracking = false;
@@ -123,7 +123,7 @@ public:
     virtual std::unique_ptr<CanvasItem> CreateItem(IItemHost* host) = 0;
 
     IItemHost* m_host;  // not owned
-    // The item being drawn with this tool until the panel commits it.
+    // The item being drawn with this tool until the canvas commits it.
     std::unique_ptr<CanvasItem> m_current;
 };
 

@@ -64,7 +64,7 @@ protected:
     ~ICanvasSurface() = default;
 };
 
-// One paint of the surface. The platform owns the off-screen buffer of the picture; the panel
+// One paint of the surface. The platform owns the off-screen buffer of the picture; the canvas
 // decides what is composed into it and asks for the result to be shown.
 class ICanvasComposer {
 public:

@@ -29,7 +29,7 @@ public:
     // Makes the item the selected one (null: no selection), moving the selected flag.
     virtual void SelectItem(CanvasItem* item) = 0;
     virtual bool IsCommitted(const CanvasItem* item) const = 0;
-    virtual void InvalidateRect(const Rect& rcWnd, bool erase) = 0;
+    virtual void InvalidateRect(const Rect& surfaceRect, bool erase) = 0;
     // Invalidates, without erasing, the surface area of the picture area that changes between
     // two looks of an item.
     virtual void InvalidateChange(const ItemOutline& before, const ItemOutline& after) = 0;

@@ -8,11 +8,11 @@ PenItem::PenItem(IItemHost* host) : CanvasItem(host) {
     m_handleCount = 2;
 }
 
-void PenItem::GetHandlePoint(int nHandle, Point& pt) const {
-    if (nHandle == 1) {
-        pt = m_start;
-    } else if (nHandle == 2) {
-        pt = m_end;
+void PenItem::GetHandlePoint(int handle, Point& point) const {
+    if (handle == 1) {
+        point = m_start;
+    } else if (handle == 2) {
+        point = m_end;
     }
 }
 
@@ -25,8 +25,8 @@ bool PenItem::IsOnItem(int x, int y) {
 
 void PenItem::Move(int dx, int dy, int dxWnd, int dyWnd) {
     m_hitBody.reset();
-    for (Point& pt : m_points) {
-        pt = OffsetPoint(pt, dx, dy);
+    for (Point& point : m_points) {
+        point = OffsetPoint(point, dx, dy);
     }
     OffsetPoints(dx, dy, dxWnd, dyWnd);
 }
@@ -50,33 +50,33 @@ void PenItem::DrawTracking(IPainter& painter) {
     painter.DrawLine(m_prevWnd, m_lastWnd, ItemArgb(), kLineWidth * Scale());
 }
 
-void PenItem::AddPoint(const Point& ptWnd, const Point& pt) {
+void PenItem::AddPoint(const Point& surfacePoint, const Point& point) {
     m_hitBody.reset();
-    m_points.push_back(pt);
+    m_points.push_back(point);
     m_prevWnd = m_lastWnd;
-    m_lastWnd = ptWnd;
+    m_lastWnd = surfacePoint;
 }
 
-void PenItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
-    CanvasItem::OnLButtonDown(ptWnd, pt);
+void PenItem::OnLButtonDown(const Point& surfacePoint, const Point& point) {
+    CanvasItem::OnLButtonDown(surfacePoint, point);
     // A stroke that was not committed is abandoned, so no segment joins it to the new one.
     m_hitBody.reset();
     m_points.clear();
-    AddPoint(ptWnd, pt);
+    AddPoint(surfacePoint, point);
 }
 
-void PenItem::OnMouseMove(const Point& ptWnd, const Point& pt) {
+void PenItem::OnMouseMove(const Point& surfacePoint, const Point& point) {
     if (m_tracking) {
-        AddPoint(ptWnd, pt);
+        AddPoint(surfacePoint, point);
     }
-    CanvasItem::OnMouseMove(ptWnd, pt);
+    CanvasItem::OnMouseMove(surfacePoint, point);
 }
 
-void PenItem::OnLButtonUp(const Point& ptWnd, const Point& pt) {
+void PenItem::OnLButtonUp(const Point& surfacePoint, const Point& point) {
     if (m_tracking) {
-        AddPoint(ptWnd, pt);
+        AddPoint(surfacePoint, point);
     }
-    CanvasItem::OnLButtonUp(ptWnd, pt);
+    CanvasItem::OnLButtonUp(surfacePoint, point);
 }
 
 void PenItemFactory::OnMouseMove(int /*xWnd*/, int /*yWnd*/, int /*x*/, int /*y*/) {

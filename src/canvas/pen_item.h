@@ -14,7 +14,7 @@ public:
     explicit PenItem(IItemHost* host);
 
     CanvasItemKind GetKind() const override { return CanvasItemKind::Pen; }
-    void GetHandlePoint(int nHandle, Point& pt) const override;
+    void GetHandlePoint(int handle, Point& point) const override;
     // A body enclosed by the stroke closed back to its first point; a stroke that encloses no
     // area cannot be hit.
     bool IsOnItem(int x, int y) override;
@@ -24,9 +24,9 @@ public:
     void DrawTracking(IPainter& painter) override;
     // Bands along the stroke's segments, and the handles.
     void GetOutline(ItemOutline& outline) const override;
-    void OnLButtonDown(const Point& ptWnd, const Point& pt) override;
-    void OnLButtonUp(const Point& ptWnd, const Point& pt) override;
-    void OnMouseMove(const Point& ptWnd, const Point& pt) override;
+    void OnLButtonDown(const Point& surfacePoint, const Point& point) override;
+    void OnLButtonUp(const Point& surfacePoint, const Point& point) override;
+    void OnMouseMove(const Point& surfacePoint, const Point& point) override;
 
     bool HasHitCache() const { return m_hitBody.has_value(); }
 
@@ -35,7 +35,7 @@ public:
     Point m_prevWnd;              // the mouse point before it
 
 private:
-    void AddPoint(const Point& ptWnd, const Point& pt);
+    void AddPoint(const Point& surfacePoint, const Point& point);
 
     // Built on the first body test, dropped whenever the points change.
     std::optional<EvenOddPolygon> m_hitBody;

@@ -8,12 +8,12 @@ void PointerItem::Draw(IPainter& /*painter*/) {}
 
 void PointerItem::DrawTracking(IPainter& /*painter*/) {}
 
-CanvasItem* PointerItem::FirstBodyHit(const Point& pt) const {
+CanvasItem* PointerItem::FirstBodyHit(const Point& point) const {
     // A redaction lies under every other item, so the items drawn over it catch the press
     // first.
     for (const bool redactions : {false, true}) {
         for (const auto& item : m_host->GetItems()) {
-            if (item->IsRedaction() == redactions && item->HitTest(pt.x, pt.y) == kHitBody) {
+            if (item->IsRedaction() == redactions && item->HitTest(point.x, point.y) == kHitBody) {
                 return item.get();
             }
         }
@@ -21,28 +21,28 @@ CanvasItem* PointerItem::FirstBodyHit(const Point& pt) const {
     return nullptr;
 }
 
-void PointerItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
+void PointerItem::OnLButtonDown(const Point& surfacePoint, const Point& point) {
     m_mode = kModeNone;
-    CanvasItem* pSelected = m_host->GetSelected();
-    const int hit = pSelected != nullptr ? pSelected->HitTest(pt.x, pt.y) : kHitNothing;
+    CanvasItem* selected = m_host->GetSelected();
+    const int hit = selected != nullptr ? selected->HitTest(point.x, point.y) : kHitNothing;
     if (hit > 0) {
         // A handle of the selected item wins over any body below it.
         m_mode = kModeHandle;
-        m_target = pSelected;
+        m_target = selected;
         m_handle = hit;
-    } else if (CanvasItem* pHit = FirstBodyHit(pt)) {
+    } else if (CanvasItem* hitItem = FirstBodyHit(point)) {
         // An old crop rectangle lies undrawn in the list; it must not catch the press, and
         // neither may the items below it.
-        if (!pHit->IsCrop() || pHit == m_host->GetCrop()) {
+        if (!hitItem->IsCrop() || hitItem == m_host->GetCrop()) {
             m_mode = kModeMove;
-            m_host->SelectItem(pHit);
+            m_host->SelectItem(hitItem);
             m_host->InvalidateAll(true);
             m_host->UpdateNow();
         }
     }
-    m_last = pt;
-    m_lastWnd = ptWnd;
-    CanvasItem::OnLButtonDown(ptWnd, pt);
+    m_last = point;
+    m_lastWnd = surfacePoint;
+    CanvasItem::OnLButtonDown(surfacePoint, point);
 }
 
 template <class Edit>
@@ -57,51 +57,51 @@ void PointerItem::EditWithRepaint(CanvasItem& item, Edit edit) {
     m_host->UpdateNow();
 }
 
-void PointerItem::OnMouseMove(const Point& ptWnd, const Point& pt) {
+void PointerItem::OnMouseMove(const Point& surfacePoint, const Point& point) {
     if (m_tracking) {
-        const int dx = pt.x - m_last.x;
-        const int dy = pt.y - m_last.y;
-        const int dxWnd = ptWnd.x - m_lastWnd.x;
-        const int dyWnd = ptWnd.y - m_lastWnd.y;
-        m_last = pt;
-        m_lastWnd = ptWnd;
+        const int dx = point.x - m_last.x;
+        const int dy = point.y - m_last.y;
+        const int dxWnd = surfacePoint.x - m_lastWnd.x;
+        const int dyWnd = surfacePoint.y - m_lastWnd.y;
+        m_last = point;
+        m_lastWnd = surfacePoint;
         // The target may have been deleted or undone by a key press during the drag; only a
         // committed item is still safe to touch.
         if (m_mode == kModeHandle && m_target != nullptr && m_host->IsCommitted(m_target)) {
             EditWithRepaint(*m_target, [&](CanvasItem& item) {
-                item.MoveHandle(pt.x, pt.y, ptWnd.x, ptWnd.y, m_handle);
+                item.MoveHandle(point.x, point.y, surfacePoint.x, surfacePoint.y, m_handle);
             });
         } else if (m_mode == kModeMove && m_host->GetSelected() != nullptr) {
             EditWithRepaint(*m_host->GetSelected(),
                             [&](CanvasItem& item) { item.Move(dx, dy, dxWnd, dyWnd); });
         }
     }
-    CanvasItem::OnMouseMove(ptWnd, pt);
+    CanvasItem::OnMouseMove(surfacePoint, point);
 }
 
-void PointerItem::OnLButtonDblClk(const Point& /*ptWnd*/, const Point& pt) {
-    CanvasItem* pHit = FirstBodyHit(pt);
-    if (pHit == nullptr) {
+void PointerItem::OnLButtonDblClk(const Point& /*surfacePoint*/, const Point& point) {
+    CanvasItem* hitItem = FirstBodyHit(point);
+    if (hitItem == nullptr) {
         return;
     }
-    if (!pHit->IsCrop()) {
+    if (!hitItem->IsCrop()) {
         m_mode = kModeDblClicked;
-        m_host->SelectItem(pHit);
+        m_host->SelectItem(hitItem);
         m_host->InvalidateAll(true);
         m_host->UpdateNow();
-        pHit->BeginEdit();
-    } else if (pHit == m_host->GetCrop()) {
+        hitItem->BeginEdit();
+    } else if (hitItem == m_host->GetCrop()) {
         m_mode = kModeMove;
-        m_host->SelectItem(pHit);
+        m_host->SelectItem(hitItem);
         m_host->InvalidateAll(true);
         m_host->UpdateNow();
     }
 }
 
 void PointerItemFactory::OnMouseMove(int /*xWnd*/, int /*yWnd*/, int x, int y) {
-    const CanvasItem* pCrop = m_host->GetCrop();
+    const CanvasItem* crop = m_host->GetCrop();
     for (const auto& item : m_host->GetItems()) {
-        if (item->IsCrop() && item.get() != pCrop) {
+        if (item->IsCrop() && item.get() != crop) {
             continue;
         }
         const int hit = item->HitTest(x, y);

@@ -1,5 +1,5 @@
 // The selection tool: selects, moves and resizes the committed items. It is an item so that the
-// panel drives it like every other tool, but it is never committed and draws nothing.
+// canvas drives it like every other tool, but it is never committed and draws nothing.
 #pragma once
 
 #include "canvas/canvas_item.h"
@@ -9,7 +9,7 @@ public:
     // What the current drag does.
     enum Mode {
         kModeNone = 0,
-        kModeMove = 1,        // move the panel's selected item
+        kModeMove = 1,        // move the canvas's selected item
         kModeHandle = 2,      // drag handle m_handle of m_target
         kModeDblClicked = 3,  // an item was selected by a double click; dragging does nothing
     };
@@ -21,9 +21,9 @@ public:
     // Nothing: the pointer draws nothing.
     void GetOutline(ItemOutline& /*outline*/) const override {}
     void DrawTracking(IPainter& painter) override;
-    void OnLButtonDown(const Point& ptWnd, const Point& pt) override;
-    void OnMouseMove(const Point& ptWnd, const Point& pt) override;
-    void OnLButtonDblClk(const Point& ptWnd, const Point& pt) override;
+    void OnLButtonDown(const Point& surfacePoint, const Point& point) override;
+    void OnMouseMove(const Point& surfacePoint, const Point& point) override;
+    void OnLButtonDblClk(const Point& surfacePoint, const Point& point) override;
 
     int m_mode = kModeNone;
     CanvasItem* m_target = nullptr;  // not owned
@@ -33,7 +33,7 @@ public:
 
 private:
     // The first committed item whose body lies under the point, or null.
-    CanvasItem* FirstBodyHit(const Point& pt) const;
+    CanvasItem* FirstBodyHit(const Point& point) const;
     // Runs an edit of one item and repaints what it covered before and after.
     template <class Edit>
     void EditWithRepaint(CanvasItem& item, Edit edit);

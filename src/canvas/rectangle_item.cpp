@@ -9,12 +9,12 @@ RectangleItem::RectangleItem(IItemHost* host) : CanvasItem(host) {
     m_invalidateOnDrag = true;
 }
 
-void RectangleItem::GetHandlePoint(int nHandle, Point& pt) const {
-    pt = EightHandlePoint(GetRect(), nHandle);
+void RectangleItem::GetHandlePoint(int handle, Point& point) const {
+    point = EightHandlePoint(GetRect(), handle);
 }
 
-CanvasCursor RectangleItem::GetHandleCursor(int nHandle) const {
-    return EightHandleCursor(nHandle);
+CanvasCursor RectangleItem::GetHandleCursor(int handle) const {
+    return EightHandleCursor(handle);
 }
 
 bool RectangleItem::IsOnItem(int x, int y) {
@@ -25,8 +25,8 @@ void RectangleItem::Move(int dx, int dy, int dxWnd, int dyWnd) {
     OffsetPoints(dx, dy, dxWnd, dyWnd);
 }
 
-void RectangleItem::MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) {
-    EightHandleMove(*this, x, y, xWnd, yWnd, nHandle);
+void RectangleItem::MoveHandle(int x, int y, int xWnd, int yWnd, int handle) {
+    EightHandleMove(*this, x, y, xWnd, yWnd, handle);
 }
 
 void RectangleItem::DrawTracking(IPainter& /*painter*/) {}

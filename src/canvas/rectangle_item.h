@@ -13,13 +13,13 @@ public:
 
     explicit RectangleItem(IItemHost* host);
 
-    void GetHandlePoint(int nHandle, Point& pt) const override;
-    CanvasCursor GetHandleCursor(int nHandle) const override;
+    void GetHandlePoint(int handle, Point& point) const override;
+    CanvasCursor GetHandleCursor(int handle) const override;
     // The border band kBodyBand wide is the body.
     bool IsOnItem(int x, int y) override;
     void Move(int dx, int dy, int dxWnd, int dyWnd) override;
-    void MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) override;
-    // Nothing: the panel repaints the item while it is dragged.
+    void MoveHandle(int x, int y, int xWnd, int yWnd, int handle) override;
+    // Nothing: the canvas repaints the item while it is dragged.
     void DrawTracking(IPainter& painter) override;
     // While it is drawn: the veil over the rectangle and the bands of its thin outline; then
     // what the kind draws. The handles in either case.

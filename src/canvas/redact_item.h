@@ -2,7 +2,7 @@
 //
 // The box is one flat color, never a blur or a pixelation of what it covers: averages of hidden
 // text can be read back. Every picture pixel inside the rectangle is covered whole, so nothing
-// of the original shows through an anti-aliased edge. The panel draws redactions above the
+// of the original shows through an anti-aliased edge. The canvas draws redactions above the
 // picture and below every other item.
 #pragma once
 

@@ -29,23 +29,23 @@ Point StepItem::GetCenter() const {
     return {bounds.left + bounds.Width() / 2, bounds.top + bounds.Height() / 2};
 }
 
-void StepItem::GetHandlePoint(int nHandle, Point& pt) const {
+void StepItem::GetHandlePoint(int handle, Point& point) const {
     const Rect bounds = GetRect();
-    switch (nHandle) {
+    switch (handle) {
         case 1:
-            pt = bounds.TopLeft();
+            point = bounds.TopLeft();
             break;
         case 2:
-            pt = {bounds.right, bounds.top};
+            point = {bounds.right, bounds.top};
             break;
         case 3:
-            pt = {bounds.right, bounds.bottom};
+            point = {bounds.right, bounds.bottom};
             break;
         case 4:
-            pt = {bounds.left, bounds.bottom};
+            point = {bounds.left, bounds.bottom};
             break;
         default:
-            pt = {0, 0};
+            point = {0, 0};
             break;
     }
 }
@@ -72,31 +72,31 @@ void StepItem::Draw(IPainter& painter) {
 
 void StepItem::DrawTracking(IPainter& /*painter*/) {}
 
-void StepItem::PlaceAt(const Point& pt) {
+void StepItem::PlaceAt(const Point& point) {
     const int radius = ScaledPixels(kRadius);
-    m_start = {pt.x - radius, pt.y - radius};
-    m_end = {pt.x + radius, pt.y + radius};
+    m_start = {point.x - radius, point.y - radius};
+    m_end = {point.x + radius, point.y + radius};
     const ViewTransform view = m_host->GetTransform();
     UpdateWndCoords(view.ZoomX(), view.ZoomY(), view.ScrollX(), view.ScrollY());
 }
 
-void StepItem::OnLButtonDown(const Point& ptWnd, const Point& pt) {
-    CanvasItem::OnLButtonDown(ptWnd, pt);
+void StepItem::OnLButtonDown(const Point& surfacePoint, const Point& point) {
+    CanvasItem::OnLButtonDown(surfacePoint, point);
     m_number = m_host->NextStepNumber();
-    PlaceAt(pt);
+    PlaceAt(point);
     ItemOutline shown;
     GetOutline(shown);
     m_host->InvalidateChange({}, shown);
     m_host->UpdateNow();
 }
 
-void StepItem::OnMouseMove(const Point& /*ptWnd*/, const Point& pt) {
+void StepItem::OnMouseMove(const Point& /*surfacePoint*/, const Point& point) {
     if (!m_tracking) {
         return;
     }
     ItemOutline before;
     GetOutline(before);
-    PlaceAt(pt);
+    PlaceAt(point);
     ItemOutline after;
     GetOutline(after);
     m_host->InvalidateChange(before, after);

@@ -35,11 +35,11 @@ void TextItem::Move(int dx, int dy, int dxWnd, int dyWnd) {
     RectangleItem::Move(dx, dy, dxWnd, dyWnd);
 }
 
-void TextItem::MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) {
+void TextItem::MoveHandle(int x, int y, int xWnd, int yWnd, int handle) {
     if (IsEditing()) {
         return;
     }
-    RectangleItem::MoveHandle(x, y, xWnd, yWnd, nHandle);
+    RectangleItem::MoveHandle(x, y, xWnd, yWnd, handle);
 }
 
 void TextItem::BeginEdit() {
@@ -75,13 +75,13 @@ void TextItem::Draw(IPainter& painter) {
                             m_editor != nullptr ? m_editor->GetFont() : nullptr);
 }
 
-void TextItem::OnLButtonUp(const Point& ptWnd, const Point& pt) {
+void TextItem::OnLButtonUp(const Point& surfacePoint, const Point& point) {
     // Posted even for a press without a drag: that item is not committed, and its panel opens
     // empty at the press point.
     if (m_tracking && m_editor != nullptr) {
         m_editor->PostEditRequest();
     }
-    CanvasItem::OnLButtonUp(ptWnd, pt);
+    CanvasItem::OnLButtonUp(surfacePoint, point);
 }
 
 void TextItem::OnTextEdit() {

@@ -26,14 +26,14 @@ public:
     bool IsOnItem(int x, int y) override;
     // Both refuse while the panel is open: the panel would no longer cover the item.
     void Move(int dx, int dy, int dxWnd, int dyWnd) override;
-    void MoveHandle(int x, int y, int xWnd, int yWnd, int nHandle) override;
+    void MoveHandle(int x, int y, int xWnd, int yWnd, int handle) override;
     // Opens the panel at once.
     void BeginEdit() override;
     // Commits the panel's text and closes it.
     void EndEdit() override;
     void Draw(IPainter& painter) override;
     // The end of the creating drag asks for the panel, to open after the commit and repaint.
-    void OnLButtonUp(const Point& ptWnd, const Point& pt) override;
+    void OnLButtonUp(const Point& surfacePoint, const Point& point) override;
 
     // The panel opens over the item's surface rectangle, one pixel inside its edges.
     void OnTextEdit() override;

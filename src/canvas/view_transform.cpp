@@ -25,7 +25,7 @@ PointF Apply(const MatrixElements& m, Point p) {
 }  // namespace
 
 ViewTransform::ViewTransform(float zoomX, float zoomY, int scrollX, int scrollY)
-    : m_fZoomX(zoomX), m_fZoomY(zoomY), m_nScrollX(scrollX), m_nScrollY(scrollY) {
+    : m_zoomX(zoomX), m_zoomY(zoomY), m_scrollX(scrollX), m_scrollY(scrollY) {
     // Identity, translated by -scroll, then a scale prepended: the scale touches only the
     // diagonal, the translation stays as it is.
     m_forward = {

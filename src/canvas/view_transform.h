@@ -20,10 +20,10 @@ public:
     Point ToSurface(Point picture) const;
     Point ToPicture(Point surface) const;
 
-    float ZoomX() const { return m_fZoomX; }
-    float ZoomY() const { return m_fZoomY; }
-    int ScrollX() const { return m_nScrollX; }
-    int ScrollY() const { return m_nScrollY; }
+    float ZoomX() const { return m_zoomX; }
+    float ZoomY() const { return m_zoomY; }
+    int ScrollX() const { return m_scrollX; }
+    int ScrollY() const { return m_scrollY; }
 
     // The forward matrix as GDI+ holds it: m11, m12, m21, m22, dx, dy.
     std::array<float, 6> Elements() const { return m_forward; }
@@ -33,10 +33,10 @@ public:
     static int Round(float value);
 
 private:
-    float m_fZoomX = 1.0f;
-    float m_fZoomY = 1.0f;
-    int m_nScrollX = 0;
-    int m_nScrollY = 0;
+    float m_zoomX = 1.0f;
+    float m_zoomY = 1.0f;
+    int m_scrollX = 0;
+    int m_scrollY = 0;
     std::array<float, 6> m_forward{1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
     // When the zoom leaves nothing to invert, GDI+ keeps the matrix as it was; so do we.
     std::array<float, 6> m_inverse{1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};

@@ -10,6 +10,7 @@
 #include "ui/display_scale.h"
 #include "ui/geometry_win.h"
 #include "win32/bitmap_win.h"
+#include "win32/trace_win.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ constexpr COLORREF kOutlineColor = RGB(0, 120, 215);
 constexpr COLORREF kCaptionBack = RGB(32, 32, 32);
 constexpr COLORREF kCaptionText = RGB(255, 255, 255);
 constexpr COLORREF kPointerPixelFrame = RGB(255, 255, 255);
+// Rows of the desktop a paint dims at a time (about 2.5 MB at 5000 pixels across).
+constexpr int kBandRows = 128;
 
 const win::WindowClass& ChooserClass() {
     static const win::WindowClass windowClass(kClassName, 0);
@@ -81,20 +84,11 @@ bool PartChooser::Show(MonitorLayout layout, DesktopPicture desktop, Point point
     if (IsWindow() || !desktop || !ChooserClass()) {
         return false;
     }
-    const Rect area = desktop.area;
-    // The dimmed copy is made once: every paint is then two copies of stored pixels.
-    const BITMAPINFO header = win::TopDown32BitmapInfo(area.Width(), area.Height());
-    void* dimmedBits = nullptr;
-    win::UniqueBitmap dimmed(
-        ::CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &dimmedBits, nullptr, 0));
     win::UniqueMemoryDC brightDC(::CreateCompatibleDC(nullptr));
-    win::UniqueMemoryDC dimmedDC(::CreateCompatibleDC(nullptr));
-    if (!dimmed || dimmedBits == nullptr || !brightDC || !dimmedDC) {
+    if (!brightDC) {
         return false;
     }
-    const size_t count = static_cast<size_t>(area.Width()) * area.Height();
-    const auto* source = static_cast<const uint32_t*>(desktop.bits);
-    std::transform(source, source + count, static_cast<uint32_t*>(dimmedBits), Dim);
+    const Rect area = desktop.area;
 
     const auto monitor = MonitorNearest(layout, pointer);
     m_scale = ImageScaleForDpi(monitor ? layout[*monitor].dpi : kDefaultDpi);
@@ -102,11 +96,8 @@ bool PartChooser::Show(MonitorLayout layout, DesktopPicture desktop, Point point
                         std::max(::GetSystemMetrics(SM_CXDRAG), ::GetSystemMetrics(SM_CYDRAG)));
     m_layout = std::move(layout);
     m_desktop = std::move(desktop);
-    m_dimmed = std::move(dimmed);
     m_brightDC = std::move(brightDC);
-    m_dimmedDC = std::move(dimmedDC);
     m_brightOld = ::SelectObject(m_brightDC.get(), m_desktop.bitmap.get());
-    m_dimmedOld = ::SelectObject(m_dimmedDC.get(), m_dimmed.get());
     LOGFONTW font{};
     font.lfHeight = -ScalePixels(kCaptionFontHeight, m_scale);
     font.lfWeight = FW_NORMAL;
@@ -188,6 +179,7 @@ void PartChooser::Refresh() {
 }
 
 void PartChooser::Pointer(POINT client) {
+    trace::Mark("move");
     if (!m_selection) {
         return;
     }
@@ -279,11 +271,8 @@ void PartChooser::Finish(std::optional<Rect> chosen) {
     DestroyWindow();
     if (m_brightDC) {
         ::SelectObject(m_brightDC.get(), m_brightOld);
-        ::SelectObject(m_dimmedDC.get(), m_dimmedOld);
     }
     m_brightDC.reset();
-    m_dimmedDC.reset();
-    m_dimmed.reset();
     m_font.reset();
     m_selection.reset();
     m_hovered.reset();
@@ -302,26 +291,42 @@ void PartChooser::Paint() {
     if (area.IsEmpty() || !m_selection) {
         return;
     }
-    // Drawn off screen first, so that a moving selection never flickers.
+    // Drawn off screen first, so that a moving selection never flickers, in bands of rows: the
+    // dimmed picture is made as it is painted, so that choosing holds no second copy of the
+    // desktop, and a paint of the whole desktop no third.
+    const int bandHeight = std::min(area.Height(), kBandRows);
+    const BITMAPINFO header = win::TopDown32BitmapInfo(area.Width(), bandHeight);
+    void* bandBits = nullptr;
     win::UniqueMemoryDC buffer(::CreateCompatibleDC(paint.get()));
-    win::UniqueBitmap bitmap(::CreateCompatibleBitmap(paint.get(), area.Width(), area.Height()));
-    if (!buffer || !bitmap) {
-        PaintInto(paint.get(), area);
+    win::UniqueBitmap band(
+        ::CreateDIBSection(paint.get(), &header, DIB_RGB_COLORS, &bandBits, nullptr, 0));
+    if (!buffer || !band || bandBits == nullptr) {
+        // Short of GDI objects: the picture undimmed, with the marks, straight on the screen.
+        ::BitBlt(paint.get(), area.left, area.top, area.Width(), area.Height(), m_brightDC.get(),
+                 area.left, area.top, SRCCOPY);
+        PaintMarks(paint.get(), area);
         return;
     }
-    {
-        win::SelectGuard select(buffer.get(), bitmap.get());
-        ::SetViewportOrgEx(buffer.get(), -area.left, -area.top, nullptr);
-        PaintInto(buffer.get(), area);
+    win::SelectGuard select(buffer.get(), band.get());
+    const auto* picture = static_cast<const uint32_t*>(m_desktop.bits);
+    const auto pictureWidth = static_cast<size_t>(m_desktop.area.Width());
+    for (int top = area.top; top < area.bottom; top += bandHeight) {
+        const Rect part{area.left, top, area.right, std::min(top + bandHeight, area.bottom)};
+        ::GdiFlush();  // GDI's drawing into the band is done before its pixels are written
+        auto* row = static_cast<uint32_t*>(bandBits);
+        for (int y = part.top; y < part.bottom; ++y, row += area.Width()) {
+            const uint32_t* source = picture + static_cast<size_t>(y) * pictureWidth + part.left;
+            std::transform(source, source + part.Width(), row, Dim);
+        }
+        ::SetViewportOrgEx(buffer.get(), -part.left, -part.top, nullptr);
+        PaintMarks(buffer.get(), part);
         ::SetViewportOrgEx(buffer.get(), 0, 0, nullptr);
-        ::BitBlt(paint.get(), area.left, area.top, area.Width(), area.Height(), buffer.get(), 0, 0,
+        ::BitBlt(paint.get(), part.left, part.top, part.Width(), part.Height(), buffer.get(), 0, 0,
                  SRCCOPY);
     }
 }
 
-void PartChooser::PaintInto(HDC target, const Rect& area) {
-    ::BitBlt(target, area.left, area.top, area.Width(), area.Height(), m_dimmedDC.get(), area.left,
-             area.top, SRCCOPY);
+void PartChooser::PaintMarks(HDC target, const Rect& area) {
     const std::optional<Rect> selection = m_selection->Selection();
     const std::optional<Rect> lit = selection ? selection : m_hovered;
     if (lit) {

@@ -38,7 +38,9 @@ public:
 
 private:
     void Paint();
-    void PaintInto(HDC target, const Rect& area);  // area: client pixels
+    // Over the dimmed picture already in `target`: the chosen or hovered part undimmed and
+    // outlined, and the magnifier. area: client pixels.
+    void PaintMarks(HDC target, const Rect& area);
     void Pointer(POINT client);
     void Press(POINT client);
     void Release(POINT client);
@@ -54,11 +56,8 @@ private:
 
     MonitorLayout m_layout;
     DesktopPicture m_desktop;
-    win::UniqueBitmap m_dimmed;  // the picture at half brightness, the same size
     win::UniqueMemoryDC m_brightDC;
-    win::UniqueMemoryDC m_dimmedDC;
     HGDIOBJ m_brightOld = nullptr;
-    HGDIOBJ m_dimmedOld = nullptr;
     win::UniqueFont m_font;
     std::optional<PartSelection> m_selection;
     std::optional<Rect> m_hovered;

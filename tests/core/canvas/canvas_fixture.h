@@ -1,4 +1,4 @@
-// A canvas panel wired to a fake surface and a fake editor, with helpers that drive it the way
+// A canvas wired to a fake surface and a fake editor, with helpers that drive it the way
 // the drawing surface does.
 #pragma once
 
@@ -50,24 +50,24 @@ protected:
         host.factory = std::make_unique<TFactory>(&panel);
     }
 
-    void Press(Point pt) { panel.OnLButtonDown(0, pt); }
-    void MoveTo(Point pt) { panel.OnMouseMove(0, pt); }
-    void Release(Point pt) { panel.OnLButtonUp(0, pt); }
+    void Press(Point point) { panel.OnLButtonDown(0, point); }
+    void MoveTo(Point point) { panel.OnMouseMove(0, point); }
+    void Release(Point point) { panel.OnLButtonUp(0, point); }
     // What the system delivers for a double click: press, release, double click, release.
-    void DoubleClick(Point pt) {
-        Press(pt);
-        Release(pt);
-        panel.OnLButtonDblClk(0, pt);
-        Release(pt);
+    void DoubleClick(Point point) {
+        Press(point);
+        Release(point);
+        panel.OnLButtonDblClk(0, point);
+        Release(point);
     }
 
     // Presses, moves through the points and releases at the last one. Returns the newest
     // committed item, or null when there is none.
     CanvasItem* Drag(std::initializer_list<Point> points) {
-        const Point* pt = points.begin();
-        Press(*pt);
-        for (++pt; pt != points.end(); ++pt) {
-            MoveTo(*pt);
+        const Point* point = points.begin();
+        Press(*point);
+        for (++point; point != points.end(); ++point) {
+            MoveTo(*point);
         }
         Release(*(points.end() - 1));
         return panel.GetItems().empty() ? nullptr : panel.GetItems().back().get();
@@ -86,7 +86,7 @@ protected:
 
     std::vector<std::string> Render(const Rect& update) {
         FakeComposer composer;
-        panel.Render(update, composer);
+        panel.OnPaint(update, composer);
         return composer.drawn;
     }
 

@@ -155,9 +155,9 @@ TEST_F(CanvasPanel, DeleteSelectsTheFirstItemAndUndoBringsTheItemBackInItsPlace)
     EXPECT_TRUE(oldCrop->m_selected);
     EXPECT_EQ(panel.GetRedoCount(), 1u);  // the redo stack is left as it was
     EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase", "update"}));
-    Rect rc;
-    ASSERT_TRUE(panel.GetExportRect(rc));
-    EXPECT_EQ(rc, (Rect{0, 0, 400, 300}));
+    Rect exported;
+    ASSERT_TRUE(panel.GetExportRect(exported));
+    EXPECT_EQ(exported, (Rect{0, 0, 400, 300}));
     panel.SelectItem(nullptr);
     EXPECT_EQ(Render({0, 0, 400, 300}).size(), 2u);  // the picture and the frame, no shade
 
@@ -169,8 +169,8 @@ TEST_F(CanvasPanel, DeleteSelectsTheFirstItemAndUndoBringsTheItemBackInItsPlace)
     EXPECT_EQ(panel.GetSelected(), crop);
     EXPECT_TRUE(crop->m_selected);
     EXPECT_FALSE(oldCrop->m_selected);
-    ASSERT_TRUE(panel.GetExportRect(rc));
-    EXPECT_EQ(rc, (Rect{0, 0, 20, 20}));
+    ASSERT_TRUE(panel.GetExportRect(exported));
+    EXPECT_EQ(exported, (Rect{0, 0, 20, 20}));
 
     // Redo deletes it again; the next redo brings back the arrow undone before the deletion.
     panel.Redo();
@@ -275,7 +275,7 @@ TEST_F(CanvasPanel, RenderDrawsPictureItemsToolItemCropAndHandlesInThatOrder) {
     MoveTo({50, 50});
 
     FakeComposer composer;
-    panel.Render({0, 0, 400, 300}, composer);
+    panel.OnPaint({0, 0, 400, 300}, composer);
     const std::vector<std::string> expected = {
         "picture 0,0,400,300 @0,0",
         "rect 10,10,20,20 FFFF0000 w3 inset",
@@ -306,7 +306,7 @@ TEST_F(CanvasPanel, ToolItemThatEndedWithoutExtentIsNotDrawn) {
 TEST_F(CanvasPanel, WithoutAPictureNothingIsComposed) {
     Commit<ArrowItemFactory>({0, 0}, {5, 5});
     FakeComposer composer;
-    panel.Render({0, 0, 100, 100}, composer);
+    panel.OnPaint({0, 0, 100, 100}, composer);
     EXPECT_TRUE(composer.begun.empty());
     EXPECT_TRUE(composer.presented.empty());
 }
@@ -336,7 +336,7 @@ TEST_F(CanvasPanel, PaintComposesOnlyThePictureAreaUnderTheUpdateRectangle) {
         panel.SetScrollY(c.scrollY);
         const Rect area = panel.PaintArea(c.update);
         FakeComposer composer;
-        panel.Render(c.update, composer);
+        panel.OnPaint(c.update, composer);
         if (c.under.IsEmpty()) {
             EXPECT_TRUE(area.IsEmpty()) << Str(c.update);
             EXPECT_TRUE(composer.begun.empty());
@@ -383,7 +383,7 @@ TEST_F(CanvasPanel, TallAreaIsComposedInStripsThatShowEachRowOnce) {
         const Rect update{0, 0, 400, static_cast<int>(1000 * c.zoom)};
         const Rect area = panel.PaintArea(update);
         ASSERT_EQ(area, (Rect{0, 0, 400, 1000}));
-        panel.Render(update, composer);
+        panel.OnPaint(update, composer);
         ASSERT_FALSE(composer.shownParts.empty()) << c.zoom << " " << c.maxRows;
         ASSERT_EQ(composer.shownParts.size(), composer.presented.size());
         ASSERT_EQ(composer.begun, composer.presented);
@@ -431,27 +431,27 @@ TEST_F(CanvasPanel, TallAreaIsComposedInStripsThatShowEachRowOnce) {
 // --- Composition for export ---
 
 TEST_F(CanvasPanel, ExportCoversTheCurrentCropOrTheWholePicture) {
-    Rect rc;
-    EXPECT_FALSE(panel.GetExportRect(rc));  // no picture: nothing to export
+    Rect exported;
+    EXPECT_FALSE(panel.GetExportRect(exported));  // no picture: nothing to export
     GivePicture(400, 300);
-    ASSERT_TRUE(panel.GetExportRect(rc));
-    EXPECT_EQ(rc, (Rect{0, 0, 400, 300}));
+    ASSERT_TRUE(panel.GetExportRect(exported));
+    EXPECT_EQ(exported, (Rect{0, 0, 400, 300}));
 
     Commit<CropItemFactory>({100, 50}, {300, 250});
-    ASSERT_TRUE(panel.GetExportRect(rc));
-    EXPECT_EQ(rc, (Rect{100, 50, 300, 250}));
+    ASSERT_TRUE(panel.GetExportRect(exported));
+    EXPECT_EQ(exported, (Rect{100, 50, 300, 250}));
 
     Commit<CropItemFactory>({300, 250}, {100, 50});  // drawn the other way
-    ASSERT_TRUE(panel.GetExportRect(rc));
-    EXPECT_EQ(rc, (Rect{100, 50, 300, 250}));
+    ASSERT_TRUE(panel.GetExportRect(exported));
+    EXPECT_EQ(exported, (Rect{100, 50, 300, 250}));
 
     Commit<CropItemFactory>({350, 250}, {450, 350});  // beyond the picture keeps its size
-    ASSERT_TRUE(panel.GetExportRect(rc));
-    EXPECT_EQ(rc, (Rect{350, 250, 450, 350}));
+    ASSERT_TRUE(panel.GetExportRect(exported));
+    EXPECT_EQ(exported, (Rect{350, 250, 450, 350}));
 
     panel.DeleteSelected();  // the current crop; older crops remain
-    ASSERT_TRUE(panel.GetExportRect(rc));
-    EXPECT_EQ(rc, (Rect{0, 0, 400, 300}));
+    ASSERT_TRUE(panel.GetExportRect(exported));
+    EXPECT_EQ(exported, (Rect{0, 0, 400, 300}));
 }
 
 TEST_F(CanvasPanel, ExportSceneHoldsPictureAndCommittedItemsOnly) {

@@ -248,8 +248,15 @@ class Desktop:
         before that go to the window that had it."""
         x_window = self.agent.x_window(hwnd)
         assert x_window, f"window {hwnd} has no X window of its own"
-        self.agent.wait_for(lambda: self.x_focus() == x_window, timeout=timeout,
-                            what="the keyboard focus in X")
+        try:
+            self.agent.wait_for(lambda: self.x_focus() == x_window, timeout=timeout,
+                                what="the keyboard focus in X")
+        except TimeoutError as timeout_error:
+            # Who has the keys instead, in X and for Wine: the failure says where they went.
+            foreground = self.agent.call("foreground")[0]
+            raise TimeoutError(f"{timeout_error}: X focus on {self.x_focus()}, not {x_window} "
+                               f"(window {hwnd}); Wine's foreground window {foreground}") \
+                from None
 
     def screenshot(self, name) -> Path:
         """Saves a PNG of the whole X screen among the run's artefacts."""

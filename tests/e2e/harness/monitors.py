@@ -50,9 +50,10 @@ POINTER_ROOT = 1
 TRAY_SLOT = 20
 
 
-def windows_rect(output):
-    """An output's rectangle in Windows' virtual-desktop coordinates."""
-    left, top = output.x - ORIGIN[0], output.y - ORIGIN[1]
+def windows_rect(output, origin=ORIGIN):
+    """An output's rectangle in Windows' virtual-desktop coordinates, the primary output's
+    top-left corner at `origin` on the X screen."""
+    left, top = output.x - origin[0], output.y - origin[1]
     return left, top, left + output.width, top + output.height
 
 
@@ -108,18 +109,19 @@ class MultiMonitorDesktop(Desktop):
     Coordinates the tests give and get are Windows' (the primary monitor's top-left corner is
     0, 0); `x_origin` is where that lies on the X screen, for XInput."""
 
-    def __init__(self, **kwargs):
-        width, height = screen_size()
+    def __init__(self, outputs=OUTPUTS, **kwargs):
+        width, height = screen_size(outputs)
         super().__init__(width=width, height=height,
                          prefix=kwargs.pop("prefix", prefix_for("prefix-monitors")), **kwargs)
-        self.outputs = OUTPUTS
-        self.x_origin = ORIGIN
+        self.outputs = outputs
+        primary = next(o for o in outputs if o.primary)
+        self.x_origin = (primary.x, primary.y)
         self._folder = state_dir() / "xorg"
 
     def monitor_rects(self):
         """Each monitor's rectangle in Windows coordinates, primary first."""
         ordered = sorted(self.outputs, key=lambda o: not o.primary)
-        return [windows_rect(o) for o in ordered]
+        return [windows_rect(o, self.x_origin) for o in ordered]
 
     # -- the X server --------------------------------------------------------------------------
 

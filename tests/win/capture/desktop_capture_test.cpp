@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "capture/monitor_layout_win.h"
 #include "canvas/geometry.h"
 #include "core/ui/geometry_print.h"
@@ -106,6 +108,43 @@ TEST(DesktopCapture, CutsExactlyTheRectangleAndNothingOutsideThePicture) {
         EXPECT_EQ(PixelAt(part, c.cut.right - 1, c.cut.bottom - 1),
                   PixelAt(desktop, c.cut.right - 1, c.cut.bottom - 1));
     }
+}
+
+// When the system cannot give the process the GDI objects a capture needs (a process holds at most
+// 10 000 of them on Windows, 65 536 under Wine), the capture and the cut report their failure
+// instead of handing on a broken picture, and work again once objects are free. This is the only
+// real way found to make them fail here: under Wine a process short of memory loses its X
+// connection first, and a desktop whose picture does not fit in memory cannot be made with X's
+// window sizes.
+TEST(DesktopCapture, FailsWhileNoGdiObjectIsLeftAndWorksAgainAfter) {
+    const MonitorLayout layout = ReadMonitorLayout();
+    const DesktopPicture before = CaptureDesktop(layout);
+    ASSERT_TRUE(before);
+    std::vector<win::UniqueBrush> held;
+    for (size_t i = 0; i < 200'000; ++i) {
+        win::UniqueBrush brush(::CreateSolidBrush(RGB(1, 2, 3)));
+        if (!brush) {
+            break;
+        }
+        held.push_back(std::move(brush));
+    }
+    ASSERT_LT(held.size(), 200'000u) << "the system never ran out of GDI objects";
+
+    const DesktopPicture failed = CaptureDesktop(layout);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.bits, nullptr);
+    EXPECT_FALSE(CutFromDesktop(before, {0, 0, 10, 10}));
+
+    held.clear();
+    const DesktopPicture capture = CaptureDesktop(layout);
+    ASSERT_TRUE(capture);
+    EXPECT_EQ(capture.area, DesktopBounds(layout));
+    BITMAP info{};
+    ASSERT_TRUE(::GetObjectW(capture.bitmap.get(), sizeof info, &info));
+    EXPECT_EQ(info.bmWidth, capture.area.Width());
+    EXPECT_EQ(info.bmHeight, capture.area.Height());
+    EXPECT_EQ(info.bmBitsPixel, 32);
+    EXPECT_TRUE(CutFromDesktop(capture, {0, 0, 10, 10}));
 }
 
 }  // namespace

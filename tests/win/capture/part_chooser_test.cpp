@@ -123,6 +123,12 @@ TEST_F(PartChooserTest, CoversTheDesktopWithThePictureDimmedOutsideADraggedSelec
     EXPECT_EQ(WaitForScreenPixel(680, 200, kRightColour), kRightColour);
     EXPECT_EQ(WaitForScreenPixel(50, 500, Dimmed(kLeftColour)), Dimmed(kLeftColour));
     EXPECT_EQ(WaitForScreenPixel(1000, 50, Dimmed(kRightColour)), Dimmed(kRightColour));
+    // The picture is dimmed as it is painted, a band of rows at a time: rows on both sides of
+    // the bands' edges, and the selection's last rows, are as the picture has them.
+    for (int y : {127, 128, 255, 256, 299, 300}) {
+        EXPECT_EQ(WaitForScreenPixel(1000, y, Dimmed(kRightColour)), Dimmed(kRightColour)) << y;
+        EXPECT_EQ(WaitForScreenPixel(680, y, kRightColour), kRightColour) << y;
+    }
     EXPECT_EQ(calls, 0);
 
     // Released further on: the selection follows to the release.
