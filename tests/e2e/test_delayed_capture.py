@@ -69,6 +69,11 @@ def choose_delay(desktop, xinput, seconds):
     return time.monotonic()
 
 
+def gdi_objects(agent, pid):
+    """The GDI objects a process holds (an icon's picture holds two bitmaps)."""
+    return int(agent.call("gdi_handles", pid)[0])
+
+
 def icon_slot(desktop):
     """The screen rectangle of the icon's slot in the notification area."""
     x, y = desktop.tray_icon_position()
@@ -159,17 +164,21 @@ def test_a_click_on_the_icon_calls_the_count_off(multi_monitor_desktop, app, xin
     desktop = multi_monitor_desktop
     agent = desktop.agent
     own_picture = icon_pixels(desktop)
-    began = choose_delay(desktop, xinput, 3)
+    began = choose_delay(desktop, xinput, 5)
     agent.wait_for(lambda: seconds_left(desktop) is not None, what="the count")
+    counting = gdi_objects(agent, app.pid)
+    agent.wait_for(lambda: (seconds_left(desktop) or 5) <= 3, what="two seconds of the count")
     click_icon(desktop, xinput, is_tip=is_icon_tip)
     agent.wait_for(lambda: icon_tip(desktop) == ICON_TIP, what="the icon's own tip")
     agent.wait_for(lambda: shows_own_picture(desktop, own_picture), what="the icon's own picture")
+    # The count's pictures went with it: each one when the next replaced it, the last now.
+    assert gdi_objects(agent, app.pid) < counting
     # Past the count's end (showing a window takes seconds on this desk), the key takes a picture
     # of what is shown then. Had the count taken one, the editor would be open already with a
     # picture without the marker, and the key would only bring it forward.
     (left, top, right, bottom), colour = PRIMARY_MARKER
     with with_marker(agent, PRIMARY_MARKER[0], colour) as marker:
-        time.sleep(max(0.0, began + 3.5 - time.monotonic()))
+        time.sleep(max(0.0, began + 5.5 - time.monotonic()))
         desktop.wait_keyboard_focus(marker)
         assert not app.editor.visible
         xinput.key(SCREENSHOT_KEY)
