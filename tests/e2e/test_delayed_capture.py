@@ -231,12 +231,14 @@ def test_a_delay_chosen_during_a_count_starts_it_again(multi_monitor_desktop, ap
 
     def count_over():
         nonlocal shown_during_count
+        # Read before the tip: the icon has its own tip back before the capture shows.
+        shown = app.editor.visible
         left = seconds_left(desktop)
         if left is None:
             return True
         if not lefts or lefts[-1] != left:
             lefts.append(left)
-        shown_during_count = shown_during_count or app.editor.visible
+        shown_during_count = shown_during_count or shown
         return False
 
     agent.wait_for(count_over, timeout=15, what="the count to end")
