@@ -31,9 +31,10 @@ TrayIcon::TrayIcon(EditorWindow& window, HICON icon) : m_window(window) {
     m_record.uID = IDI_SNAPWICK;
     m_record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     m_record.uCallbackMessage = UM_TRAY_NOTIFY;
-    m_record.hIcon = icon != nullptr
-                         ? icon
-                         : ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_SNAPWICK));
+    m_ownIcon = icon != nullptr
+                    ? icon
+                    : ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_SNAPWICK));
+    m_record.hIcon = m_ownIcon;
     wcsncpy(m_record.szTip, kTip, std::size(m_record.szTip) - 1);
     // A failure to add is not reported; the icon comes back when the shell (re)starts.
     ::Shell_NotifyIconW(NIM_ADD, &m_record);
@@ -51,9 +52,34 @@ void TrayIcon::SetIcon(HICON icon) {
     if (icon == nullptr) {
         return;
     }
+    m_ownIcon = icon;
+    if (!m_passing) {
+        Modify(icon, nullptr);
+    }
+}
+
+void TrayIcon::ShowPassing(HICON icon, const std::wstring& tip) {
+    m_passing = true;
+    // Without a picture of its own the tip still says what goes on.
+    Modify(icon != nullptr ? icon : m_ownIcon, tip.c_str());
+}
+
+void TrayIcon::Restore() {
+    if (!m_passing) {
+        return;
+    }
+    m_passing = false;
+    Modify(m_ownIcon, kTip);
+}
+
+void TrayIcon::Modify(HICON icon, const wchar_t* tip) {
     m_record.hIcon = icon;
+    if (tip != nullptr) {
+        ZeroMemory(m_record.szTip, sizeof(m_record.szTip));
+        wcsncpy(m_record.szTip, tip, std::size(m_record.szTip) - 1);
+    }
     const UINT flags = m_record.uFlags;
-    m_record.uFlags = NIF_ICON;
+    m_record.uFlags = NIF_ICON | (tip != nullptr ? NIF_TIP : 0);
     ::Shell_NotifyIconW(NIM_MODIFY, &m_record);
     m_record.uFlags = flags;
 }

@@ -32,20 +32,40 @@ constexpr SystemKey kSystemKeys[] = {
 
 Tray::Tray(EditorWindow& editor, CaptureFlow& capture)
     // The notification area shows the small icon of the monitor's scale, drawn for that size.
-    : m_editor(editor), m_capture(capture), m_icon(editor, editor.SmallIcon()) {
+    : m_editor(editor),
+      m_capture(capture),
+      m_icon(editor, editor.SmallIcon()),
+      m_delayed(editor, capture, m_icon) {
     editor.Route(UM_TRAY_NOTIFY,
                  CrackTrayNotify([this](UINT mouseMessage) { Notify(mouseMessage); }));
     editor.Route(WM_HOTKEY, win::crack::HotKey([this](int id, UINT, UINT) {
                      if (id == kScreenshotHotKeyId) {
+                         // The key asks for the picture now: a count that goes on ends.
+                         m_delayed.Cancel();
                          Notify(WM_LBUTTONDOWN);
                      } else if (id == kPartHotKeyId) {
+                         m_delayed.Cancel();
                          m_capture.CapturePart();
                      }
                  }));
     editor.RouteCommand(ID_TRAY_ABOUT, [this] { RunAboutBox(); });
-    editor.RouteCommand(ID_TRAY_SCREENSHOT, [this] { m_capture.CaptureNow(); });
-    editor.RouteCommand(ID_TRAY_ALL_SCREENS, [this] { m_capture.CaptureAllScreens(); });
-    editor.RouteCommand(ID_TRAY_CAPTURE_PART, [this] { m_capture.CapturePart(); });
+    // A capture asked for now ends a count that goes on: the picture it was waiting for is
+    // taken, or the part the user chooses instead.
+    editor.RouteCommand(ID_TRAY_SCREENSHOT, [this] {
+        m_delayed.Cancel();
+        m_capture.CaptureNow();
+    });
+    editor.RouteCommand(ID_TRAY_ALL_SCREENS, [this] {
+        m_delayed.Cancel();
+        m_capture.CaptureAllScreens();
+    });
+    editor.RouteCommand(ID_TRAY_CAPTURE_PART, [this] {
+        m_delayed.Cancel();
+        m_capture.CapturePart();
+    });
+    editor.RouteCommand(ID_TRAY_DELAY_3, [this] { m_delayed.Start(3); });
+    editor.RouteCommand(ID_TRAY_DELAY_5, [this] { m_delayed.Start(5); });
+    editor.RouteCommand(ID_TRAY_DELAY_10, [this] { m_delayed.Start(10); });
     editor.RouteCommand(ID_TRAY_EXIT, [] { ::PostQuitMessage(0); });
     editor.SetSmallIconListener([this](HICON icon) { m_icon.SetIcon(icon); });
     // When another program holds a key, Snapwick runs without it and says so once; the icon
@@ -69,6 +89,10 @@ Tray::~Tray() {
 void Tray::Notify(UINT mouseMessage) {
     switch (TrayActionFor(TrayMouseEventOf(mouseMessage))) {
         case TrayAction::TakeScreenshot:
+            // A click during a count calls it off and takes nothing.
+            if (m_delayed.Cancel()) {
+                break;
+            }
             if (m_capture.Choosing()) {
                 // The chooser keeps the keyboard: its Esc and Enter must still reach it.
                 break;

@@ -1,10 +1,12 @@
 // Snapwick in the notification area: the icon, what its mouse events and its menu do (About,
-// Take a screenshot, Capture all screens, Capture a part..., Exit), and the system-wide keys: one
-// captures as a click on the icon does, the other captures a part of the screen.
+// Take a screenshot, Capture all screens, Capture a part..., the delayed capture, Exit), and the
+// system-wide keys: one captures as a click on the icon does, the other captures a part of the
+// screen.
 #pragma once
 
 #include <windows.h>
 
+#include "app/delayed_capture_win.h"
 #include "app/tray_icon_win.h"
 
 class CaptureFlow;
@@ -28,4 +30,6 @@ private:
     EditorWindow& m_editor;
     CaptureFlow& m_capture;
     TrayIcon m_icon;
+    // Ends before the icon it counts on.
+    DelayedCapture m_delayed;
 };

@@ -74,6 +74,10 @@ void EditorView::Start(HWND editor) {
     m_smallIcon = LoadProgramIconOfSize(SystemMetricForDpi(SM_CXSMICON, m_dpi));
 }
 
+int EditorView::SmallIconSide() const {
+    return SystemMetricForDpi(SM_CXSMICON, m_dpi);
+}
+
 void EditorView::CoverWorkArea() {
     const RECT workArea = WorkArea();
     ::SetWindowPos(m_editor, HWND_TOP, workArea.left, workArea.top, workArea.right - workArea.left,

@@ -41,6 +41,8 @@ public:
     // The program's icon at the small icon size of the editor's monitor: in the caption and the
     // notification area. Null when it cannot be loaded.
     HICON SmallIcon() const { return m_smallIcon.get(); }
+    // The side of that icon in pixels, for pictures drawn in its place.
+    int SmallIconSide() const;
     // Called with the new small icon whenever the monitor's DPI changes it.
     void SetSmallIconListener(std::function<void(HICON)> listener) {
         m_smallIconChanged = std::move(listener);

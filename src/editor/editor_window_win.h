@@ -52,8 +52,9 @@ public:
     void ShowCapture(std::unique_ptr<ICanvasPicture> picture, int dpi, const Rect& monitor);
 
     // The program's icon at the small icon size of the editor's monitor, as the caption shows
-    // it; and who hears of a new one when the monitor's scale changes.
+    // it, and that size; and who hears of a new one when the monitor's scale changes.
     HICON SmallIcon() const;
+    int SmallIconSide() const { return m_view.SmallIconSide(); }
     void SetSmallIconListener(std::function<void(HICON)> listener) {
         m_view.SetSmallIconListener(std::move(listener));
     }

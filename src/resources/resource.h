@@ -24,6 +24,7 @@
 #define ID_TRAY_EXIT 32774
 #define ID_TRAY_ALL_SCREENS 32775
 #define ID_TRAY_CAPTURE_PART 32776
+#define ID_TRAY_DELAY_3 32777
 #define ID_CTX_DELETE_ITEM 32778
 #define ID_CTX_SUBMIT 32779
 #define ID_CTX_COPY 32780
@@ -35,6 +36,10 @@
 #define ID_CTX_CROP 32788
 #define ID_CTX_REDACT 32789
 #define ID_CTX_STEP 32790
+// The tray menu's commands reach the editor's window with the context menu's: no number of one
+// may be a number of the other.
+#define ID_TRAY_DELAY_5 32791
+#define ID_TRAY_DELAY_10 32792
 
 // System menu item of the editor window
 #define IDM_ABOUTBOX 0x0010

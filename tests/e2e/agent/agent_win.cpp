@@ -1098,54 +1098,103 @@ std::string HoldHotKey(const Words& w) {
     return RegisterHotKey(nullptr, id, modifiers, key) ? "ok" : "err taken";
 }
 
-// The texts of the balloon tips on the screen: the visible tool tip windows with the balloon
-// style. Their tools' texts live in the owner's address space, so the tool record and the text
-// buffer are lent to that process for the query.
-BOOL CALLBACK CollectBalloon(HWND hwnd, LPARAM param) {
-    auto* balloons = reinterpret_cast<std::vector<HWND>*>(param);
-    if (IsWindowVisible(hwnd) && ClassName(hwnd) == TOOLTIPS_CLASSW &&
-        (GetWindowLongW(hwnd, GWL_STYLE) & TTS_BALLOON) != 0) {
-        balloons->push_back(hwnd);
+// A tool of a tool tip window: where it reacts to the pointer, on the screen, and its text.
+struct TipTool {
+    RECT rect;
+    std::string text;
+};
+
+// The tools of a tool tip window of any process. Their texts live in the owner's address space,
+// so the tool record and the text buffer are lent to that process for the query.
+std::vector<TipTool> ToolsOf(HWND tooltip) {
+    std::vector<TipTool> tools;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(tooltip, &pid);
+    HANDLE process =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (process == nullptr) {
+        return tools;
+    }
+    constexpr size_t kTextChars = 1024;
+    const size_t bytes = sizeof(TTTOOLINFOW) + kTextChars * sizeof(wchar_t);
+    auto* remote = static_cast<char*>(
+        VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (remote != nullptr) {
+        const int count = static_cast<int>(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            TTTOOLINFOW info{};
+            info.cbSize = sizeof(info);
+            info.lpszText = reinterpret_cast<LPWSTR>(remote + sizeof(TTTOOLINFOW));
+            std::vector<wchar_t> text(kTextChars, L'\0');
+            WriteProcessMemory(process, remote, &info, sizeof(info), nullptr);
+            WriteProcessMemory(process, remote + sizeof(info), text.data(),
+                               kTextChars * sizeof(wchar_t), nullptr);
+            if (!SendMessageW(tooltip, TTM_ENUMTOOLSW, static_cast<WPARAM>(i),
+                              reinterpret_cast<LPARAM>(remote)) ||
+                !ReadProcessMemory(process, remote, &info, sizeof(info), nullptr) ||
+                !ReadProcessMemory(process, remote + sizeof(info), text.data(),
+                                   (kTextChars - 1) * sizeof(wchar_t), nullptr)) {
+                continue;
+            }
+            TipTool tool{};
+            if ((info.uFlags & TTF_IDISHWND) != 0) {
+                GetWindowRect(reinterpret_cast<HWND>(info.uId), &tool.rect);
+            } else {
+                tool.rect = info.rect;
+                MapWindowPoints(info.hwnd, nullptr, reinterpret_cast<POINT*>(&tool.rect), 2);
+            }
+            tool.text = Utf8(text.data());
+            tools.push_back(tool);
+        }
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return tools;
+}
+
+struct TipWindows {
+    bool balloonsOnly;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectTipWindow(HWND hwnd, LPARAM param) {
+    auto* tips = reinterpret_cast<TipWindows*>(param);
+    if (ClassName(hwnd) == TOOLTIPS_CLASSW &&
+        (!tips->balloonsOnly ||
+         (IsWindowVisible(hwnd) && (GetWindowLongW(hwnd, GWL_STYLE) & TTS_BALLOON) != 0))) {
+        tips->found.push_back(hwnd);
     }
     return TRUE;
 }
 
+std::vector<HWND> TipWindowsOnScreen(bool balloonsOnly) {
+    TipWindows tips{balloonsOnly, {}};
+    EnumWindows(CollectTipWindow, reinterpret_cast<LPARAM>(&tips));
+    return tips.found;
+}
+
+// The texts of the balloon tips on the screen: the visible tool tip windows with the balloon
+// style.
 std::string BalloonTexts() {
-    std::vector<HWND> balloons;
-    EnumWindows(CollectBalloon, reinterpret_cast<LPARAM>(&balloons));
     std::string reply = "ok";
-    for (HWND balloon : balloons) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(balloon, &pid);
-        HANDLE process =
-            OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-        if (process == nullptr) {
-            continue;
+    for (HWND balloon : TipWindowsOnScreen(true)) {
+        for (const TipTool& tool : ToolsOf(balloon)) {
+            reply += " " + Encode(tool.text);
         }
-        constexpr size_t kTextChars = 1024;
-        const size_t bytes = sizeof(TTTOOLINFOW) + kTextChars * sizeof(wchar_t);
-        auto* remote = static_cast<char*>(
-            VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-        if (remote != nullptr) {
-            const int tools = static_cast<int>(SendMessageW(balloon, TTM_GETTOOLCOUNT, 0, 0));
-            for (int i = 0; i < tools; ++i) {
-                TTTOOLINFOW info{};
-                info.cbSize = sizeof(info);
-                info.lpszText = reinterpret_cast<LPWSTR>(remote + sizeof(TTTOOLINFOW));
-                std::vector<wchar_t> text(kTextChars, L'\0');
-                WriteProcessMemory(process, remote, &info, sizeof(info), nullptr);
-                WriteProcessMemory(process, remote + sizeof(info), text.data(),
-                                   kTextChars * sizeof(wchar_t), nullptr);
-                if (SendMessageW(balloon, TTM_ENUMTOOLSW, static_cast<WPARAM>(i),
-                                 reinterpret_cast<LPARAM>(remote)) &&
-                    ReadProcessMemory(process, remote + sizeof(info), text.data(),
-                                      (kTextChars - 1) * sizeof(wchar_t), nullptr)) {
-                    reply += " " + Encode(Utf8(text.data()));
-                }
-            }
-            VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    return reply;
+}
+
+// Every tool of every tool tip window, shown or not, as "left,top,right,bottom|text": the tip a
+// window (a notification icon among them) has ready for when the pointer rests on it.
+std::string ToolTips() {
+    std::string reply = "ok";
+    for (HWND tooltip : TipWindowsOnScreen(false)) {
+        for (const TipTool& tool : ToolsOf(tooltip)) {
+            const RECT& r = tool.rect;
+            reply += " " + Encode(Num(r.left) + "," + Num(r.top) + "," + Num(r.right) + "," +
+                                  Num(r.bottom) + "|" + tool.text);
         }
-        CloseHandle(process);
     }
     return reply;
 }
@@ -1614,7 +1663,8 @@ std::string Handle(const Words& w) {
         return "ok";
     }
     if (command == "resource_menu" && need(3)) {
-        // The items of a menu resource of a program file: what its pop-up menus will show.
+        // The items of a menu resource of a program file: what its pop-up menus will show; with
+        // a position, the items of the submenu there.
         HMODULE module = LoadLibraryExW(Wide(w[1]).c_str(), nullptr,
                                         LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
         if (module == nullptr) {
@@ -1624,6 +1674,9 @@ std::string Handle(const Words& w) {
         std::string reply = menu != nullptr ? "ok" : "err no-menu";
         if (menu != nullptr) {
             HMENU popup = GetSubMenu(menu, 0);
+            if (popup != nullptr && w.size() > 3) {
+                popup = GetSubMenu(popup, static_cast<int>(ToNum(w[3])));
+            }
             wchar_t title[256] = {};
             GetMenuStringW(menu, 0, title, 256, MF_BYPOSITION);
             reply += " " + Encode(Utf8(title));
@@ -1678,6 +1731,9 @@ std::string Handle(const Words& w) {
     }
     if (command == "balloon_texts") {
         return BalloonTexts();
+    }
+    if (command == "tool_tips") {
+        return ToolTips();
     }
     if (command == "register_message" && need(2)) {
         return "ok " + Num(RegisterWindowMessageW(Wide(w[1]).c_str()));

@@ -144,9 +144,11 @@ class Agent:
     def set_text(self, hwnd, text):
         self.call("set_text", hwnd, text)
 
-    def resource_menu(self, program, menu_id):
-        """(pop-up title, [(command, text), ...]) of a menu resource of a program file."""
-        words = self.call("resource_menu", program, menu_id)
+    def resource_menu(self, program, menu_id, submenu=None):
+        """(pop-up title, [(command, text), ...]) of a menu resource of a program file; with
+        `submenu`, the items of the submenu at that position of the pop-up."""
+        args = [program, menu_id] + ([] if submenu is None else [submenu])
+        words = self.call("resource_menu", *args)
         items = []
         for word in words[1:]:
             command, text = (_decode(f) for f in word.split("|"))
@@ -254,6 +256,16 @@ class Agent:
     def balloon_texts(self) -> list:
         """The texts of the balloon tips on the screen."""
         return [_decode(w) for w in self.call("balloon_texts")]
+
+    def tool_tips(self) -> list:
+        """[((left, top, right, bottom), text)]: every tool of every tool tip window, shown or
+        not, with where on the screen it reacts to the pointer: the tips windows (notification
+        icons among them) have ready."""
+        tips = []
+        for word in self.call("tool_tips"):
+            rect, text = _decode(word).split("|", 1)
+            tips.append((tuple(int(v) for v in rect.split(",")), text))
+        return tips
 
     def reg_get(self, key, name, root="HKCU"):
         """(kind, value) with kind "sz", "expand_sz", "dword" or "binary"; None when missing."""

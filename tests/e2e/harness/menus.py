@@ -17,16 +17,26 @@ SEPARATOR_HEIGHT = 8
 _items = {}
 
 
-def items(agent, program, menu_id):
-    """[(command, text)] of a program's menu resource, separators with command 0 (read once)."""
-    key = (str(program), menu_id)
+def items(agent, program, menu_id, submenu=None):
+    """[(command, text)] of a program's menu resource, separators with command 0 and submenus
+    with -1 (read once); with `submenu`, the text of one of them, that submenu's."""
+    key = (str(program), menu_id, submenu)
     if key not in _items:
-        _items[key] = agent.resource_menu(windows_path(program), menu_id)[1]
+        if submenu is None:
+            _items[key] = agent.resource_menu(windows_path(program), menu_id)[1]
+        else:
+            texts = [text for _, text in items(agent, program, menu_id)]
+            _items[key] = agent.resource_menu(windows_path(program), menu_id,
+                                              texts.index(submenu))[1]
     return _items[key]
 
 
+def visible_menus(agent):
+    return [w for w in agent.windows() if w.class_name == "#32768" and w.visible]
+
+
 def visible_menu(agent):
-    return next((w for w in agent.windows() if w.class_name == "#32768" and w.visible), None)
+    return next(iter(visible_menus(agent)), None)
 
 
 # GetGUIThreadInfo's flag for a thread inside a menu's modal loop.
@@ -64,6 +74,18 @@ def item_center(menu_window, items, text):
 def choose(agent, xinput, items, text):
     menu = wait_menu(agent)
     xinput.click(*item_center(menu, items, text))
+    agent.wait_for(lambda: not visible_menu(agent), what="the menu to close")
+
+
+def choose_in_submenu(agent, xinput, items, submenu, sub_items, text):
+    """Opens the submenu of the open menu by resting the pointer on it, as a person does, then
+    clicks its item. (A click on the submenu's item in the menu can close the submenu again when
+    the pointer's arrival had opened it already.)"""
+    menu = wait_menu(agent)
+    xinput.move(*item_center(menu, items, submenu))
+    opened = agent.wait_for(lambda: [w for w in visible_menus(agent) if w.hwnd != menu.hwnd],
+                            what="the submenu")
+    xinput.click(*item_center(opened[0], sub_items, text))
     agent.wait_for(lambda: not visible_menu(agent), what="the menu to close")
 
 

@@ -46,27 +46,35 @@ def point_at(desktop, xinput, point):
 ICON_TIP = "Korvelnet Pixquill"
 
 
-def icon_tip_shown(agent):
-    return any(w.visible and w.class_name == "tooltips_class32" and w.title == ICON_TIP
+def icon_tip_shown(agent, is_tip=lambda title: title == ICON_TIP):
+    return any(w.visible and w.class_name == "tooltips_class32" and is_tip(w.title)
                for w in agent.windows())
 
 
-def click_icon(desktop, xinput, button=1):
+def icon_tip(desktop):
+    """The tip the shell holds for the program's icon (shown or not): its tool tip tool at the
+    icon's place; None when it has none there."""
+    x, y = desktop.tray_icon_position()
+    return next((text for (left, top, right, bottom), text in desktop.agent.tool_tips()
+                 if left <= x < right and top <= y < bottom), None)
+
+
+def click_icon(desktop, xinput, button=1, **tip):
     """A click on the program's notification icon. When the pointer comes from elsewhere, the
     click waits until the shell shows the icon's tip: the shell has then taken the pointer's
     arrival over the icon. (Measured: a click sent as soon as Wine reports the pointer there,
     right after the active window was minimised, reached no one; with the tip shown first it
-    always arrived.)"""
-    xinput.click(*point_at_icon(desktop, xinput), button=button)
+    always arrived.) `is_tip` tells the tip when the icon has another than its own."""
+    xinput.click(*point_at_icon(desktop, xinput, **tip), button=button)
 
 
-def point_at_icon(desktop, xinput):
+def point_at_icon(desktop, xinput, **tip):
     """Puts the pointer on the icon, ready for a click there (see click_icon); returns where."""
     agent = desktop.agent
     position = desktop.tray_icon_position()
     if pointer_position(agent) != tuple(position):
         point_at(desktop, xinput, position)
-        agent.wait_for(lambda: icon_tip_shown(agent), what="the icon's tip")
+        agent.wait_for(lambda: icon_tip_shown(agent, **tip), what="the icon's tip")
     return position
 
 
