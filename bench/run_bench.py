@@ -665,11 +665,16 @@ class Run:
     def measure_part_chooser(self, app, picture_bytes):
         """On the desk of three monitors: the capture to the frozen picture shown, the memory
         while choosing, and the selection's drag steps."""
-        shown, growth, peaks, steps = [], [], [], []
+        shown, growth, peaks, capture_peaks, steps = [], [], [], [], []
+        clear_peak = Path(f"/proc/{app.unix_pid}/clear_refs")
         for _ in range(self.reps):
             before = linux_process.memory_bytes(app.unix_pid)
-            Path(f"/proc/{app.unix_pid}/clear_refs").write_text("5")
+            clear_peak.write_text("5")
             events, window = self.open_part_chooser(app)
+            # The capture's own peak (the system's copy of the screen on its way) is apart from
+            # the choosing's.
+            capture_peaks.append(linux_process.memory_bytes(app.unix_pid, "VmHWM") - before)
+            clear_peak.write_text("5")
             shown.append(interval(events, "capture", "part chooser shown"))
             steps += self.selection_steps(app, window)
             growth.append(linux_process.memory_bytes(app.unix_pid) - before)
@@ -677,7 +682,8 @@ class Run:
             self.close_part_chooser(window)
             time.sleep(0.3)  # the desktop behind repaints
         return {"shown_ms": shown, "memory_bytes": growth, "peak_bytes": peaks,
-                "picture_bytes": picture_bytes, "step_ms": steps}
+                "capture_peak_bytes": capture_peaks, "picture_bytes": picture_bytes,
+                "step_ms": steps}
 
     def measure_part_baseline(self):
         """One BitBlt of the whole desktop, one window per monitor painting its part."""
@@ -739,7 +745,11 @@ class Run:
                     "resident size while the chooser shows, above before, vs the picture's bytes")
         self.figure("  peak memory while choosing", median(three["peak_bytes"]) / 1e6,
                     picture_bytes / 1e6, "MB", ("report",),
-                    "the most resident while choosing, above before")
+                    "the most resident from the chooser shown to the end of the drag, above "
+                    "before")
+        self.figure("  peak memory of the capture to the chooser shown",
+                    median(three["capture_peak_bytes"]) / 1e6, picture_bytes / 1e6, "MB",
+                    ("report",), "the most resident until the chooser shows, above before")
 
     def core_benchmarks(self):
         exe = self.build / "bench" / "bench" / "core" / "core_bench"
