@@ -19,10 +19,10 @@ POINT g_origin{};  // the virtual desktop's top-left corner
 std::vector<HWND> g_windows;
 
 BOOL CALLBACK AddMonitorWindow(HMONITOR, HDC, LPRECT rect, LPARAM) {
-    HWND window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kMonitorClass, L"", WS_POPUP,
-                                  rect->left, rect->top, rect->right - rect->left,
-                                  rect->bottom - rect->top, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
+    HWND window =
+        CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kMonitorClass, L"", WS_POPUP, rect->left,
+                        rect->top, rect->right - rect->left, rect->bottom - rect->top, nullptr,
+                        nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window != nullptr) {
         g_windows.push_back(window);
     }

@@ -113,7 +113,7 @@ def client_rect(agent, hwnd):
     return x, y, x + width, y + height
 
 
-def test_editor_is_per_monitor_aware_and_laid_out_for_the_scale(scaled, shown):
+def test_editor_is_per_monitor_aware_and_laid_out_for_the_scale(scaled, shown, work_dir):
     scale, agent, editor = scaled.scale, scaled.agent, shown
     dpi, awareness = agent.window_dpi(editor.hwnd)
     assert (dpi, awareness) == (scaled.log_pixels, PER_MONITOR_AWARE)
@@ -162,8 +162,7 @@ def test_editor_is_per_monitor_aware_and_laid_out_for_the_scale(scaled, shown):
     scaled.screenshot(f"scale-{scale}-editor")
 
     # The capture is the whole screen, whatever the scale.
-    picture = clipboard_picture(agent, editor.xinput,
-                                state_dir() / "e2e-work" / f"scale-{scale}-capture.bmp")
+    picture = clipboard_picture(agent, editor.xinput, work_dir / f"scale-{scale}-capture.bmp")
     assert picture.size == (scaled.width, scaled.height)
 
 
