@@ -29,10 +29,10 @@ public:
         m_log.push_back("send");
         client.OnTextEdit();
     }
-    void OpenPanel(const Rect& rcWnd, uint32_t colorRef) override {
-        m_log.push_back("open " + Str(rcWnd) + " " + Hex(colorRef));
-        panelRect = rcWnd;
-        clientHeight = std::max(0, rcWnd.Height());
+    void OpenPanel(const Rect& area, uint32_t colorRef) override {
+        m_log.push_back("open " + Str(area) + " " + Hex(colorRef));
+        panelRect = area;
+        clientHeight = std::max(0, area.Height());
         visible = true;
     }
     void ClosePanel() override {

@@ -100,10 +100,10 @@ protected:
     bool PaintAndCompare(long long* regionPixels = nullptr) {
         std::vector<Rect> pending;
         bool whole = false;
-        for (; m_nLogSeen < surface.log.size(); ++m_nLogSeen) {
-            const std::string& entry = surface.log[m_nLogSeen];
+        for (; m_logSeen < surface.log.size(); ++m_logSeen) {
+            const std::string& entry = surface.log[m_logSeen];
             if (entry.rfind("invalidate-region", 0) == 0) {
-                const std::vector<Rect>& rects = surface.regions[m_nRegionsSeen++];
+                const std::vector<Rect>& rects = surface.regions[m_regionsSeen++];
                 pending.insert(pending.end(), rects.begin(), rects.end());
             } else if (entry.rfind("invalidate", 0) == 0) {
                 whole = true;
@@ -178,8 +178,8 @@ protected:
     RenderCache cache;
     MemoryTarget m_byRegion{kScreenWidth, kScreenHeight, kScreenFill};
     MemoryTarget m_whole{kScreenWidth, kScreenHeight, kScreenFill};
-    size_t m_nLogSeen = 0;
-    size_t m_nRegionsSeen = 0;
+    size_t m_logSeen = 0;
+    size_t m_regionsSeen = 0;
 };
 
 const std::vector<std::pair<Tool, std::vector<Point>>> kUnder = {

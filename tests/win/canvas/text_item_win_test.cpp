@@ -30,20 +30,20 @@ constexpr uint32_t kRedRef = 0x000000FF;  // COLORREF
 class SurfaceWindow {
 public:
     SurfaceWindow() {
-        m_hFrame = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
-                                     nullptr, nullptr);
+        m_frame = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
+                                    nullptr, nullptr);
         HWND control = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOTIFY, 0, 0,
-                                         640, 480, m_hFrame, nullptr, nullptr, nullptr);
+                                         640, 480, m_frame, nullptr, nullptr, nullptr);
         surface.Subclass(control);
     }
-    ~SurfaceWindow() { ::DestroyWindow(m_hFrame); }
+    ~SurfaceWindow() { ::DestroyWindow(m_frame); }
     SurfaceWindow(const SurfaceWindow&) = delete;
     SurfaceWindow& operator=(const SurfaceWindow&) = delete;
 
     DrawingSurface surface;
 
 private:
-    HWND m_hFrame = nullptr;
+    HWND m_frame = nullptr;
 };
 
 class TextItemWindows : public ::testing::Test {
