@@ -45,22 +45,22 @@ private:
     int m_height;
 };
 
-// A panel with its surface and host.
+// A canvas with its surface and host.
 struct BenchCanvas {
     NullSurface surface;
     Host host;
-    Canvas panel{&surface, &host};
+    Canvas canvas{&surface, &host};
 
     // Commits an item of the tool by a press at the path's start, moves along it and a release
     // at its end.
     template <class TFactory>
     void Commit(const std::vector<Point>& path) {
-        host.factory = std::make_unique<TFactory>(&panel);
-        panel.OnLButtonDown(0, path.front());
+        host.factory = std::make_unique<TFactory>(&canvas);
+        canvas.OnLButtonDown(0, path.front());
         for (size_t i = 1; i < path.size(); ++i) {
-            panel.OnMouseMove(0, path[i]);
+            canvas.OnMouseMove(0, path[i]);
         }
-        panel.OnLButtonUp(0, path.back());
+        canvas.OnLButtonUp(0, path.back());
     }
 };
 

@@ -44,7 +44,7 @@ public:
                     break;
             }
         }
-        canvas.host.factory = std::make_unique<PointerItemFactory>(&canvas.panel);
+        canvas.host.factory = std::make_unique<PointerItemFactory>(&canvas.canvas);
         for (int i = 0; i < 256; ++i) {
             moves.push_back({x(random), y(random)});
         }
@@ -58,7 +58,7 @@ void PointerMouseMove(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
     size_t next = 0;
     for (auto _ : state) {
-        scene.canvas.panel.OnMouseMove(0, scene.moves[next]);
+        scene.canvas.canvas.OnMouseMove(0, scene.moves[next]);
         next = (next + 1) % scene.moves.size();
     }
     state.SetItemsProcessed(state.iterations());

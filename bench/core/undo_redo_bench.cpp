@@ -20,7 +20,7 @@ using bench_canvas::SizeOnlyPicture;
 class History {
 public:
     explicit History(int itemCount) {
-        canvas.panel.SetImage(std::make_unique<SizeOnlyPicture>(7680, 4320));
+        canvas.canvas.SetImage(std::make_unique<SizeOnlyPicture>(7680, 4320));
         for (int i = 0; i < itemCount; ++i) {
             const Point from{(i * 37) % 7500, (i * 53) % 4200};
             const Point to{from.x + 20 + i % 13, from.y + 15 + i % 7};
@@ -52,8 +52,8 @@ public:
 void UndoRedoStep(benchmark::State& state) {
     History history(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        history.canvas.panel.Undo();
-        history.canvas.panel.Redo();
+        history.canvas.canvas.Undo();
+        history.canvas.canvas.Redo();
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -25,20 +25,20 @@ AboutBox::AboutBox() : Dialog(IDD_ABOUTBOX) {
 }
 
 BOOL AboutBox::OnInitDialog() {
-    ::SetDlgItemTextW(m_hWnd, IDC_LEGAL_NOTICE, kLegalNotice);
+    ::SetDlgItemTextW(m_handle, IDC_LEGAL_NOTICE, kLegalNotice);
     HWND picture = Item(IDC_PANEL_PICTURE);
-    ShowScaledPicture(picture, IDB_ABOUT, ImageScaleForDpi(WindowDpi(m_hWnd)));
+    ShowScaledPicture(picture, IDB_ABOUT, ImageScaleForDpi(WindowDpi(m_handle)));
     // The dialog font grows with the scale by its own steps, the picture by the scale: where
     // the template's room falls short, the box grows by what is missing below the picture, and
     // the OK button, at its bottom, moves down with it.
     const RECT placed = win::ChildRect(picture);
     RECT client{};
-    ::GetClientRect(m_hWnd, &client);
+    ::GetClientRect(m_handle, &client);
     const int missing = placed.bottom + placed.top - client.bottom;
     if (missing > 0) {
         RECT window{};
-        ::GetWindowRect(m_hWnd, &window);
-        ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left,
+        ::GetWindowRect(m_handle, &window);
+        ::SetWindowPos(m_handle, nullptr, 0, 0, window.right - window.left,
                        window.bottom - window.top + missing,
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         const RECT ok = win::ChildRect(Item(IDOK));

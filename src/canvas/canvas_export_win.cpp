@@ -74,15 +74,15 @@ public:
         : Gdiplus::Bitmap(width, height, width * 4, PixelFormat32bppARGB,
                           reinterpret_cast<BYTE*>(pixels.data())),
           m_pixels(std::move(pixels)),
-          m_nWidth(width) {}
+          m_width(width) {}
     ComposedPixels Pixels() const {
         return {reinterpret_cast<const uint8_t*>(m_pixels.data()),
-                static_cast<size_t>(m_nWidth) * 4};
+                static_cast<size_t>(m_width) * 4};
     }
 
 private:
     std::vector<uint32_t> m_pixels;
-    int m_nWidth;  // moved, not copied: the bitmap's memory stays where it is
+    int m_width;  // moved, not copied: the bitmap's memory stays where it is
 };
 
 // The strips of a JPEG export. An output that lies within the picture's columns is composed in
@@ -93,14 +93,14 @@ public:
     ExportStrips(Canvas& panel, RenderCache& cache, const Rect& output)
         : m_panel(panel), m_cache(cache) {
         const ICanvasPicture* picture = panel.GetPicture();
-        m_nPictureWidth = picture != nullptr ? picture->Width() : 0;
-        m_nPictureHeight = picture != nullptr ? picture->Height() : 0;
-        m_bInCache = output.left >= 0 && output.right <= m_nPictureWidth;
+        m_pictureWidth = picture != nullptr ? picture->Width() : 0;
+        m_pictureHeight = picture != nullptr ? picture->Height() : 0;
+        m_inCache = output.left >= 0 && output.right <= m_pictureWidth;
     }
 
     int MaxStripRows(int width, int height) const override {
-        if (m_bInCache) {
-            return m_cache.ComposeRows(m_nPictureWidth, m_nPictureHeight);
+        if (m_inCache) {
+            return m_cache.ComposeRows(m_pictureWidth, m_pictureHeight);
         }
         const size_t rowBytes = static_cast<size_t>(std::max(width, 1)) * 4;
         const size_t rows =
@@ -110,12 +110,12 @@ public:
 
     const uint8_t* ComposeStrip(const Rect& strip, size_t& stride) override {
         const int rows = strip.Height();
-        if (m_bInCache) {
-            Gdiplus::Bitmap* buffer = m_cache.ComposeBuffer(m_nPictureWidth, m_nPictureHeight);
+        if (m_inCache) {
+            Gdiplus::Bitmap* buffer = m_cache.ComposeBuffer(m_pictureWidth, m_pictureHeight);
             if (buffer == nullptr || rows > m_cache.BufferRows()) {
                 return nullptr;
             }
-            stride = static_cast<size_t>(m_nPictureWidth) * 4;
+            stride = static_cast<size_t>(m_pictureWidth) * 4;
             auto* first = reinterpret_cast<uint8_t*>(m_cache.ComposeBits()) +
                           static_cast<size_t>(strip.left) * 4;
             // The buffer is reused: what a paint left there must not show through.
@@ -148,53 +148,53 @@ public:
 private:
     Canvas& m_panel;
     RenderCache& m_cache;
-    int m_nPictureWidth = 0;
-    int m_nPictureHeight = 0;
-    bool m_bInCache = false;
+    int m_pictureWidth = 0;
+    int m_pictureHeight = 0;
+    bool m_inCache = false;
     std::vector<uint32_t> m_own;
 };
 
 }  // namespace
 
 bool StreamJpegSink::Write(const uint8_t* bytes, size_t size) {
-    if (m_pStream == nullptr || size > MAXDWORD) {
+    if (m_stream == nullptr || size > MAXDWORD) {
         return false;
     }
-    if (!m_bStarted) {
-        m_bStarted = true;
+    if (!m_started) {
+        m_started = true;
         ULARGE_INTEGER position{};
         STATSTG stat{};
-        if (SUCCEEDED(m_pStream->Seek(LARGE_INTEGER{}, STREAM_SEEK_CUR, &position)) &&
-            SUCCEEDED(m_pStream->Stat(&stat, STATFLAG_NONAME))) {
-            m_nPosition = position.QuadPart;
-            m_nSize = stat.cbSize.QuadPart;
+        if (SUCCEEDED(m_stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_CUR, &position)) &&
+            SUCCEEDED(m_stream->Stat(&stat, STATFLAG_NONAME))) {
+            m_position = position.QuadPart;
+            m_size = stat.cbSize.QuadPart;
         }
     }
-    const ULONGLONG needed = m_nPosition + size;
-    if (needed > m_nSize) {
+    const ULONGLONG needed = m_position + size;
+    if (needed > m_size) {
         // A stream that cannot be sized takes the bytes as they come.
         ULARGE_INTEGER grown{};
-        grown.QuadPart = std::max<ULONGLONG>(needed, 2 * m_nSize + 64 * 1024);
-        if (SUCCEEDED(m_pStream->SetSize(grown))) {
-            m_nSize = grown.QuadPart;
-            m_bGrown = true;
+        grown.QuadPart = std::max<ULONGLONG>(needed, 2 * m_size + 64 * 1024);
+        if (SUCCEEDED(m_stream->SetSize(grown))) {
+            m_size = grown.QuadPart;
+            m_grown = true;
         }
     }
     ULONG written = 0;
-    if (FAILED(m_pStream->Write(bytes, static_cast<ULONG>(size), &written)) || written != size) {
+    if (FAILED(m_stream->Write(bytes, static_cast<ULONG>(size), &written)) || written != size) {
         return false;
     }
-    m_nPosition += size;
-    m_nSize = std::max(m_nSize, m_nPosition);
+    m_position += size;
+    m_size = std::max(m_size, m_position);
     return true;
 }
 
 void StreamJpegSink::Finish() {
-    if (m_bGrown && m_nSize > m_nPosition) {
+    if (m_grown && m_size > m_position) {
         ULARGE_INTEGER end{};
-        end.QuadPart = m_nPosition;
-        m_pStream->SetSize(end);
-        m_nSize = m_nPosition;
+        end.QuadPart = m_position;
+        m_stream->SetSize(end);
+        m_size = m_position;
     }
 }
 
@@ -202,7 +202,7 @@ bool FileJpegSink::Write(const uint8_t* bytes, size_t size) {
     while (size > 0) {
         const DWORD part = static_cast<DWORD>(std::min<size_t>(size, MAXDWORD));
         DWORD written = 0;
-        if (!::WriteFile(m_hFile, bytes, part, &written, nullptr) || written == 0) {
+        if (!::WriteFile(m_file, bytes, part, &written, nullptr) || written == 0) {
             return false;
         }
         bytes += written;

@@ -20,27 +20,27 @@ class RenderCache;
 // doubling: a memory stream that grows by each write copies itself each time (Wine's does).
 class StreamJpegSink final : public IJpegSink {
 public:
-    explicit StreamJpegSink(IStream* stream) : m_pStream(stream) {}
+    explicit StreamJpegSink(IStream* stream) : m_stream(stream) {}
     bool Write(const uint8_t* bytes, size_t size) override;
     // Cuts the stream back to the end of the bytes written, where it had been grown beyond it.
     void Finish();
 
 private:
-    IStream* m_pStream;  // borrowed
-    bool m_bStarted = false;
-    ULONGLONG m_nPosition = 0;  // where the next bytes go
-    ULONGLONG m_nSize = 0;      // the stream's size as this sink left it
-    bool m_bGrown = false;
+    IStream* m_stream;  // borrowed
+    bool m_started = false;
+    ULONGLONG m_position = 0;  // where the next bytes go
+    ULONGLONG m_size = 0;      // the stream's size as this sink left it
+    bool m_grown = false;
 };
 
 // JPEG bytes into an open file (or device) at its position.
 class FileJpegSink final : public IJpegSink {
 public:
-    explicit FileJpegSink(HANDLE file) : m_hFile(file) {}
+    explicit FileJpegSink(HANDLE file) : m_file(file) {}
     bool Write(const uint8_t* bytes, size_t size) override;
 
 private:
-    HANDLE m_hFile;  // borrowed
+    HANDLE m_file;  // borrowed
 };
 
 // The picture that leaves the editor: the panel's picture cut to the current crop (or whole),

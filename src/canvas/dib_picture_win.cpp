@@ -16,10 +16,10 @@ std::unique_ptr<DibPicture> DibPicture::FromTopDownDib(win::UniqueBitmap dib, vo
         return nullptr;
     }
     std::unique_ptr<DibPicture> picture(new DibPicture);
-    picture->m_nWidth = info.bmWidth;
-    picture->m_nHeight = info.bmHeight;
-    picture->m_hBitmap = std::move(dib);
-    picture->m_pPixels = static_cast<const uint32_t*>(bits);
-    picture->m_fScale = scale > 0.0f ? scale : 1.0f;
+    picture->m_width = info.bmWidth;
+    picture->m_height = info.bmHeight;
+    picture->m_bitmap = std::move(dib);
+    picture->m_pixels = static_cast<const uint32_t*>(bits);
+    picture->m_scale = scale > 0.0f ? scale : 1.0f;
     return picture;
 }

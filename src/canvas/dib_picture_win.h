@@ -21,17 +21,17 @@ public:
     DibPicture(const DibPicture&) = delete;
     DibPicture& operator=(const DibPicture&) = delete;
 
-    int Width() const override { return m_nWidth; }
-    int Height() const override { return m_nHeight; }
-    const uint32_t* Pixels() const override { return m_pPixels; }
-    float Scale() const override { return m_fScale; }
+    int Width() const override { return m_width; }
+    int Height() const override { return m_height; }
+    const uint32_t* Pixels() const override { return m_pixels; }
+    float Scale() const override { return m_scale; }
 
 private:
     DibPicture() = default;
 
-    int m_nWidth = 0;
-    int m_nHeight = 0;
-    win::UniqueBitmap m_hBitmap;          // top-down 32 bpp DIB section
-    const uint32_t* m_pPixels = nullptr;  // m_hBitmap's
-    float m_fScale = 1.0f;
+    int m_width = 0;
+    int m_height = 0;
+    win::UniqueBitmap m_bitmap;          // top-down 32 bpp DIB section
+    const uint32_t* m_pixels = nullptr;  // m_bitmap's
+    float m_scale = 1.0f;
 };

@@ -22,7 +22,7 @@ void DrawingSurface::OnMouse(UINT message, Slot slot) {
            // The press captures the mouse before the listener hears of it, and each release
            // lets it go first, so a drag that leaves the surface still reaches the canvas.
            if (message == WM_LBUTTONDOWN) {
-               ::SetCapture(m_hWnd);
+               ::SetCapture(m_handle);
            } else if (message == WM_LBUTTONUP) {
                ::ReleaseCapture();
            }
@@ -61,7 +61,7 @@ void DrawingSurface::OnPaint() {
     // drag step invalidates thin bands, and only those are composed.
     std::vector<Rect> parts;
     win::UniqueRgn update(::CreateRectRgn(0, 0, 0, 0));
-    if (update && ::GetUpdateRgn(m_hWnd, update.get(), FALSE) == COMPLEXREGION) {
+    if (update && ::GetUpdateRgn(m_handle, update.get(), FALSE) == COMPLEXREGION) {
         const DWORD size = ::GetRegionData(update.get(), 0, nullptr);
         std::vector<BYTE> data(size);
         auto* region = reinterpret_cast<RGNDATA*>(data.data());
@@ -75,7 +75,7 @@ void DrawingSurface::OnPaint() {
             parts = PaintParts(pieces);
         }
     }
-    win::PaintDC dc(m_hWnd);
+    win::PaintDC dc(m_handle);
     GdiplusComposer composer(dc.get(), m_renderCache);
     composer.SetUpdateParts(std::move(parts));
     if (m_listener != nullptr) {
@@ -86,7 +86,7 @@ void DrawingSurface::OnPaint() {
 
 void DrawingSurface::Invalidate(const Rect& rect, bool erase) {
     const RECT area = ToRECT(rect);
-    ::InvalidateRect(m_hWnd, &area, erase ? TRUE : FALSE);
+    ::InvalidateRect(m_handle, &area, erase ? TRUE : FALSE);
 }
 
 void DrawingSurface::InvalidateRects(const std::vector<Rect>& rects) {
@@ -107,36 +107,36 @@ void DrawingSurface::InvalidateRects(const std::vector<Rect>& rects) {
             ::CombineRgn(region.get(), region.get(), piece.get(), RGN_OR);
         }
     }
-    ::InvalidateRgn(m_hWnd, region.get(), FALSE);
+    ::InvalidateRgn(m_handle, region.get(), FALSE);
 }
 
 void DrawingSurface::InvalidateAll(bool erase) {
-    ::InvalidateRect(m_hWnd, nullptr, erase);
+    ::InvalidateRect(m_handle, nullptr, erase);
 }
 
 void DrawingSurface::UpdateNow() {
-    ::UpdateWindow(m_hWnd);
+    ::UpdateWindow(m_handle);
 }
 
 void DrawingSurface::SetCursor(CanvasCursor cursor) {
-    m_cursor =
-        LoadCanvasCursor(cursor, ::GetModuleHandleW(nullptr), ImageScaleForDpi(WindowDpi(m_hWnd)));
+    m_cursor = LoadCanvasCursor(cursor, ::GetModuleHandleW(nullptr),
+                                ImageScaleForDpi(WindowDpi(m_handle)));
     ::SetCursor(m_cursor);
 }
 
 std::unique_ptr<IPainter> DrawingSurface::CreateTrackingPainter() {
-    return GdiplusPainter::ForWindow(m_hWnd);
+    return GdiplusPainter::ForWindow(m_handle);
 }
 
 void DrawingSurface::ShowContextMenu(Point surfacePoint) {
     POINT screen{surfacePoint.x, surfacePoint.y};
-    ::ClientToScreen(m_hWnd, &screen);
+    ::ClientToScreen(m_handle, &screen);
     win::UniqueMenu menu(
         ::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_CONTEXT_MENU)));
     if (!menu) {
         return;
     }
-    HWND owner = ::GetParent(m_hWnd);
+    HWND owner = ::GetParent(m_handle);
     ::SetForegroundWindow(owner);
     if (HMENU popup = ::GetSubMenu(menu.get(), 0)) {
         ::TrackPopupMenu(popup, 0, screen.x, screen.y, 0, owner, nullptr);
@@ -146,8 +146,8 @@ void DrawingSurface::ShowContextMenu(Point surfacePoint) {
 
 std::unique_ptr<ITextEditor> DrawingSurface::CreateTextEditor(ITextEditorClient& client,
                                                               float scale) {
-    if (m_hWnd == nullptr) {
+    if (m_handle == nullptr) {
         return nullptr;
     }
-    return std::make_unique<TextEditor>(m_hWnd, client, scale);
+    return std::make_unique<TextEditor>(m_handle, client, scale);
 }

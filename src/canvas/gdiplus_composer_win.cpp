@@ -14,13 +14,13 @@ GdiplusComposer::~GdiplusComposer() {
 }
 
 void GdiplusComposer::EndCompose() {
-    m_pPainter.reset();
-    m_pGraphics.reset();
+    m_painter.reset();
+    m_graphics.reset();
 }
 
 IPainter* GdiplusComposer::BeginCompose(const ICanvasPicture& picture, const Rect& area) {
     EndCompose();
-    m_nComposedWidth = 0;
+    m_composedWidth = 0;
     const int width = picture.Width();
     Gdiplus::Bitmap* buffer = m_cache.ComposeBuffer(width, picture.Height());
     if (buffer == nullptr || area.IsEmpty() || area.left < 0 || area.right > width ||
@@ -29,7 +29,7 @@ IPainter* GdiplusComposer::BeginCompose(const ICanvasPicture& picture, const Rec
     }
     // The area's top row lands on the buffer's first: a strip of a tall picture fits a buffer
     // of fewer rows.
-    m_ptOrigin = {0, area.top};
+    m_origin = {0, area.top};
     const Gdiplus::Rect clear(area.left, 0, area.Width(), area.Height());
     // The buffer is reused: what an earlier paint left in the area must not show through.
     Gdiplus::BitmapData data{};
@@ -42,19 +42,19 @@ IPainter* GdiplusComposer::BeginCompose(const ICanvasPicture& picture, const Rec
                     static_cast<size_t>(clear.Width) * 4);
     }
     buffer->UnlockBits(&data);
-    m_pGraphics = std::make_unique<Gdiplus::Graphics>(buffer);
-    if (m_pGraphics->GetLastStatus() != Gdiplus::Ok) {
-        m_pGraphics.reset();
+    m_graphics = std::make_unique<Gdiplus::Graphics>(buffer);
+    if (m_graphics->GetLastStatus() != Gdiplus::Ok) {
+        m_graphics.reset();
         return nullptr;
     }
     // The clip in buffer pixels, before the shift to picture coordinates.
-    m_pGraphics->SetClip(clear, Gdiplus::CombineModeReplace);
-    m_pGraphics->TranslateTransform(static_cast<float>(-m_ptOrigin.x),
-                                    static_cast<float>(-m_ptOrigin.y));
-    const RasterTarget target{buffer, m_ptOrigin, area};
-    m_pPainter = std::make_unique<GdiplusPainter>(*m_pGraphics, true, target);
-    m_nComposedWidth = width;
-    return m_pPainter.get();
+    m_graphics->SetClip(clear, Gdiplus::CombineModeReplace);
+    m_graphics->TranslateTransform(static_cast<float>(-m_origin.x),
+                                   static_cast<float>(-m_origin.y));
+    const RasterTarget target{buffer, m_origin, area};
+    m_painter = std::make_unique<GdiplusPainter>(*m_graphics, true, target);
+    m_composedWidth = width;
+    return m_painter.get();
 }
 
 int GdiplusComposer::MaxComposeRows(const ICanvasPicture& picture) const {
@@ -64,7 +64,7 @@ int GdiplusComposer::MaxComposeRows(const ICanvasPicture& picture) const {
 bool GdiplusComposer::PresentPicture(const ICanvasPicture& picture, const Rect& area,
                                      const ViewTransform& view) {
     EndCompose();
-    if (m_hTarget == nullptr) {
+    if (m_target == nullptr) {
         return false;
     }
     return area.IsEmpty() ||
@@ -85,7 +85,7 @@ bool GdiplusComposer::CopyAtActualSize(const uint32_t* pixels, int width, Point 
     // whichever way the call counts the rows of a top-down bitmap.
     const BITMAPINFO rows = win::TopDown32BitmapInfo(width, area.Height());
     const uint32_t* first = pixels + static_cast<ptrdiff_t>(area.top - sourceOrigin.y) * width;
-    ::SetDIBitsToDevice(m_hTarget, area.left + static_cast<int>(m[4]),
+    ::SetDIBitsToDevice(m_target, area.left + static_cast<int>(m[4]),
                         area.top + static_cast<int>(m[5]), static_cast<DWORD>(area.Width()),
                         static_cast<DWORD>(area.Height()), area.left - sourceOrigin.x, 0, 0,
                         static_cast<UINT>(area.Height()), first, &rows, DIB_RGB_COLORS);
@@ -95,13 +95,13 @@ bool GdiplusComposer::CopyAtActualSize(const uint32_t* pixels, int width, Point 
 void GdiplusComposer::Present(const Rect& area, const Rect& shown, const ViewTransform& view) {
     EndCompose();
     uint32_t* composed = m_cache.ComposeBits();
-    if (m_nComposedWidth == 0 || composed == nullptr || shown.IsEmpty() || m_hTarget == nullptr) {
+    if (m_composedWidth == 0 || composed == nullptr || shown.IsEmpty() || m_target == nullptr) {
         return;
     }
-    if (CopyAtActualSize(composed, m_nComposedWidth, m_ptOrigin, shown, view)) {
+    if (CopyAtActualSize(composed, m_composedWidth, m_origin, shown, view)) {
         return;
     }
-    Gdiplus::Graphics target(m_hTarget);
+    Gdiplus::Graphics target(m_target);
     if (shown.top != area.top || shown.bottom != area.bottom) {
         // Only the screen rows of the shown part: the rows around it are there to be sampled,
         // and the neighbouring strips show them. Neighbours round their shared edge alike, so
@@ -117,11 +117,11 @@ void GdiplusComposer::Present(const Rect& area, const Rect& shown, const ViewTra
     // The copy reads the composed area alone: a scaled copy samples past its source's edges,
     // and the buffer's rows there hold an earlier strip, where the picture's own edge has
     // nothing.
-    const int stride = m_nComposedWidth * 4;
+    const int stride = m_composedWidth * 4;
     Gdiplus::Bitmap areaBitmap(area.Width(), area.Height(), stride, PixelFormat32bppARGB,
                                reinterpret_cast<BYTE*>(composed) +
-                                   static_cast<ptrdiff_t>(area.top - m_ptOrigin.y) * stride +
-                                   static_cast<ptrdiff_t>(area.left - m_ptOrigin.x) * 4);
+                                   static_cast<ptrdiff_t>(area.top - m_origin.y) * stride +
+                                   static_cast<ptrdiff_t>(area.left - m_origin.x) * 4);
     if (areaBitmap.GetLastStatus() != Gdiplus::Ok) {
         return;
     }

@@ -16,7 +16,7 @@
 // DC as it is; so is the bare picture when nothing lies over it.
 class GdiplusComposer final : public ICanvasComposer {
 public:
-    GdiplusComposer(HDC target, RenderCache& cache) : m_hTarget(target), m_cache(cache) {}
+    GdiplusComposer(HDC target, RenderCache& cache) : m_target(target), m_cache(cache) {}
     ~GdiplusComposer();
     GdiplusComposer(const GdiplusComposer&) = delete;
     GdiplusComposer& operator=(const GdiplusComposer&) = delete;
@@ -37,13 +37,13 @@ private:
     bool CopyAtActualSize(const uint32_t* pixels, int width, Point sourceOrigin, const Rect& area,
                           const ViewTransform& view);
 
-    HDC m_hTarget;         // borrowed
+    HDC m_target;          // borrowed
     RenderCache& m_cache;  // borrowed
     // The width of the picture whose composition the cache's buffer holds; 0 when nothing was
     // composed.
-    int m_nComposedWidth = 0;
-    Point m_ptOrigin;  // the picture point on the compose buffer's pixel (0, 0)
-    std::unique_ptr<Gdiplus::Graphics> m_pGraphics;
-    std::unique_ptr<GdiplusPainter> m_pPainter;
+    int m_composedWidth = 0;
+    Point m_origin;  // the picture point on the compose buffer's pixel (0, 0)
+    std::unique_ptr<Gdiplus::Graphics> m_graphics;
+    std::unique_ptr<GdiplusPainter> m_painter;
     std::vector<Rect> m_parts;
 };

@@ -32,31 +32,31 @@ Gdiplus::Color ToColor(uint32_t argb) {
 
 GdiplusPainter::GdiplusPainter(Gdiplus::Graphics& graphics, bool antiAliased,
                                const RasterTarget& target)
-    : m_graphics(graphics), m_bAntiAliased(antiAliased), m_target(target) {
+    : m_graphics(graphics), m_antiAliased(antiAliased), m_target(target) {
     m_graphics.SetSmoothingMode(antiAliased ? Gdiplus::SmoothingModeAntiAlias
                                             : Gdiplus::SmoothingModeNone);
 }
 
 GdiplusPainter::GdiplusPainter(std::unique_ptr<win::WindowDC> dc, bool antiAliased)
-    : m_pWindowDC(std::move(dc)),
-      m_pOwnedGraphics(std::make_unique<Gdiplus::Graphics>(m_pWindowDC->get())),
-      m_graphics(*m_pOwnedGraphics),
-      m_bAntiAliased(antiAliased) {
+    : m_windowDC(std::move(dc)),
+      m_ownedGraphics(std::make_unique<Gdiplus::Graphics>(m_windowDC->get())),
+      m_graphics(*m_ownedGraphics),
+      m_antiAliased(antiAliased) {
     m_graphics.SetSmoothingMode(antiAliased ? Gdiplus::SmoothingModeAntiAlias
                                             : Gdiplus::SmoothingModeNone);
 }
 
 GdiplusPainter::~GdiplusPainter() {
     // The graphics goes before the DC it draws on.
-    m_pOwnedGraphics.reset();
-    m_pWindowDC.reset();
+    m_ownedGraphics.reset();
+    m_windowDC.reset();
 }
 
-std::unique_ptr<IPainter> GdiplusPainter::ForWindow(HWND hwnd) {
-    if (hwnd == nullptr) {
+std::unique_ptr<IPainter> GdiplusPainter::ForWindow(HWND handle) {
+    if (handle == nullptr) {
         return nullptr;  // GetDC would hand out the whole screen
     }
-    auto dc = std::make_unique<win::WindowDC>(hwnd);
+    auto dc = std::make_unique<win::WindowDC>(handle);
     if (!*dc) {
         return nullptr;
     }

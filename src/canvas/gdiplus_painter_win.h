@@ -35,9 +35,9 @@ public:
     // A painter straight onto a window's client area: client coordinates, no transform, no
     // anti-aliasing (the tracking painter of the drawing surface). Null without a window or a
     // DC.
-    static std::unique_ptr<IPainter> ForWindow(HWND hwnd);
+    static std::unique_ptr<IPainter> ForWindow(HWND handle);
 
-    bool IsAntiAliased() const override { return m_bAntiAliased; }
+    bool IsAntiAliased() const override { return m_antiAliased; }
     void FillRectangle(const Rect& rect, uint32_t argb) override;
     void DrawRectangle(const Rect& rect, uint32_t argb, float width, StrokeAlignment alignment,
                        LineJoin join) override;
@@ -60,9 +60,9 @@ private:
     // The row by row copy of DrawPicture; false when the target cannot take it.
     bool CopyPictureRows(const ICanvasPicture& picture, const Rect& source, Point dest);
 
-    std::unique_ptr<win::WindowDC> m_pWindowDC;           // only for window painters
-    std::unique_ptr<Gdiplus::Graphics> m_pOwnedGraphics;  // made on m_pWindowDC
+    std::unique_ptr<win::WindowDC> m_windowDC;           // only for window painters
+    std::unique_ptr<Gdiplus::Graphics> m_ownedGraphics;  // made on m_windowDC
     Gdiplus::Graphics& m_graphics;
-    bool m_bAntiAliased;
+    bool m_antiAliased;
     RasterTarget m_target;
 };

@@ -13,16 +13,16 @@ int RenderCache::ComposeRows(int width, int height) const {
     // shows a good part of the screen.
     constexpr size_t kFewestRows = 64;
     const size_t rowBytes = static_cast<size_t>(std::max(width, 1)) * 4;
-    const size_t rows = std::max(kFewestRows, m_nLimit / rowBytes);
+    const size_t rows = std::max(kFewestRows, m_limit / rowBytes);
     return static_cast<int>(std::min(rows, static_cast<size_t>(std::max(height, 0))));
 }
 
 Gdiplus::Bitmap* RenderCache::ComposeBuffer(int width, int height) {
     const int rows = ComposeRows(width, height);
-    if (m_pBuffer && (m_nWidth != width || m_nRows != rows)) {
+    if (m_buffer && (m_width != width || m_rows != rows)) {
         Release();
     }
-    if (!m_pBuffer && width > 0 && rows > 0) {
+    if (!m_buffer && width > 0 && rows > 0) {
         BITMAPINFO header = win::TopDown32BitmapInfo(width, rows);
         void* bits = nullptr;
         win::UniqueBitmap dib(
@@ -35,23 +35,23 @@ Gdiplus::Bitmap* RenderCache::ComposeBuffer(int width, int height) {
         if (buffer->GetLastStatus() != Gdiplus::Ok) {
             return nullptr;
         }
-        m_nWidth = width;
-        m_nRows = rows;
-        m_hBitmap = std::move(dib);
-        m_pBits = static_cast<uint32_t*>(bits);
-        m_pBuffer = std::move(buffer);
+        m_width = width;
+        m_rows = rows;
+        m_bitmap = std::move(dib);
+        m_bits = static_cast<uint32_t*>(bits);
+        m_buffer = std::move(buffer);
     }
-    return m_pBuffer.get();
+    return m_buffer.get();
 }
 
 void RenderCache::Release() {
     // The GDI+ view goes before the memory it looks at.
-    m_pBuffer.reset();
-    m_hBitmap.reset();
-    m_pBits = nullptr;
+    m_buffer.reset();
+    m_bitmap.reset();
+    m_bits = nullptr;
 }
 
 void RenderCache::SetComposeBufferLimit(size_t bytes) {
-    m_nLimit = bytes;
+    m_limit = bytes;
     Release();
 }

@@ -35,9 +35,9 @@ public:
     // picture of another size comes; null when it cannot be made.
     Gdiplus::Bitmap* ComposeBuffer(int width, int height);
     // The buffer's pixels, its width per row, top row first; null while there is no buffer.
-    uint32_t* ComposeBits() const { return m_pBits; }
+    uint32_t* ComposeBits() const { return m_bits; }
     // The rows of the buffer there is now; 0 when there is none.
-    int BufferRows() const { return m_pBuffer ? m_nRows : 0; }
+    int BufferRows() const { return m_buffer ? m_rows : 0; }
 
     // Gives the buffer's memory back while nothing is painted (the editor is hidden); the next
     // paint makes a new one.
@@ -45,14 +45,14 @@ public:
     // Changes the byte limit of the compose buffer (and lets the current one go).
     void SetComposeBufferLimit(size_t bytes);
     // The byte limit of a composition buffer, which export strips of their own keep to as well.
-    size_t ComposeBufferLimit() const { return m_nLimit; }
+    size_t ComposeBufferLimit() const { return m_limit; }
 
 private:
-    size_t m_nLimit = kComposeBufferBytes;
-    int m_nWidth = 0;
-    int m_nRows = 0;
+    size_t m_limit = kComposeBufferBytes;
+    int m_width = 0;
+    int m_rows = 0;
     // A DIB section, zeroed by the system, under the GDI+ view of its pixels.
-    win::UniqueBitmap m_hBitmap;
-    uint32_t* m_pBits = nullptr;
-    std::unique_ptr<Gdiplus::Bitmap> m_pBuffer;
+    win::UniqueBitmap m_bitmap;
+    uint32_t* m_bits = nullptr;
+    std::unique_ptr<Gdiplus::Bitmap> m_buffer;
 };

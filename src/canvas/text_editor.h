@@ -32,7 +32,7 @@ public:
 
     // Lays the panel over the surface rectangle with its text in the COLORREF and shows it,
     // with the keyboard focus in its edit.
-    virtual void OpenPanel(const Rect& rcWnd, uint32_t colorRef) = 0;
+    virtual void OpenPanel(const Rect& area, uint32_t colorRef) = 0;
     // Keeps the edit's text as the panel's text and hides the panel (which commits it).
     virtual void ClosePanel() = 0;
     virtual bool IsPanelVisible() const = 0;

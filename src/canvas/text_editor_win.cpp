@@ -51,15 +51,15 @@ void TextEditor::SendEditRequest() {
     }
 }
 
-void TextEditor::OpenPanel(const Rect& rcWnd, uint32_t colorRef) {
+void TextEditor::OpenPanel(const Rect& area, uint32_t colorRef) {
     m_panel->m_textColor = colorRef;
     HWND panel = m_panel->Hwnd();
     if (panel == nullptr) {
         return;
     }
     // A press without a drag gives a rectangle turned inside out: the panel has no size then.
-    ::MoveWindow(panel, rcWnd.left, rcWnd.top, std::max(0, rcWnd.Width()),
-                 std::max(0, rcWnd.Height()), TRUE);
+    ::MoveWindow(panel, area.left, area.top, std::max(0, area.Width()), std::max(0, area.Height()),
+                 TRUE);
     ::ShowWindow(panel, SW_SHOW);
 }
 

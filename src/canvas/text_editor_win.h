@@ -20,7 +20,7 @@ public:
 
     void PostEditRequest() override;
     void SendEditRequest() override;
-    void OpenPanel(const Rect& rcWnd, uint32_t colorRef) override;
+    void OpenPanel(const Rect& area, uint32_t colorRef) override;
     void ClosePanel() override;
     bool IsPanelVisible() const override;
     std::wstring GetPanelText() const override;

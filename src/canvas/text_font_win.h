@@ -11,13 +11,13 @@
 class TextFont {
 public:
     TextFont() = default;
-    explicit TextFont(win::UniqueFont font) noexcept : m_hFont(std::move(font)) {}
+    explicit TextFont(win::UniqueFont font) noexcept : m_font(std::move(font)) {}
 
-    HFONT Handle() const noexcept { return m_hFont.get(); }
-    explicit operator bool() const noexcept { return static_cast<bool>(m_hFont); }
+    HFONT Handle() const noexcept { return m_font.get(); }
+    explicit operator bool() const noexcept { return static_cast<bool>(m_font); }
 
 private:
-    win::UniqueFont m_hFont;
+    win::UniqueFont m_font;
 };
 
 // The text items' font: Arial, 14 points at the resolution of a picture of this scale (96 pixels

@@ -14,19 +14,19 @@ ColorPanel::ColorPanel() : Dialog(IDD_COLORS) {
 
 BOOL ColorPanel::OnInitDialog() {
     for (size_t i = 0; i < kPalette.size(); ++i) {
-        m_swatches[i].SubclassDlgItem(kPalette[i].controlId, m_hWnd);
+        m_swatches[i].SubclassDlgItem(kPalette[i].controlId, m_handle);
         m_swatches[i].SetBkColor(kPalette[i].color);
     }
-    m_well.SubclassDlgItem(IDC_COLOR_WELL, m_hWnd);
+    m_well.SubclassDlgItem(IDC_COLOR_WELL, m_handle);
     m_well.SetBkColor(m_color);
-    ApplyScale(ImageScaleForDpi(WindowDpi(m_hWnd)));
+    ApplyScale(ImageScaleForDpi(WindowDpi(m_handle)));
     return TRUE;
 }
 
 void ColorPanel::ApplyScale(int scale) {
-    HWND picture = ::GetDlgItem(m_hWnd, IDC_COLOR_PANEL_PICTURE);
+    HWND picture = ::GetDlgItem(m_handle, IDC_COLOR_PANEL_PICTURE);
     ShowScaledPicture(picture, IDB_COLOR_PANEL, scale);
-    FitPanelToPicture(m_hWnd, picture);
+    FitPanelToPicture(m_handle, picture);
 }
 
 void ColorPanel::Choose(uint32_t color) {

@@ -59,7 +59,7 @@ EditorWindow::EditorWindow(AppSettings& settings, MailFolder& mailFolder)
                return Default();
            }
            // The system menu's About is the notification icon's.
-           ::SendMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(ID_TRAY_ABOUT, 0), 0);
+           ::SendMessageW(m_handle, WM_COMMAND, MAKEWPARAM(ID_TRAY_ABOUT, 0), 0);
            return LRESULT{0};
        }));
     On(WM_PAINT, win::crack::NoArgs([this] { return PaintIconic(); }));
@@ -77,7 +77,7 @@ EditorWindow::EditorWindow(AppSettings& settings, MailFolder& mailFolder)
                return Default();
            }));
     }
-    On(WM_CLOSE, win::crack::NoArgs([this] { ::ShowWindow(m_hWnd, SW_HIDE); }));
+    On(WM_CLOSE, win::crack::NoArgs([this] { ::ShowWindow(m_handle, SW_HIDE); }));
     On(WM_SHOWWINDOW, win::crack::Show([this](bool shown, UINT) {
            // A hidden editor paints nothing: its picture-sized compose buffer is memory for
            // nothing.
@@ -108,22 +108,22 @@ EditorWindow::EditorWindow(AppSettings& settings, MailFolder& mailFolder)
 EditorWindow::~EditorWindow() = default;
 
 BOOL EditorWindow::OnInitDialog() {
-    m_rightColumn.SubclassDlgItem(IDC_RIGHT_COLUMN, m_hWnd);
-    m_logo.SubclassDlgItem(IDC_LOGO, m_hWnd);
-    m_bottomStrip.SubclassDlgItem(IDC_BOTTOM_STRIP, m_hWnd);
-    m_surface.SubclassDlgItem(IDC_SURFACE, m_hWnd);
-    m_column.Attach(m_hWnd);
+    m_rightColumn.SubclassDlgItem(IDC_RIGHT_COLUMN, m_handle);
+    m_logo.SubclassDlgItem(IDC_LOGO, m_handle);
+    m_bottomStrip.SubclassDlgItem(IDC_BOTTOM_STRIP, m_handle);
+    m_surface.SubclassDlgItem(IDC_SURFACE, m_handle);
+    m_column.Attach(m_handle);
 
-    if (HMENU systemMenu = ::GetSystemMenu(m_hWnd, FALSE)) {
+    if (HMENU systemMenu = ::GetSystemMenu(m_handle, FALSE)) {
         const std::wstring about = win::LoadResString(IDS_ABOUTBOX);
         if (!about.empty()) {
             ::AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
             ::AppendMenuW(systemMenu, MF_STRING, IDM_ABOUTBOX, about.c_str());
         }
     }
-    m_view.Start(m_hWnd);
-    ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon.get()));
-    ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(SmallIcon()));
+    m_view.Start(m_handle);
+    ::SendMessageW(m_handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon.get()));
+    ::SendMessageW(m_handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(SmallIcon()));
 
     m_view.CoverWorkArea();
     m_column.ShowPictures(m_view.Scale(), m_view.IsFitToWindow());
@@ -161,13 +161,13 @@ HICON EditorWindow::SmallIcon() const {
 }
 
 LRESULT EditorWindow::PaintIconic() {
-    if (!::IsIconic(m_hWnd)) {
+    if (!::IsIconic(m_handle)) {
         return Default();
     }
-    win::PaintDC dc(m_hWnd);
-    ::SendMessageW(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.get()), 0);
+    win::PaintDC dc(m_handle);
+    ::SendMessageW(m_handle, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.get()), 0);
     RECT client{};
-    ::GetClientRect(m_hWnd, &client);
+    ::GetClientRect(m_handle, &client);
     const int x = (client.right - ::GetSystemMetrics(SM_CXICON) + 1) / 2;
     const int y = (client.bottom - ::GetSystemMetrics(SM_CYICON) + 1) / 2;
     ::DrawIcon(dc.get(), x, y, m_icon.get());
@@ -176,14 +176,14 @@ LRESULT EditorWindow::PaintIconic() {
 
 bool EditorWindow::PreTranslate(MSG& msg) {
     const bool key = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
-    if (key && (msg.hwnd == m_hWnd || ::IsChild(m_hWnd, msg.hwnd)) && IsShortcutKeyState()) {
+    if (key && (msg.hwnd == m_handle || ::IsChild(m_handle, msg.hwnd)) && IsShortcutKeyState()) {
         const EditorCommandRow* row = CommandForCtrlKey(static_cast<unsigned>(msg.wParam));
         if (row != nullptr &&
             IsEnabled(row->enabled, [] { return IsOutlookClient(GetDefaultMailClient()); })) {
             Run(row->command);
         }
     }
-    return ::IsDialogMessageW(m_hWnd, &msg) != FALSE;
+    return ::IsDialogMessageW(m_handle, &msg) != FALSE;
 }
 
 void EditorWindow::Run(EditorCommand command) {
@@ -229,9 +229,9 @@ void EditorWindow::SelectTool(Tool tool) {
 }
 
 void EditorWindow::Show() {
-    ::ShowWindow(m_hWnd, SW_SHOW);
-    if (::IsIconic(m_hWnd)) {
-        ::ShowWindow(m_hWnd, SW_RESTORE);
+    ::ShowWindow(m_handle, SW_SHOW);
+    if (::IsIconic(m_handle)) {
+        ::ShowWindow(m_handle, SW_RESTORE);
     }
 }
 
@@ -245,7 +245,7 @@ void EditorWindow::ShowCapture(std::unique_ptr<ICanvasPicture> picture, int dpi,
 
 void EditorWindow::SaveToDisk() {
     CanvasExport picture(m_canvas, m_surface.Cache());
-    SavePictureAs(m_hWnd, picture);
+    SavePictureAs(m_handle, picture);
 }
 
 void EditorWindow::CopyToClipboard() {
@@ -257,13 +257,13 @@ void EditorWindow::SubmitToServer() {
     if (m_settings.m_keyLocked && !m_keyNoticeShown) {
         // Said once per run, before the first upload that goes without the user's own key.
         m_keyNoticeShown = true;
-        ::MessageBoxW(m_hWnd, kLockedKeyNotice, L"Snapwick", MB_ICONWARNING);
+        ::MessageBoxW(m_handle, kLockedKeyNotice, L"Snapwick", MB_ICONWARNING);
     }
     CanvasExport picture(m_canvas, m_surface.Cache());
-    if (UploadPicture(m_hWnd, picture, !m_submitPanel.IsCreateCrChecked(),
+    if (UploadPicture(m_handle, picture, !m_submitPanel.IsCreateCrChecked(),
                       m_submitPanel.WorkOrderText(), m_settings)) {
         // The page is open in the browser; the program goes back to the notification area.
-        ::ShowWindow(m_hWnd, SW_HIDE);
+        ::ShowWindow(m_handle, SW_HIDE);
     }
 }
 
@@ -273,5 +273,5 @@ void EditorWindow::SendByEmail() {
 }
 
 void EditorWindow::ChooseAccountServer() {
-    EditAccountServers(m_hWnd, m_settings);
+    EditAccountServers(m_handle, m_settings);
 }

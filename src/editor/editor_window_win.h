@@ -44,7 +44,7 @@ public:
     // up and must not be dispatched.
     bool PreTranslate(MSG& msg);
 
-    bool IsShown() const { return ::IsWindowVisible(m_hWnd) != FALSE; }
+    bool IsShown() const { return ::IsWindowVisible(m_handle) != FALSE; }
     // Shows the window, restored if it was minimised.
     void Show();
     // Shows a new capture, taken at this DPI of the editor's monitor, with the submit panel

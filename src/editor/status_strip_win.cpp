@@ -40,7 +40,8 @@ StatusStrip::StatusStrip(std::function<void()> onEditionClicked)
 
 BOOL StatusStrip::OnInitDialog() {
     for (ColorStatic* link : {&m_edition, &m_tellSomeone}) {
-        link->SubclassDlgItem(link == &m_edition ? IDC_EDITION_CAPTION : IDC_TELL_SOMEONE, m_hWnd);
+        link->SubclassDlgItem(link == &m_edition ? IDC_EDITION_CAPTION : IDC_TELL_SOMEONE,
+                              m_handle);
         link->SetBkColor(kStripColor);
         link->SetTextColor(kLinkTextColor);
         link->SetFontStyle(/*bold=*/true, /*underline=*/true);
@@ -52,7 +53,7 @@ BOOL StatusStrip::OnInitDialog() {
 void StatusStrip::ApplyScale(int scale) {
     m_scale = scale;
     RECT client{};
-    ::GetClientRect(m_hWnd, &client);
+    ::GetClientRect(m_handle, &client);
     Layout(client.right, client.bottom);
 }
 

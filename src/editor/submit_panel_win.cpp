@@ -22,7 +22,7 @@ class PanelPicture : public win::Window {
 public:
     PanelPicture() {
         On(WM_COMMAND, win::crack::Command([this](int id, int code, HWND control) {
-               return ::SendMessageW(::GetParent(m_hWnd), WM_COMMAND, MAKEWPARAM(id, code),
+               return ::SendMessageW(::GetParent(m_handle), WM_COMMAND, MAKEWPARAM(id, code),
                                      reinterpret_cast<LPARAM>(control));
            }));
     }
@@ -42,7 +42,7 @@ SubmitPanel::SubmitPanel() : Dialog(IDD_SEND_REQUEST), m_picture(std::make_uniqu
 SubmitPanel::~SubmitPanel() {}
 
 BOOL SubmitPanel::OnInitDialog() {
-    ::CheckDlgButton(m_hWnd, IDC_RADIO_CREATE_CR, BST_CHECKED);
+    ::CheckDlgButton(m_handle, IDC_RADIO_CREATE_CR, BST_CHECKED);
 
     // The radio buttons become children of the panel's picture, so they are drawn over it
     // with the picture showing through.
@@ -56,12 +56,12 @@ BOOL SubmitPanel::OnInitDialog() {
     }
     m_radioCreate.Subclass(::GetDlgItem(picture, IDC_RADIO_CREATE_CR));
     m_radioAdd.Subclass(::GetDlgItem(picture, IDC_RADIO_ADD_TO_CR));
-    m_workOrder.SubclassDlgItem(IDC_WORK_ORDER, m_hWnd);
+    m_workOrder.SubclassDlgItem(IDC_WORK_ORDER, m_handle);
 
-    m_submitButton.SubclassDlgItem(IDC_BTN_SUBMIT, m_hWnd);
-    m_saveButton.SubclassDlgItem(IDC_BTN_SAVE, m_hWnd);
-    m_emailButton.SubclassDlgItem(IDC_BTN_EMAIL, m_hWnd);
-    ApplyScale(ImageScaleForDpi(WindowDpi(m_hWnd)));
+    m_submitButton.SubclassDlgItem(IDC_BTN_SUBMIT, m_handle);
+    m_saveButton.SubclassDlgItem(IDC_BTN_SAVE, m_handle);
+    m_emailButton.SubclassDlgItem(IDC_BTN_EMAIL, m_handle);
+    ApplyScale(ImageScaleForDpi(WindowDpi(m_handle)));
 
     m_workOrder.SetListener(this);
     return TRUE;
@@ -94,7 +94,7 @@ void SubmitPanel::ApplyScale(int scale) {
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ::SetWindowPos(m_emailButton.Hwnd(), nullptr, submit.right - px(kSmallButton.cx), below, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    FitPanelToPicture(m_hWnd, picture);
+    FitPanelToPicture(m_handle, picture);
     // The choices and the field are placed in dialog units, which grow with the dialog font in
     // steps of their own: none may reach past the picture's edge, as far in as it starts.
     RECT room{};
@@ -114,7 +114,7 @@ void SubmitPanel::Reset() {
     HWND picture = Item(IDC_PANEL_PICTURE);
     ::SendMessageW(::GetDlgItem(picture, IDC_RADIO_ADD_TO_CR), BM_SETCHECK, BST_UNCHECKED, 0);
     ::SendMessageW(::GetDlgItem(picture, IDC_RADIO_CREATE_CR), BM_SETCHECK, BST_CHECKED, 0);
-    ::SetDlgItemTextW(m_hWnd, IDC_WORK_ORDER, L"");
+    ::SetDlgItemTextW(m_handle, IDC_WORK_ORDER, L"");
 }
 
 bool SubmitPanel::IsCreateCrChecked() const {
@@ -134,7 +134,7 @@ void SubmitPanel::OnEditClicked() {
 
 void SubmitPanel::SendToEditor(UINT message) {
     // The panel lives in the editor's placeholder frame: the editor is its parent's parent.
-    HWND frame = ::GetParent(m_hWnd);
+    HWND frame = ::GetParent(m_handle);
     HWND editor = frame != nullptr ? ::GetParent(frame) : nullptr;
     if (editor != nullptr) {
         const OwnCommandToken token = OwnCommandTokenOfThisRun();

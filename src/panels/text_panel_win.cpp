@@ -37,7 +37,7 @@ TextPanel::TextPanel(ITextPanelListener& listener) : Dialog(IDD_TEXT_ITEM), m_li
 }
 
 BOOL TextPanel::OnInitDialog() {
-    m_edit.SubclassDlgItem(IDC_TEXT_EDIT, m_hWnd);
+    m_edit.SubclassDlgItem(IDC_TEXT_EDIT, m_handle);
     HWND edit = m_edit.Hwnd();
     ::SetWindowLongPtrW(edit, GWL_EXSTYLE,
                         ::GetWindowLongPtrW(edit, GWL_EXSTYLE) & ~LONG_PTR{WS_EX_NOPARENTNOTIFY});
@@ -48,11 +48,11 @@ BOOL TextPanel::OnInitDialog() {
 }
 
 void TextPanel::OnSize() {
-    if (m_hWnd == nullptr) {
+    if (m_handle == nullptr) {
         return;
     }
     RECT client{};
-    ::GetClientRect(m_hWnd, &client);
+    ::GetClientRect(m_handle, &client);
     if (HWND edit = m_edit.Hwnd()) {
         ::MoveWindow(edit, client.left, client.top, client.right - client.left,
                      client.bottom - client.top, TRUE);
@@ -73,13 +73,13 @@ void TextPanel::StoreEditText() {
 
 void TextPanel::OnEditKillFocus() {
     StoreEditText();
-    ::ShowWindow(m_hWnd, SW_HIDE);
+    ::ShowWindow(m_handle, SW_HIDE);
 }
 
 void TextPanel::CommitAndHide() {
     StoreEditText();
-    if (m_hWnd != nullptr) {
-        ::ShowWindow(m_hWnd, SW_HIDE);
+    if (m_handle != nullptr) {
+        ::ShowWindow(m_handle, SW_HIDE);
     }
 }
 

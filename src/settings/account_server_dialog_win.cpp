@@ -80,9 +80,9 @@ AccountServerDialog::AccountServerDialog(const std::vector<ServerEntry>& servers
 
 BOOL AccountServerDialog::OnInitDialog() {
     HWND picture = Item(IDC_PANEL_PICTURE);
-    const int scale = ImageScaleForDpi(WindowDpi(m_hWnd));
+    const int scale = ImageScaleForDpi(WindowDpi(m_handle));
     ShowScaledPicture(picture, IDB_ACCOUNT_SERVER, scale);
-    FitToPicture(m_hWnd, picture);
+    FitToPicture(m_handle, picture);
     struct Face {
         ShapedButton& button;
         int id;
@@ -94,7 +94,7 @@ BOOL AccountServerDialog::OnInitDialog() {
                           {m_cancelButton, IDC_SERVER_CANCEL, IDB_CANCEL_GRAY, IDB_CANCEL_BLUE}};
     for (size_t i = 0; i < std::size(faces); ++i) {
         const Face& face = faces[i];
-        face.button.SubclassDlgItem(face.id, m_hWnd);
+        face.button.SubclassDlgItem(face.id, m_handle);
         ::SetWindowPos(face.button.Hwnd(), picture, ScalePixels(kButtonSpots[i].x, scale),
                        ScalePixels(kButtonSpots[i].y, scale), ScalePixels(kButtonWidth, scale),
                        ScalePixels(kButtonHeight, scale), SWP_NOACTIVATE);
@@ -102,7 +102,7 @@ BOOL AccountServerDialog::OnInitDialog() {
         face.button.LoadBitmaps(nullptr, face.normal, face.pressed, 0, face.normal, 0);
     }
 
-    m_serverCombo.AttachDlgItem(IDC_SERVER_COMBO, m_hWnd);
+    m_serverCombo.AttachDlgItem(IDC_SERVER_COMBO, m_handle);
     PlaceCombo(m_serverCombo.Hwnd(), picture, scale);
     // Oldest first, so the newest ends at the top of the list.
     for (const ServerEntry& entry : m_model.Servers()) {
@@ -118,7 +118,7 @@ void AccountServerDialog::Save() {
     switch (result.outcome) {
         case AccountSaveOutcome::RefusedEmpty:
             // No server without an address: the user is back in the field.
-            ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_serverCombo.Hwnd()),
+            ::SendMessageW(m_handle, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_serverCombo.Hwnd()),
                            TRUE);
             return;
         case AccountSaveOutcome::SelectedStored:

@@ -151,7 +151,7 @@ ClipboardPicture::ClipboardPicture() {
         return 0;
     });
     On(WM_DESTROYCLIPBOARD, [this](WPARAM, LPARAM) -> LRESULT {
-        ::PostMessageW(m_hWnd, kCheckStillOwner, 0, 0);
+        ::PostMessageW(m_handle, kCheckStillOwner, 0, 0);
         return 0;
     });
     On(kCheckStillOwner, [this](WPARAM, LPARAM) -> LRESULT {
@@ -170,7 +170,7 @@ ClipboardPicture::~ClipboardPicture() {
 }
 
 bool ClipboardPicture::OwnsClipboard() const {
-    return m_hWnd != nullptr && ::GetClipboardOwner() == m_hWnd;
+    return m_handle != nullptr && ::GetClipboardOwner() == m_handle;
 }
 
 bool ClipboardPicture::Ensure() {
@@ -203,7 +203,7 @@ void ClipboardPicture::Copy(CanvasExport& picture) {
             pixels.clear();
         }
     }
-    if (!pixels.empty() && Ensure() && ::OpenClipboard(m_hWnd)) {
+    if (!pixels.empty() && Ensure() && ::OpenClipboard(m_handle)) {
         // Emptying tells the previous owner, this object too, to let go of its picture.
         if (::EmptyClipboard()) {
             m_pixels = std::move(pixels);
@@ -287,7 +287,7 @@ void ClipboardPicture::OnRenderFormat(UINT format) {
 }
 
 void ClipboardPicture::OnRenderAllFormats() {
-    if (m_pending.empty() || !::OpenClipboard(m_hWnd)) {
+    if (m_pending.empty() || !::OpenClipboard(m_handle)) {
         return;
     }
     // Another program may have taken the clipboard meanwhile: then nothing is owed. A format

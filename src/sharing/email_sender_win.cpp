@@ -102,5 +102,5 @@ void EmailSender::SendMail(const std::wstring& subject, const std::wstring& file
         subject, filePath, client,
         [](std::wstring_view path) { return ReadAnsiTextFile(std::wstring(path)); });
     // A cancelled compose window or a mail program that is not set up is not an error to report.
-    (void)SendMapiMessage(sendMail, m_uiParam, message);
+    (void)SendMapiMessage(sendMail, m_parentWindow, message);
 }

@@ -41,5 +41,5 @@ public:
     void SendMail(const std::wstring& subject, const std::wstring& filePath);
 
     // Parent window handed to the mail library; none.
-    ULONG m_uiParam = 0;
+    ULONG m_parentWindow = 0;
 };

@@ -103,20 +103,20 @@ INT_PTR UploadDialog::DoModal(HWND owner) {
 }
 
 BOOL UploadDialog::OnInitDialog() {
-    ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon.get()));
-    ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_icon.get()));
+    ::SendMessageW(m_handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon.get()));
+    ::SendMessageW(m_handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_icon.get()));
 
     HWND bar = Item(IDC_UPLOAD_PROGRESS);
     ::SendMessageW(bar, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
 
     ShowScaledPicture(Item(IDC_PANEL_PICTURE), IDB_UPLOAD_LOGO,
-                      ImageScaleForDpi(WindowDpi(m_hWnd)));
-    m_cancelButton.SubclassDlgItem(IDC_UPLOAD_CANCEL, m_hWnd);
+                      ImageScaleForDpi(WindowDpi(m_handle)));
+    m_cancelButton.SubclassDlgItem(IDC_UPLOAD_CANCEL, m_handle);
     m_cancelButton.LoadBitmaps(nullptr, IDB_UPLOAD_CANCEL, IDB_UPLOAD_CANCEL, IDB_UPLOAD_CANCEL,
                                IDB_UPLOAD_CANCEL, IDB_UPLOAD_CANCEL_MASK);
     m_cancelButton.SetCursor(::LoadCursorW(nullptr, IDC_HAND));
 
-    m_targetLabel.SubclassDlgItem(IDC_UPLOAD_TARGET, m_hWnd);
+    m_targetLabel.SubclassDlgItem(IDC_UPLOAD_TARGET, m_handle);
     const std::wstring target = kTargetPrefix + UploadTargetText(m_serverUrl, m_postingUrl);
     ::SetWindowTextW(m_targetLabel.Hwnd(), target.c_str());
     m_targetLabel.SetTextColor(kTargetTextColor);
@@ -124,7 +124,7 @@ BOOL UploadDialog::OnInitDialog() {
 
     // The worker's only ways to the dialog: progress sent to the bar, the end posted here.
     m_progressBar.store(bar);
-    m_reportTo = m_hWnd;
+    m_reportTo = m_handle;
     // A value of this upload alone, which no other process knows: its report carries it.
     m_reportToken = static_cast<LPARAM>(win::Random64());
     m_thread.reset(reinterpret_cast<HANDLE>(

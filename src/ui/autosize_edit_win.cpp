@@ -14,18 +14,18 @@ AutoSizeEdit::AutoSizeEdit() {
 
 bool AutoSizeEdit::GrowForNextKey(UINT key) {
     RECT client{};
-    ::GetClientRect(m_hWnd, &client);
-    std::wstring probe = win::WindowText(m_hWnd);
+    ::GetClientRect(m_handle, &client);
+    std::wstring probe = win::WindowText(m_handle);
     // A tall letter and one with a descender stand for the next character typed. Enter adds a
     // line of its own: an edit without scrolling refuses a line break that does not fit, so
     // measured without it a full box would never grow and Enter would never be accepted.
     probe += key == VK_RETURN ? L"\r\nWg" : L"Wg";
 
-    win::WindowDC dc(m_hWnd);
+    win::WindowDC dc(m_handle);
     if (!dc) {
         return false;
     }
-    const auto font = reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(m_handle, WM_GETFONT, 0, 0));
     win::SelectGuard select(dc.get(), font != nullptr ? font : ::GetStockObject(SYSTEM_FONT));
     RECT needed{0, 0, client.right, 0};
     ::DrawTextW(dc.get(), probe.c_str(), static_cast<int>(probe.size()), &needed,
@@ -35,7 +35,7 @@ bool AutoSizeEdit::GrowForNextKey(UINT key) {
         return false;
     }
     constexpr UINT kResizeOnly = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
-    ::SetWindowPos(::GetParent(m_hWnd), nullptr, 0, 0, client.right, *height, kResizeOnly);
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, client.right, *height, kResizeOnly);
+    ::SetWindowPos(::GetParent(m_handle), nullptr, 0, 0, client.right, *height, kResizeOnly);
+    ::SetWindowPos(m_handle, nullptr, 0, 0, client.right, *height, kResizeOnly);
     return true;
 }

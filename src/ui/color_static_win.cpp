@@ -15,31 +15,31 @@ void ColorStatic::SetBkColor(COLORREF color) {
     m_bkColor = color;
     m_hasBkColor = true;
     m_brush.reset(::CreateSolidBrush(color));
-    if (m_hWnd != nullptr) {
-        ::InvalidateRect(m_hWnd, nullptr, TRUE);
-        ::UpdateWindow(m_hWnd);
+    if (m_handle != nullptr) {
+        ::InvalidateRect(m_handle, nullptr, TRUE);
+        ::UpdateWindow(m_handle);
     }
 }
 
 void ColorStatic::SetTextColor(COLORREF color) {
     m_textColor = color;
-    if (m_hWnd != nullptr) {
-        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    if (m_handle != nullptr) {
+        ::InvalidateRect(m_handle, nullptr, TRUE);
     }
 }
 
 void ColorStatic::SetFontStyle(bool bold, bool underline) {
-    if (m_hWnd == nullptr) {
+    if (m_handle == nullptr) {
         return;
     }
-    HFONT current = reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
+    HFONT current = reinterpret_cast<HFONT>(::SendMessageW(m_handle, WM_GETFONT, 0, 0));
     LOGFONTW font{};
     ::GetObjectW(current != nullptr ? current : ::GetStockObject(DEFAULT_GUI_FONT), sizeof(font),
                  &font);
     font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
     font.lfUnderline = underline ? TRUE : FALSE;
     win::UniqueFont replacement(::CreateFontIndirectW(&font));
-    ::SendMessageW(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(replacement.get()), TRUE);
+    ::SendMessageW(m_handle, WM_SETFONT, reinterpret_cast<WPARAM>(replacement.get()), TRUE);
     // The old font of ours stays alive until the control has taken the new one.
     m_font = std::move(replacement);
 }

@@ -34,29 +34,29 @@ bool HistoryCombo::Attach(HWND combo) {
 int HistoryCombo::AddToHistory(std::wstring_view text) {
     const int index = m_history.AddToHistory(text);
     FillList();
-    m_bChangingField = true;
-    ::SendMessageW(m_hWnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    m_bChangingField = false;
+    m_changingField = true;
+    ::SendMessageW(m_handle, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    m_changingField = false;
     return index;
 }
 
 void HistoryCombo::FillList() {
-    m_bChangingField = true;
-    ::SendMessageW(m_hWnd, CB_RESETCONTENT, 0, 0);
+    m_changingField = true;
+    ::SendMessageW(m_handle, CB_RESETCONTENT, 0, 0);
     for (const std::wstring& entry : m_history.Entries()) {
-        ::SendMessageW(m_hWnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+        ::SendMessageW(m_handle, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
     }
-    m_bChangingField = false;
+    m_changingField = false;
 }
 
 void HistoryCombo::SetFieldText(const std::wstring& text) {
-    m_bChangingField = true;
-    ::SetWindowTextW(m_hWnd, text.c_str());
-    m_bChangingField = false;
+    m_changingField = true;
+    ::SetWindowTextW(m_handle, text.c_str());
+    m_changingField = false;
 }
 
 std::wstring HistoryCombo::FieldText() const {
-    return win::WindowText(m_hWnd);
+    return win::WindowText(m_handle);
 }
 
 bool HistoryCombo::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT*) {
@@ -67,26 +67,26 @@ bool HistoryCombo::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT*) {
 }
 
 void HistoryCombo::Complete() {
-    if (m_bChangingField || !m_completion.ShouldComplete()) {
+    if (m_changingField || !m_completion.ShouldComplete()) {
         return;
     }
     const std::wstring typed = FieldText();
     DWORD start = 0;
     DWORD end = 0;
     std::optional<EditSelection> selection;
-    if (::SendMessageW(m_hWnd, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
+    if (::SendMessageW(m_handle, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
                        reinterpret_cast<LPARAM>(&end)) != CB_ERR) {
         selection = EditSelection{static_cast<int>(start), static_cast<int>(end)};
     }
     const CompletionResult result = CompleteFromHistory(m_history.Entries(), typed, selection);
 
-    m_bChangingField = true;
+    m_changingField = true;
     if (result.entry) {
-        ::SendMessageW(m_hWnd, CB_SETCURSEL, static_cast<WPARAM>(*result.entry), 0);
+        ::SendMessageW(m_handle, CB_SETCURSEL, static_cast<WPARAM>(*result.entry), 0);
     } else if (FieldText() != result.text) {
-        ::SetWindowTextW(m_hWnd, result.text.c_str());
+        ::SetWindowTextW(m_handle, result.text.c_str());
     }
-    ::SendMessageW(m_hWnd, CB_SETEDITSEL, 0,
+    ::SendMessageW(m_handle, CB_SETEDITSEL, 0,
                    MAKELPARAM(result.selection.start, result.selection.end));
-    m_bChangingField = false;
+    m_changingField = false;
 }

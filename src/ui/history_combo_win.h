@@ -25,7 +25,7 @@ public:
     void SetFieldText(const std::wstring& text);
     std::wstring FieldText() const;
 
-    void SetAutoComplete(bool on) { m_completion.m_bAutoComplete = on; }
+    void SetAutoComplete(bool on) { m_completion.m_autoComplete = on; }
     HWND EditHwnd() const { return m_edit.Hwnd(); }
 
 protected:
@@ -45,5 +45,5 @@ private:
     HistoryCompletion m_completion;
     FilterEdit m_edit;
     // Set while the program itself changes the field, so the change is not completed.
-    bool m_bChangingField = false;
+    bool m_changingField = false;
 };

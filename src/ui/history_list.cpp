@@ -52,8 +52,8 @@ bool HistoryCharPasses(wchar_t ch) {
 }
 
 void HistoryCompletion::OnKeyDown(uint32_t virtualKey) {
-    if (m_bAutoComplete) {
-        m_bArmed = virtualKey != kVkBack && virtualKey != kVkDelete;
+    if (m_autoComplete) {
+        m_armed = virtualKey != kVkBack && virtualKey != kVkDelete;
     }
 }
 

@@ -33,12 +33,12 @@ bool HistoryCharPasses(wchar_t ch);
 class HistoryCompletion {
 public:
     void OnKeyDown(uint32_t virtualKey);
-    bool ShouldComplete() const { return m_bAutoComplete && m_bArmed; }
+    bool ShouldComplete() const { return m_autoComplete && m_armed; }
 
-    bool m_bAutoComplete = true;  // the completion switch
+    bool m_autoComplete = true;  // the completion switch
 
 private:
-    bool m_bArmed = true;
+    bool m_armed = true;
 };
 
 // A selection in the edit field, in characters; end is just past the last selected one.

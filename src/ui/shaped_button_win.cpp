@@ -71,38 +71,38 @@ HRGN RegionFromRuns(const std::vector<Rect>& runs) {
 
 }  // namespace
 
-ShapedButton::ShapedButton() : m_crText(::GetSysColor(COLOR_BTNTEXT)) {
+ShapedButton::ShapedButton() : m_textColor(::GetSysColor(COLOR_BTNTEXT)) {
     On(WM_ERASEBKGND, win::crack::NoArgs([] { return TRUE; }));
     On(WM_MOUSEMOVE, win::crack::Mouse([this](UINT, POINT) {
            OnMouseMove();
            return Default();
        }));
     On(WM_MOUSELEAVE, win::crack::NoArgs([this] {
-           m_bHover = false;
-           ::InvalidateRect(m_hWnd, nullptr, FALSE);
+           m_hover = false;
+           ::InvalidateRect(m_handle, nullptr, FALSE);
            return Default();
        }));
     On(WM_LBUTTONDOWN, win::crack::Mouse([this](UINT, POINT) { return OnLButtonDown(); }));
     // A quick double click is two clicks.
     On(WM_LBUTTONDBLCLK, win::crack::Mouse([this](UINT keys, POINT point) {
-           return ::SendMessageW(m_hWnd, WM_LBUTTONDOWN, keys, MAKELPARAM(point.x, point.y));
+           return ::SendMessageW(m_handle, WM_LBUTTONDOWN, keys, MAKELPARAM(point.x, point.y));
        }));
     On(WM_LBUTTONUP, win::crack::Mouse([this](UINT, POINT) {
-           m_bPressed = false;
+           m_pressed = false;
            return Default();
        }));
     On(WM_KILLFOCUS, win::crack::NoArgs([this] {
-           if (::GetCapture() == m_hWnd) {
+           if (::GetCapture() == m_handle) {
                ::ReleaseCapture();
-               m_bPressed = false;
+               m_pressed = false;
            }
            return Default();
        }));
     On(WM_SETCURSOR, win::crack::SetCursor([this](HWND, UINT, UINT) {
-           if (m_hCursor == nullptr) {
+           if (m_cursor == nullptr) {
                return Default();
            }
-           ::SetCursor(m_hCursor);
+           ::SetCursor(m_cursor);
            return LRESULT{TRUE};
        }));
 }
@@ -112,33 +112,33 @@ void ShapedButton::LoadBitmaps(HINSTANCE instance, int normalId, int pressedId, 
     if (instance == nullptr) {
         instance = ::GetModuleHandleW(nullptr);
     }
-    const int scale = m_nImageScale != 0 ? m_nImageScale : ImageScaleForDpi(WindowDpi(m_hWnd));
-    m_bmpNormal.reset(LoadBitmapResource(instance, normalId, scale));
-    m_bmpPressed.reset(LoadBitmapResource(instance, pressedId, scale));
-    m_bmpHover.reset(LoadBitmapResource(instance, hoverId, scale));
-    m_bmpDisabled.reset(
+    const int scale = m_imageScale != 0 ? m_imageScale : ImageScaleForDpi(WindowDpi(m_handle));
+    m_normalImage.reset(LoadBitmapResource(instance, normalId, scale));
+    m_pressedImage.reset(LoadBitmapResource(instance, pressedId, scale));
+    m_hoverImage.reset(LoadBitmapResource(instance, hoverId, scale));
+    m_disabledImage.reset(
         LoadBitmapResource(instance, disabledId != 0 ? disabledId : normalId, scale));
-    m_bmpMask.reset(LoadBitmapResource(instance, maskId, scale));
+    m_mask.reset(LoadBitmapResource(instance, maskId, scale));
 
-    if (m_bmpMask && m_hWnd != nullptr) {
-        const SIZE size = BitmapSize(m_bmpMask.get());
-        const std::vector<uint32_t> pixels = MaskPixels(m_bmpMask.get(), size);
+    if (m_mask && m_handle != nullptr) {
+        const SIZE size = BitmapSize(m_mask.get());
+        const std::vector<uint32_t> pixels = MaskPixels(m_mask.get(), size);
         win::UniqueRgn region(RegionFromRuns(MaskRegionRuns(size.cx, size.cy, pixels)));
         // The window owns its region from here on.
-        if (region && ::SetWindowRgn(m_hWnd, region.get(), TRUE) != 0) {
+        if (region && ::SetWindowRgn(m_handle, region.get(), TRUE) != 0) {
             (void)region.release();
         }
-        ::SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+        ::SetWindowPos(m_handle, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
     }
-    if (m_hWnd != nullptr) {
-        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    if (m_handle != nullptr) {
+        ::InvalidateRect(m_handle, nullptr, TRUE);
     }
 }
 
 void ShapedButton::SetImage(int bitmapId) {
     LoadBitmaps(nullptr, bitmapId, bitmapId, 0, bitmapId, 0);
-    if (m_hWnd != nullptr) {
-        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    if (m_handle != nullptr) {
+        ::RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     }
 }
 
@@ -154,21 +154,21 @@ bool ShapedButton::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT* res
 bool ShapedButton::IsCursorOverButton() const {
     POINT cursor{};
     ::GetCursorPos(&cursor);
-    return ::WindowFromPoint(cursor) == m_hWnd;
+    return ::WindowFromPoint(cursor) == m_handle;
 }
 
 void ShapedButton::DrawItem(const DRAWITEMSTRUCT& item) {
     // While the button is held, the look follows whether the cursor is over it; the state
     // change brings a new paint.
-    if (m_bPressed && ::GetCapture() == m_hWnd) {
-        const bool pushed = (::SendMessageW(m_hWnd, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+    if (m_pressed && ::GetCapture() == m_handle) {
+        const bool pushed = (::SendMessageW(m_handle, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
         const bool over = IsCursorOverButton();
         if (over && !pushed) {
-            ::SendMessageW(m_hWnd, BM_SETSTATE, TRUE, 0);
+            ::SendMessageW(m_handle, BM_SETSTATE, TRUE, 0);
             return;
         }
         if (!over && pushed) {
-            ::SendMessageW(m_hWnd, BM_SETSTATE, FALSE, 0);
+            ::SendMessageW(m_handle, BM_SETSTATE, FALSE, 0);
             return;
         }
     }
@@ -178,13 +178,13 @@ void ShapedButton::DrawItem(const DRAWITEMSTRUCT& item) {
     const bool disabled = (item.itemState & ODS_DISABLED) != 0;
     HBITMAP picture = nullptr;
     if (disabled) {
-        picture = m_bmpDisabled.get();
+        picture = m_disabledImage.get();
     } else if (item.itemState & ODS_SELECTED) {
-        picture = m_bmpPressed.get();
-    } else if (m_bHover && m_bmpHover) {
-        picture = m_bmpHover.get();
+        picture = m_pressedImage.get();
+    } else if (m_hover && m_hoverImage) {
+        picture = m_hoverImage.get();
     } else {
-        picture = m_bmpNormal.get();
+        picture = m_normalImage.get();
     }
 
     const int width = rect.right - rect.left;
@@ -194,13 +194,13 @@ void ShapedButton::DrawItem(const DRAWITEMSTRUCT& item) {
     } else {
         win::UniqueMemoryDC image(::CreateCompatibleDC(dc));
         win::SelectGuard selectImage(image.get(), picture);
-        if (!m_bmpMask) {
+        if (!m_mask) {
             ::BitBlt(dc, rect.left, rect.top, width, height, image.get(), 0, 0, SRCCOPY);
         } else {
             // ((background XOR image) AND mask) XOR image: black mask pixels show the image,
             // white ones keep what the parent painted.
             win::UniqueMemoryDC mask(::CreateCompatibleDC(dc));
-            win::SelectGuard selectMask(mask.get(), m_bmpMask.get());
+            win::SelectGuard selectMask(mask.get(), m_mask.get());
             win::UniqueMemoryDC work(::CreateCompatibleDC(dc));
             win::UniqueBitmap workBitmap(::CreateCompatibleBitmap(dc, width, height));
             win::SelectGuard selectWork(work.get(), workBitmap.get());
@@ -216,33 +216,32 @@ void ShapedButton::DrawItem(const DRAWITEMSTRUCT& item) {
 
 void ShapedButton::DrawCaption(HDC dc, const RECT& rect, bool disabled) {
     wchar_t caption[kMaxCaptionUnits] = {};
-    const int length = ::GetWindowTextW(m_hWnd, caption, kMaxCaptionUnits);
+    const int length = ::GetWindowTextW(m_handle, caption, kMaxCaptionUnits);
     if (length <= 0) {
         return;
     }
-    if (!m_bFontChosen) {
+    if (!m_fontChosen) {
         // The largest size from 9 points down to 1 at which the caption is narrower than the
         // button less its margin.
-        HFONT dialogFont = reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
+        HFONT dialogFont = reinterpret_cast<HFONT>(::SendMessageW(m_handle, WM_GETFONT, 0, 0));
         LOGFONTW font{};
         ::GetObjectW(dialogFont != nullptr ? dialogFont : ::GetStockObject(DEFAULT_GUI_FONT),
                      sizeof(font), &font);
         wcscpy(font.lfFaceName, L"Arial");
         const int available = rect.right - rect.left - kCaptionMargin;
-        for (m_nPointSize = kLargestCaptionPoints;; --m_nPointSize) {
-            font.lfHeight =
-                -::MulDiv(m_nPointSize, ::GetDeviceCaps(dc, LOGPIXELSY), kPointsPerInch);
-            m_hFont.reset(::CreateFontIndirectW(&font));
-            win::SelectGuard select(dc, m_hFont.get());
+        for (m_pointSize = kLargestCaptionPoints;; --m_pointSize) {
+            font.lfHeight = -::MulDiv(m_pointSize, ::GetDeviceCaps(dc, LOGPIXELSY), kPointsPerInch);
+            m_font.reset(::CreateFontIndirectW(&font));
+            win::SelectGuard select(dc, m_font.get());
             SIZE extent{};
             ::GetTextExtentPoint32W(dc, caption, length, &extent);
-            if (extent.cx < available || m_nPointSize <= 1) {
+            if (extent.cx < available || m_pointSize <= 1) {
                 break;
             }
         }
-        m_bFontChosen = true;
+        m_fontChosen = true;
     }
-    win::SelectGuard select(dc, m_hFont.get());
+    win::SelectGuard select(dc, m_font.get());
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);
     const int x = rect.left + (rect.right - rect.left - length * metrics.tmAveCharWidth) / 2;
@@ -255,37 +254,37 @@ void ShapedButton::DrawCaption(HDC dc, const RECT& rect, bool disabled) {
                       nullptr);
         ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
     } else {
-        ::SetTextColor(dc, m_crText);
+        ::SetTextColor(dc, m_textColor);
     }
     ::ExtTextOutW(dc, x, y, options, &rect, caption, static_cast<UINT>(length), nullptr);
 }
 
 void ShapedButton::OnMouseMove() {
-    if (m_bPressed && ::GetCapture() == m_hWnd) {
+    if (m_pressed && ::GetCapture() == m_handle) {
         const bool over = IsCursorOverButton();
-        const bool pushed = (::SendMessageW(m_hWnd, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+        const bool pushed = (::SendMessageW(m_handle, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
         if (over != pushed) {
-            ::SendMessageW(m_hWnd, BM_SETSTATE, over ? TRUE : FALSE, 0);
-            ::InvalidateRect(m_hWnd, nullptr, FALSE);
+            ::SendMessageW(m_handle, BM_SETSTATE, over ? TRUE : FALSE, 0);
+            ::InvalidateRect(m_handle, nullptr, FALSE);
         }
         return;
     }
-    if (!m_bHover) {
-        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, m_hWnd, 0};
+    if (!m_hover) {
+        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, m_handle, 0};
         if (::TrackMouseEvent(&track)) {
-            m_bHover = true;
-            ::InvalidateRect(m_hWnd, nullptr, FALSE);
+            m_hover = true;
+            ::InvalidateRect(m_handle, nullptr, FALSE);
         }
     }
 }
 
 LRESULT ShapedButton::OnLButtonDown() {
-    if (m_bHover) {
-        TRACKMOUSEEVENT cancel{sizeof(cancel), TME_LEAVE | TME_CANCEL, m_hWnd, 0};
+    if (m_hover) {
+        TRACKMOUSEEVENT cancel{sizeof(cancel), TME_LEAVE | TME_CANCEL, m_handle, 0};
         if (::TrackMouseEvent(&cancel)) {
-            m_bHover = false;
+            m_hover = false;
         }
     }
-    m_bPressed = true;
+    m_pressed = true;
     return Default();
 }

@@ -19,9 +19,9 @@ public:
     void SetImage(int bitmapId);
     // The display scale (percent) whose pictures the loads take; 0, the start: the scale of
     // the monitor the button is on.
-    void SetImageScale(int scalePercent) { m_nImageScale = scalePercent; }
+    void SetImageScale(int scalePercent) { m_imageScale = scalePercent; }
 
-    void SetCursor(HCURSOR cursor) { m_hCursor = cursor; }
+    void SetCursor(HCURSOR cursor) { m_cursor = cursor; }
 
 protected:
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -36,17 +36,17 @@ private:
     void OnMouseMove();
     LRESULT OnLButtonDown();
 
-    HCURSOR m_hCursor = nullptr;
-    bool m_bHover = false;
-    bool m_bPressed = false;
-    win::UniqueBitmap m_bmpNormal;
-    win::UniqueBitmap m_bmpPressed;
-    win::UniqueBitmap m_bmpDisabled;
-    win::UniqueBitmap m_bmpMask;
-    win::UniqueBitmap m_bmpHover;
-    COLORREF m_crText;
-    win::UniqueFont m_hFont;
-    int m_nPointSize = kLargestCaptionPoints;
-    bool m_bFontChosen = false;
-    int m_nImageScale = 0;
+    HCURSOR m_cursor = nullptr;
+    bool m_hover = false;
+    bool m_pressed = false;
+    win::UniqueBitmap m_normalImage;
+    win::UniqueBitmap m_pressedImage;
+    win::UniqueBitmap m_disabledImage;
+    win::UniqueBitmap m_mask;
+    win::UniqueBitmap m_hoverImage;
+    COLORREF m_textColor;
+    win::UniqueFont m_font;
+    int m_pointSize = kLargestCaptionPoints;
+    bool m_fontChosen = false;
+    int m_imageScale = 0;
 };

@@ -13,17 +13,17 @@ bool Dialog::Create(HWND parent) {
 }
 
 void Dialog::EndDialog(INT_PTR result) {
-    if (m_hWnd != nullptr) {
-        ::EndDialog(m_hWnd, result);
+    if (m_handle != nullptr) {
+        ::EndDialog(m_handle, result);
     }
 }
 
-INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam) noexcept {
+INT_PTR CALLBACK Dialog::DialogProc(HWND handle, UINT message, WPARAM, LPARAM lParam) noexcept {
     if (message != WM_INITDIALOG) {
         return FALSE;
     }
     auto* self = reinterpret_cast<Dialog*>(lParam);
-    if (self == nullptr || !self->Subclass(hwnd)) {
+    if (self == nullptr || !self->Subclass(handle)) {
         return TRUE;
     }
     try {

@@ -20,7 +20,7 @@ public:
 
     void EndDialog(INT_PTR result);
 
-    HWND Item(int id) const noexcept { return ::GetDlgItem(m_hWnd, id); }
+    HWND Item(int id) const noexcept { return ::GetDlgItem(m_handle, id); }
 
 protected:
     // After the controls exist; the result is what WM_INITDIALOG returns (TRUE: default focus).

@@ -17,22 +17,22 @@ constexpr UINT_PTR kSubclassId = 0x5357;  // one subclass of ours per window
 // from a handle to an object, and only for a window of the asking thread.
 class WindowMap {
 public:
-    void Add(HWND hwnd, Window* window) {
+    void Add(HWND handle, Window* window) {
         const Lock lock(m_lock);
-        m_windows[hwnd] = {window, ::GetCurrentThreadId()};
+        m_windows[handle] = {window, ::GetCurrentThreadId()};
     }
-    void Remove(HWND hwnd, const Window* window) {
+    void Remove(HWND handle, const Window* window) {
         const Lock lock(m_lock);
-        auto entry = m_windows.find(hwnd);
+        auto entry = m_windows.find(handle);
         if (entry != m_windows.end() && entry->second.window == window) {
             m_windows.erase(entry);
         }
     }
-    Window* Find(HWND hwnd) {
+    Window* Find(HWND handle) {
         const Lock lock(m_lock);
-        auto entry = m_windows.find(hwnd);
+        auto entry = m_windows.find(handle);
         if (entry == m_windows.end() || entry->second.thread != ::GetCurrentThreadId() ||
-            ::GetWindowThreadProcessId(hwnd, nullptr) != ::GetCurrentThreadId()) {
+            ::GetWindowThreadProcessId(handle, nullptr) != ::GetCurrentThreadId()) {
             return nullptr;
         }
         return entry->second.window;
@@ -71,23 +71,23 @@ Window::~Window() {
     Detach();
 }
 
-bool Window::Subclass(HWND hwnd) {
-    if (hwnd == nullptr || m_hWnd != nullptr) {
+bool Window::Subclass(HWND handle) {
+    if (handle == nullptr || m_handle != nullptr) {
         return false;
     }
-    if (!::SetWindowSubclass(hwnd, &Window::SubclassProc, kSubclassId,
+    if (!::SetWindowSubclass(handle, &Window::SubclassProc, kSubclassId,
                              reinterpret_cast<DWORD_PTR>(this))) {
         return false;
     }
-    m_hWnd = hwnd;
-    m_bSubclassed = true;
-    WindowTable().Add(hwnd, this);
+    m_handle = handle;
+    m_subclassed = true;
+    WindowTable().Add(handle, this);
     return true;
 }
 
 HWND Window::Create(const WindowClass& windowClass, DWORD exStyle, const wchar_t* title,
                     DWORD style, const RECT& rect, HWND parent, HMENU menu) {
-    if (!windowClass || m_hWnd != nullptr) {
+    if (!windowClass || m_handle != nullptr) {
         return nullptr;
     }
     return ::CreateWindowExW(exStyle, windowClass.Name(), title, style, rect.left, rect.top,
@@ -96,44 +96,44 @@ HWND Window::Create(const WindowClass& windowClass, DWORD exStyle, const wchar_t
 }
 
 void Window::DestroyWindow() {
-    if (m_hWnd != nullptr) {
-        ::DestroyWindow(m_hWnd);
+    if (m_handle != nullptr) {
+        ::DestroyWindow(m_handle);
     }
 }
 
 LRESULT Window::Default() {
-    if (m_pCurrent == nullptr) {
+    if (m_current == nullptr) {
         return 0;
     }
-    return CallPrevious(m_pCurrent->message, m_pCurrent->wParam, m_pCurrent->lParam);
+    return CallPrevious(m_current->message, m_current->wParam, m_current->lParam);
 }
 
 LRESULT Window::CallPrevious(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    if (m_bSubclassed) {
-        return ::DefSubclassProc(m_hWnd, message, wParam, lParam);
+    if (m_subclassed) {
+        return ::DefSubclassProc(m_handle, message, wParam, lParam);
     }
-    return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
+    return ::DefWindowProcW(m_handle, message, wParam, lParam);
 }
 
 void Window::Detach() noexcept {
-    if (m_hWnd != nullptr) {
-        WindowTable().Remove(m_hWnd, this);
+    if (m_handle != nullptr) {
+        WindowTable().Remove(m_handle, this);
     }
-    if (m_hWnd != nullptr && m_bSubclassed) {
-        ::RemoveWindowSubclass(m_hWnd, &Window::SubclassProc, kSubclassId);
+    if (m_handle != nullptr && m_subclassed) {
+        ::RemoveWindowSubclass(m_handle, &Window::SubclassProc, kSubclassId);
     }
-    if (m_hWnd != nullptr && !m_bSubclassed) {
-        ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, 0);
+    if (m_handle != nullptr && !m_subclassed) {
+        ::SetWindowLongPtrW(m_handle, GWLP_USERDATA, 0);
     }
-    m_hWnd = nullptr;
-    m_bSubclassed = false;
+    m_handle = nullptr;
+    m_subclassed = false;
 }
 
-Window* Window::FromHandle(HWND hwnd) noexcept {
-    if (hwnd == nullptr) {
+Window* Window::FromHandle(HWND handle) noexcept {
+    if (handle == nullptr) {
         return nullptr;
     }
-    return WindowTable().Find(hwnd);
+    return WindowTable().Find(handle);
 }
 
 namespace {
@@ -161,11 +161,11 @@ HWND ReflectionTarget(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT Window::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     const Message current{message, wParam, lParam};
-    const Message* outer = std::exchange(m_pCurrent, &current);
+    const Message* outer = std::exchange(m_current, &current);
     LRESULT result = 0;
     try {
         HWND target = ReflectionTarget(message, wParam, lParam);
-        Window* control = target != nullptr && target != m_hWnd ? FromHandle(target) : nullptr;
+        Window* control = target != nullptr && target != m_handle ? FromHandle(target) : nullptr;
         bool handled = control != nullptr && control->OnReflected(message, wParam, lParam, &result);
         if (!handled && message == WM_COMMAND) {
             const int id = LOWORD(wParam);
@@ -190,62 +190,62 @@ LRESULT Window::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
         // No exception may cross into the system; the message gets its default treatment.
         result = CallPrevious(message, wParam, lParam);
     }
-    m_pCurrent = outer;
+    m_current = outer;
     if (message == WM_NCDESTROY) {
         Detach();
     }
     return result;
 }
 
-LRESULT CALLBACK Window::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+LRESULT CALLBACK Window::SubclassProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam,
                                       UINT_PTR, DWORD_PTR refData) noexcept {
     auto* self = reinterpret_cast<Window*>(refData);
-    if (self == nullptr || self->m_hWnd != hwnd) {
-        return ::DefSubclassProc(hwnd, message, wParam, lParam);
+    if (self == nullptr || self->m_handle != handle) {
+        return ::DefSubclassProc(handle, message, wParam, lParam);
     }
     return self->Dispatch(message, wParam, lParam);
 }
 
-LRESULT CALLBACK Window::OwnClassProc(HWND hwnd, UINT message, WPARAM wParam,
+LRESULT CALLBACK Window::OwnClassProc(HWND handle, UINT message, WPARAM wParam,
                                       LPARAM lParam) noexcept {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
         auto* self = static_cast<Window*>(create->lpCreateParams);
         if (self != nullptr) {
-            self->m_hWnd = hwnd;
-            self->m_bSubclassed = false;
-            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-            WindowTable().Add(hwnd, self);
+            self->m_handle = handle;
+            self->m_subclassed = false;
+            ::SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+            WindowTable().Add(handle, self);
         }
     }
     // Messages arrive before WM_NCCREATE: there may be no object yet.
-    Window* self = FromHandle(hwnd);
+    Window* self = FromHandle(handle);
     if (self == nullptr) {
-        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+        return ::DefWindowProcW(handle, message, wParam, lParam);
     }
     return self->Dispatch(message, wParam, lParam);
 }
 
 WindowClass::WindowClass(std::wstring name, UINT style)
-    : m_strName(std::move(name)), m_hInstance(::GetModuleHandleW(nullptr)) {
+    : m_name(std::move(name)), m_instance(::GetModuleHandleW(nullptr)) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     wc.style = style;
     wc.lpfnWndProc = &Window::OwnClassProc;
-    wc.hInstance = m_hInstance;
-    wc.lpszClassName = m_strName.c_str();
-    m_nAtom = ::RegisterClassExW(&wc);
+    wc.hInstance = m_instance;
+    wc.lpszClassName = m_name.c_str();
+    m_atom = ::RegisterClassExW(&wc);
 }
 
 WindowClass::~WindowClass() {
-    if (m_nAtom != 0) {
-        ::UnregisterClassW(m_strName.c_str(), m_hInstance);
+    if (m_atom != 0) {
+        ::UnregisterClassW(m_name.c_str(), m_instance);
     }
 }
 
-std::wstring WindowText(HWND hwnd) {
-    std::vector<wchar_t> text(static_cast<size_t>(::GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    const int length = ::GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()));
+std::wstring WindowText(HWND handle) {
+    std::vector<wchar_t> text(static_cast<size_t>(::GetWindowTextLengthW(handle)) + 1, L'\0');
+    const int length = ::GetWindowTextW(handle, text.data(), static_cast<int>(text.size()));
     return std::wstring(text.data(), static_cast<size_t>(length > 0 ? length : 0));
 }
 

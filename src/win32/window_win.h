@@ -38,11 +38,11 @@ public:
     Window& operator=(const Window&) = delete;
     virtual ~Window();
 
-    HWND Hwnd() const noexcept { return m_hWnd; }
-    bool IsWindow() const noexcept { return m_hWnd != nullptr && ::IsWindow(m_hWnd); }
+    HWND Hwnd() const noexcept { return m_handle; }
+    bool IsWindow() const noexcept { return m_handle != nullptr && ::IsWindow(m_handle); }
 
     // Routes the messages of an existing window through this object until it is destroyed.
-    bool Subclass(HWND hwnd);
+    bool Subclass(HWND handle);
     // Binds a dialog control by id to this object.
     bool SubclassDlgItem(int id, HWND dialog) { return Subclass(::GetDlgItem(dialog, id)); }
 
@@ -72,7 +72,7 @@ protected:
         return false;
     }
 
-    HWND m_hWnd = nullptr;
+    HWND m_handle = nullptr;
 
 private:
     friend class WindowClass;
@@ -85,7 +85,7 @@ private:
 
     // The Window object attached to a window of the calling thread, or null (windows of other
     // threads and processes never lead to an object, whatever they carry).
-    static Window* FromHandle(HWND hwnd) noexcept;
+    static Window* FromHandle(HWND handle) noexcept;
 
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     LRESULT CallPrevious(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
@@ -96,8 +96,8 @@ private:
 
     std::unordered_map<UINT, Handler> m_handlers;
     std::map<std::pair<int, int>, std::function<void()>> m_commands;
-    const Message* m_pCurrent = nullptr;
-    bool m_bSubclassed = false;
+    const Message* m_current = nullptr;
+    bool m_subclassed = false;
 };
 
 // A window class for Window objects, registered by the constructor and unregistered by the
@@ -111,17 +111,17 @@ public:
     WindowClass& operator=(const WindowClass&) = delete;
     ~WindowClass();
 
-    explicit operator bool() const noexcept { return m_nAtom != 0; }
-    const wchar_t* Name() const noexcept { return m_strName.c_str(); }
+    explicit operator bool() const noexcept { return m_atom != 0; }
+    const wchar_t* Name() const noexcept { return m_name.c_str(); }
 
 private:
-    std::wstring m_strName;
-    HINSTANCE m_hInstance;
-    ATOM m_nAtom;
+    std::wstring m_name;
+    HINSTANCE m_instance;
+    ATOM m_atom;
 };
 
 // A window's text.
-std::wstring WindowText(HWND hwnd);
+std::wstring WindowText(HWND handle);
 
 // A child window's rectangle in its parent's client coordinates.
 RECT ChildRect(HWND child);

@@ -74,9 +74,9 @@ inline std::string Num(float value) {
 class RecordingPainter : public IPainter {
 public:
     explicit RecordingPainter(std::vector<std::string>& log, bool antiAliased = true)
-        : m_log(log), m_bAntiAliased(antiAliased) {}
+        : m_log(log), m_antiAliased(antiAliased) {}
 
-    bool IsAntiAliased() const override { return m_bAntiAliased; }
+    bool IsAntiAliased() const override { return m_antiAliased; }
     void FillRectangle(const Rect& rect, uint32_t argb) override {
         m_log.push_back("fill " + Str(rect) + " " + Hex(argb));
     }
@@ -113,28 +113,28 @@ public:
 
 private:
     std::vector<std::string>& m_log;
-    bool m_bAntiAliased;
+    bool m_antiAliased;
 };
 
 class FakePicture : public ICanvasPicture {
 public:
     FakePicture(int width, int height, float scale = 1.0f)
-        : m_nWidth(width), m_nHeight(height), m_fScale(scale) {}
-    int Width() const override { return m_nWidth; }
-    int Height() const override { return m_nHeight; }
-    float Scale() const override { return m_fScale; }
+        : m_width(width), m_height(height), m_scale(scale) {}
+    int Width() const override { return m_width; }
+    int Height() const override { return m_height; }
+    float Scale() const override { return m_scale; }
     // Black; made only when asked for, as the recording painters never read pixels.
     const uint32_t* Pixels() const override {
         if (m_pixels.empty()) {
-            m_pixels.resize(static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight));
+            m_pixels.resize(static_cast<size_t>(m_width) * static_cast<size_t>(m_height));
         }
         return m_pixels.data();
     }
 
 private:
-    int m_nWidth;
-    int m_nHeight;
-    float m_fScale;
+    int m_width;
+    int m_height;
+    float m_scale;
     mutable std::vector<uint32_t> m_pixels;
 };
 

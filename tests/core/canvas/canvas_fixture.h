@@ -16,7 +16,7 @@
 
 namespace canvas_test {
 
-// An item standing in for the text item: it counts the edit calls the panel and the pointer
+// An item standing in for the text item: it counts the edit calls the canvas and the pointer
 // tool make.
 class EditCountingItem : public CanvasItem {
 public:
@@ -47,17 +47,17 @@ class CanvasTest : public ::testing::Test {
 protected:
     template <class TFactory>
     void UseTool() {
-        host.factory = std::make_unique<TFactory>(&panel);
+        host.factory = std::make_unique<TFactory>(&canvas);
     }
 
-    void Press(Point point) { panel.OnLButtonDown(0, point); }
-    void MoveTo(Point point) { panel.OnMouseMove(0, point); }
-    void Release(Point point) { panel.OnLButtonUp(0, point); }
+    void Press(Point point) { canvas.OnLButtonDown(0, point); }
+    void MoveTo(Point point) { canvas.OnMouseMove(0, point); }
+    void Release(Point point) { canvas.OnLButtonUp(0, point); }
     // What the system delivers for a double click: press, release, double click, release.
     void DoubleClick(Point point) {
         Press(point);
         Release(point);
-        panel.OnLButtonDblClk(0, point);
+        canvas.OnLButtonDblClk(0, point);
         Release(point);
     }
 
@@ -70,7 +70,7 @@ protected:
             MoveTo(*point);
         }
         Release(*(points.end() - 1));
-        return panel.GetItems().empty() ? nullptr : panel.GetItems().back().get();
+        return canvas.GetItems().empty() ? nullptr : canvas.GetItems().back().get();
     }
 
     // Commits a shape drawn with the given tool from one corner to the other.
@@ -81,18 +81,18 @@ protected:
     }
 
     void GivePicture(int width = 400, int height = 300) {
-        panel.SetImage(std::make_unique<FakePicture>(width, height));
+        canvas.SetImage(std::make_unique<FakePicture>(width, height));
     }
 
     std::vector<std::string> Render(const Rect& update) {
         FakeComposer composer;
-        panel.OnPaint(update, composer);
+        canvas.OnPaint(update, composer);
         return composer.drawn;
     }
 
     FakeSurface surface;
     FakeHost host;
-    Canvas panel{&surface, &host};
+    Canvas canvas{&surface, &host};
 };
 
 }  // namespace canvas_test

@@ -11,7 +11,7 @@ namespace {
 using CanvasItemTest = CanvasTest;
 
 TEST_F(CanvasItemTest, SelectedHandleReachesThreePixelsLeftAndUpAndThreeRightAndDown) {
-    ArrowItem arrow(&panel);
+    ArrowItem arrow(&canvas);
     arrow.m_start = {10, 20};
     arrow.m_end = {200, 200};
     arrow.m_selected = true;
@@ -24,10 +24,10 @@ TEST_F(CanvasItemTest, SelectedHandleReachesThreePixelsLeftAndUpAndThreeRightAnd
 }
 
 TEST_F(CanvasItemTest, UnselectedItemsNeverReportHandles) {
-    ArrowItem arrow(&panel);
-    CropItem crop(&panel);
-    HighlightItem highlight(&panel);
-    PenItem pen(&panel);
+    ArrowItem arrow(&canvas);
+    CropItem crop(&canvas);
+    HighlightItem highlight(&canvas);
+    PenItem pen(&canvas);
     for (CanvasItem* item : std::initializer_list<CanvasItem*>{&arrow, &crop, &highlight, &pen}) {
         item->m_start = {10, 20};
         item->m_end = {60, 80};
@@ -42,7 +42,7 @@ TEST_F(CanvasItemTest, UnselectedItemsNeverReportHandles) {
 }
 
 TEST_F(CanvasItemTest, HandlesAreTriedInOrderBeforeTheBody) {
-    HighlightItem highlight(&panel);
+    HighlightItem highlight(&canvas);
     highlight.m_start = {0, 0};
     highlight.m_end = {4, 4};  // handles 1..8 overlap; the lowest number wins
     highlight.m_selected = true;
@@ -90,7 +90,7 @@ TEST_F(CanvasItemTest, EightHandleMoveWritesStartAsTopLeftAndEndAsBottomRight) {
         {9, {100, 100}, {300, 300}, {200, 200}, {600, 600}},
     };
     for (const Case& c : cases) {
-        CropItem crop(&panel);
+        CropItem crop(&canvas);
         crop.m_start = {100, 100};
         crop.m_end = {300, 300};
         crop.m_startWnd = {200, 200};
@@ -121,12 +121,12 @@ TEST_F(CanvasItemTest, ShapeDrawnFromBottomRightKeepsStartThereAndHandleOneMoves
         EXPECT_EQ(item->m_start, (Point{120, 70}));
         EXPECT_EQ(item->m_end, (Point{100, 50}));
         EXPECT_EQ(item->GetRect(), (Rect{100, 50, 120, 70}));
-        panel.SetImage(nullptr);
+        canvas.SetImage(nullptr);
     }
 }
 
 TEST_F(CanvasItemTest, DrawHandlesPaintsBlackSquaresOnlyWhenSelected) {
-    CropItem crop(&panel);
+    CropItem crop(&canvas);
     crop.m_start = {10, 20};
     crop.m_end = {50, 60};
     std::vector<std::string> drawn;
@@ -172,11 +172,11 @@ TEST_F(CanvasItemTest, DragRepaintsWhereTheVeilChangesAndTheOutlinesOfBothLooks)
     Release({99, 99});
     EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase", "update"}));
     // The release point is not used.
-    EXPECT_EQ(panel.GetItems().back()->m_end, (Point{30, 20}));
+    EXPECT_EQ(canvas.GetItems().back()->m_end, (Point{30, 20}));
 }
 
 TEST_F(CanvasItemTest, UpdateWndCoordsMapsBothPointsThroughZoomAndScroll) {
-    ArrowItem arrow(&panel);
+    ArrowItem arrow(&canvas);
     arrow.m_start = {200, 25};
     arrow.m_end = {3, 7};
     arrow.UpdateWndCoords(2.0f, 0.5f, 100, 3);
@@ -190,11 +190,11 @@ TEST_F(CanvasItemTest, FactoriesSetTheirToolCursor) {
         CanvasCursor cursor;
     };
     Case cases[] = {
-        {std::make_unique<PenItemFactory>(&panel), CanvasCursor::Pen},
-        {std::make_unique<HighlightItemFactory>(&panel), CanvasCursor::Cross},
-        {std::make_unique<ArrowItemFactory>(&panel), CanvasCursor::Cross},
-        {std::make_unique<CropItemFactory>(&panel), CanvasCursor::Cross},
-        {std::make_unique<PointerItemFactory>(&panel), CanvasCursor::Arrow},
+        {std::make_unique<PenItemFactory>(&canvas), CanvasCursor::Pen},
+        {std::make_unique<HighlightItemFactory>(&canvas), CanvasCursor::Cross},
+        {std::make_unique<ArrowItemFactory>(&canvas), CanvasCursor::Cross},
+        {std::make_unique<CropItemFactory>(&canvas), CanvasCursor::Cross},
+        {std::make_unique<PointerItemFactory>(&canvas), CanvasCursor::Arrow},
     };
     for (Case& c : cases) {
         surface.cursor = CanvasCursor::None;
@@ -205,12 +205,12 @@ TEST_F(CanvasItemTest, FactoriesSetTheirToolCursor) {
 }
 
 TEST_F(CanvasItemTest, FactoriesMakeTheirOwnKindOfItem) {
-    EXPECT_EQ(ArrowItemFactory(&panel).CreateItem(&panel)->GetKind(), CanvasItemKind::Arrow);
-    EXPECT_EQ(CropItemFactory(&panel).CreateItem(&panel)->GetKind(), CanvasItemKind::Crop);
-    EXPECT_EQ(HighlightItemFactory(&panel).CreateItem(&panel)->GetKind(),
+    EXPECT_EQ(ArrowItemFactory(&canvas).CreateItem(&canvas)->GetKind(), CanvasItemKind::Arrow);
+    EXPECT_EQ(CropItemFactory(&canvas).CreateItem(&canvas)->GetKind(), CanvasItemKind::Crop);
+    EXPECT_EQ(HighlightItemFactory(&canvas).CreateItem(&canvas)->GetKind(),
               CanvasItemKind::Highlight);
-    EXPECT_EQ(PenItemFactory(&panel).CreateItem(&panel)->GetKind(), CanvasItemKind::Pen);
-    EXPECT_EQ(PointerItemFactory(&panel).CreateItem(&panel)->GetKind(), CanvasItemKind::Pointer);
+    EXPECT_EQ(PenItemFactory(&canvas).CreateItem(&canvas)->GetKind(), CanvasItemKind::Pen);
+    EXPECT_EQ(PointerItemFactory(&canvas).CreateItem(&canvas)->GetKind(), CanvasItemKind::Pointer);
 }
 
 }  // namespace

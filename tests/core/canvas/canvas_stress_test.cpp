@@ -1,5 +1,5 @@
 // Long sessions on one capture: thousands of items, and undo and redo taken all the way down and
-// back up, leave the panel exactly as the steps say, without a dangling selection or crop.
+// back up, leave the canvas exactly as the steps say, without a dangling selection or crop.
 #include <gtest/gtest.h>
 
 #include "canvas_fixture.h"
@@ -38,9 +38,9 @@ protected:
         }
     }
 
-    // The newest crop among the committed items, as the panel must track it.
+    // The newest crop among the committed items, as the canvas must track it.
     CanvasItem* NewestCrop() const {
-        const auto& items = panel.GetItems();
+        const auto& items = canvas.GetItems();
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
             if ((*it)->IsCrop()) {
                 return it->get();
@@ -50,9 +50,9 @@ protected:
     }
 
     void ExpectConsistent() const {
-        EXPECT_EQ(panel.GetCrop(), NewestCrop());
-        if (CanvasItem* selected = panel.GetSelected()) {
-            EXPECT_TRUE(panel.IsCommitted(selected));
+        EXPECT_EQ(canvas.GetCrop(), NewestCrop());
+        if (CanvasItem* selected = canvas.GetSelected()) {
+            EXPECT_TRUE(canvas.IsCommitted(selected));
             EXPECT_TRUE(selected->m_selected);
         }
     }
@@ -61,42 +61,42 @@ protected:
 TEST_F(CanvasStress, TenThousandUndoStepsAndTheirRedoRestoreEveryItemInOrder) {
     GivePicture(7680, 4320);
     CommitMany(kSteps);
-    ASSERT_EQ(panel.GetItems().size(), static_cast<size_t>(kSteps));
+    ASSERT_EQ(canvas.GetItems().size(), static_cast<size_t>(kSteps));
     std::vector<const CanvasItem*> drawn;
-    for (const auto& item : panel.GetItems()) {
+    for (const auto& item : canvas.GetItems()) {
         drawn.push_back(item.get());
     }
 
     for (int i = 0; i < kSteps; ++i) {
-        panel.Undo();
+        canvas.Undo();
         if (i % 997 == 0) {
             ExpectConsistent();
         }
     }
-    EXPECT_TRUE(panel.GetItems().empty());
-    EXPECT_EQ(panel.GetRedoCount(), static_cast<size_t>(kSteps));
-    EXPECT_EQ(panel.GetSelected(), nullptr);
-    EXPECT_EQ(panel.GetCrop(), nullptr);
-    panel.Undo();  // one more than there is: nothing happens
-    EXPECT_EQ(panel.GetRedoCount(), static_cast<size_t>(kSteps));
+    EXPECT_TRUE(canvas.GetItems().empty());
+    EXPECT_EQ(canvas.GetRedoCount(), static_cast<size_t>(kSteps));
+    EXPECT_EQ(canvas.GetSelected(), nullptr);
+    EXPECT_EQ(canvas.GetCrop(), nullptr);
+    canvas.Undo();  // one more than there is: nothing happens
+    EXPECT_EQ(canvas.GetRedoCount(), static_cast<size_t>(kSteps));
 
     for (int i = 0; i < kSteps; ++i) {
-        panel.Redo();
+        canvas.Redo();
         if (i % 997 == 0) {
             ExpectConsistent();
         }
     }
-    panel.Redo();
-    ASSERT_EQ(panel.GetItems().size(), static_cast<size_t>(kSteps));
+    canvas.Redo();
+    ASSERT_EQ(canvas.GetItems().size(), static_cast<size_t>(kSteps));
     for (int i = 0; i < kSteps; ++i) {
-        EXPECT_EQ(panel.GetItems()[i].get(), drawn[i]) << "item " << i;
+        EXPECT_EQ(canvas.GetItems()[i].get(), drawn[i]) << "item " << i;
     }
     ExpectConsistent();
-    EXPECT_EQ(panel.GetRedoCount(), 0u);
+    EXPECT_EQ(canvas.GetRedoCount(), 0u);
 
     // The export covers the newest crop; the scene draws every item that is not a crop.
     Rect exported;
-    ASSERT_TRUE(panel.GetExportRect(exported));
+    ASSERT_TRUE(canvas.GetExportRect(exported));
     EXPECT_EQ(exported, NewestCrop()->GetRect());
 }
 
@@ -106,40 +106,40 @@ TEST_F(CanvasStress, UndoAndRedoBackAndForthTenThousandTimesAroundCropsAndDelete
     for (int i = 0; i < kSteps; ++i) {
         // Down three, up two: the history walks down to empty and keeps bouncing there.
         if (i % 5 < 3) {
-            panel.Undo();
+            canvas.Undo();
         } else {
-            panel.Redo();
+            canvas.Redo();
         }
         if (i % 501 == 0) {
             ExpectConsistent();
         }
     }
     // Three undos from two items or fewer empty the list, and the two redos bring two back.
-    EXPECT_EQ(panel.GetItems().size(), 2u);
-    EXPECT_EQ(panel.GetRedoCount(), 48u);
-    while (panel.GetRedoCount() > 0) {
-        panel.Redo();
+    EXPECT_EQ(canvas.GetItems().size(), 2u);
+    EXPECT_EQ(canvas.GetRedoCount(), 48u);
+    while (canvas.GetRedoCount() > 0) {
+        canvas.Redo();
     }
     ExpectConsistent();
-    ASSERT_NE(panel.GetCrop(), nullptr);
+    ASSERT_NE(canvas.GetCrop(), nullptr);
     // Deleting the current crop does not bring an older one back; a new item ends the redo.
-    panel.SelectItem(panel.GetCrop());
-    panel.DeleteSelected();
-    EXPECT_EQ(panel.GetCrop(), nullptr);
+    canvas.SelectItem(canvas.GetCrop());
+    canvas.DeleteSelected();
+    EXPECT_EQ(canvas.GetCrop(), nullptr);
     EXPECT_NE(NewestCrop(), nullptr);
-    panel.Undo();
-    const size_t kept = panel.GetItems().size();
+    canvas.Undo();
+    const size_t kept = canvas.GetItems().size();
     Commit<ArrowItemFactory>({1, 1}, {30, 30});
-    EXPECT_EQ(panel.GetRedoCount(), 0u);
-    EXPECT_EQ(panel.GetItems().size(), kept + 1);
-    EXPECT_EQ(panel.GetSelected(), panel.GetItems().back().get());
+    EXPECT_EQ(canvas.GetRedoCount(), 0u);
+    EXPECT_EQ(canvas.GetItems().size(), kept + 1);
+    EXPECT_EQ(canvas.GetSelected(), canvas.GetItems().back().get());
 
     // A new capture drops everything at once.
     GivePicture();
-    EXPECT_TRUE(panel.GetItems().empty());
-    EXPECT_EQ(panel.GetRedoCount(), 0u);
-    EXPECT_EQ(panel.GetSelected(), nullptr);
-    EXPECT_EQ(panel.GetCrop(), nullptr);
+    EXPECT_TRUE(canvas.GetItems().empty());
+    EXPECT_EQ(canvas.GetRedoCount(), 0u);
+    EXPECT_EQ(canvas.GetSelected(), nullptr);
+    EXPECT_EQ(canvas.GetCrop(), nullptr);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ using CanvasPanel = CanvasTest;
 TEST_F(CanvasPanel, PressAndReleaseWithoutMovingCommitsNothingAndTheItemIsReused) {
     UseTool<HighlightItemFactory>();
     Drag({{10, 10}});
-    EXPECT_TRUE(panel.GetItems().empty());
+    EXPECT_TRUE(canvas.GetItems().empty());
     CanvasItem* pending = host.factory->m_current.get();
     ASSERT_NE(pending, nullptr);
     EXPECT_FALSE(pending->m_tracking);
@@ -32,33 +32,33 @@ TEST_F(CanvasPanel, DragWhoseLastMoveReturnsToTheStartCommitsNothing) {
     MoveTo({50, 50});
     MoveTo({10, 10});
     Release({80, 80});  // the release point does not count
-    EXPECT_TRUE(panel.GetItems().empty());
+    EXPECT_TRUE(canvas.GetItems().empty());
 }
 
 TEST_F(CanvasPanel, CommitAppendsSelectsAndEmptiesTheRedoStack) {
     CanvasItem* a = Commit<ArrowItemFactory>({0, 0}, {10, 10});
     CanvasItem* b = Commit<HighlightItemFactory>({0, 0}, {10, 10});
-    EXPECT_EQ(panel.GetSelected(), b);
+    EXPECT_EQ(canvas.GetSelected(), b);
     EXPECT_FALSE(a->m_selected);
     EXPECT_TRUE(b->m_selected);
-    panel.Undo();
-    ASSERT_EQ(panel.GetRedoCount(), 1u);
+    canvas.Undo();
+    ASSERT_EQ(canvas.GetRedoCount(), 1u);
     CanvasItem* c = Commit<ArrowItemFactory>({5, 5}, {10, 20});
-    EXPECT_EQ(panel.GetRedoCount(), 0u);  // b is gone for good
-    panel.Redo();
-    ASSERT_EQ(panel.GetItems().size(), 2u);
-    EXPECT_EQ(panel.GetItems()[0].get(), a);
-    EXPECT_EQ(panel.GetItems()[1].get(), c);
+    EXPECT_EQ(canvas.GetRedoCount(), 0u);  // b is gone for good
+    canvas.Redo();
+    ASSERT_EQ(canvas.GetItems().size(), 2u);
+    EXPECT_EQ(canvas.GetItems()[0].get(), a);
+    EXPECT_EQ(canvas.GetItems()[1].get(), c);
 }
 
 TEST_F(CanvasPanel, PointerItemsAndItemsNotHeldByTheToolAreNeverCommitted) {
     UseTool<PointerItemFactory>();
     Press({1, 1});
-    panel.AddItem(host.factory->m_current.get());
-    EXPECT_TRUE(panel.GetItems().empty());
-    HighlightItem stray(&panel);
-    panel.AddItem(&stray);
-    EXPECT_TRUE(panel.GetItems().empty());
+    canvas.AddItem(host.factory->m_current.get());
+    EXPECT_TRUE(canvas.GetItems().empty());
+    HighlightItem stray(&canvas);
+    canvas.AddItem(&stray);
+    EXPECT_TRUE(canvas.GetItems().empty());
 }
 
 TEST_F(CanvasPanel, ToolItemTakesTheEditorsColorOnPressMoveAndRelease) {
@@ -79,7 +79,7 @@ TEST_F(CanvasPanel, ToolItemTakesTheEditorsColorOnPressMoveAndRelease) {
     host.color = 0x00000044;
     Press({0, 0});
     const int reads = host.colorReads;
-    panel.OnLButtonDblClk(0, {0, 0});
+    canvas.OnLButtonDblClk(0, {0, 0});
     EXPECT_EQ(host.colorReads, reads);
     EXPECT_EQ(item->m_color, 0x00000033u);
 }
@@ -88,33 +88,33 @@ TEST_F(CanvasPanel, WithoutAToolMouseInputDoesNothing) {
     Press({10, 10});
     MoveTo({50, 50});
     Release({50, 50});
-    EXPECT_TRUE(panel.GetItems().empty());
+    EXPECT_TRUE(canvas.GetItems().empty());
     EXPECT_TRUE(surface.log.empty());
 }
 
 // --- Undo, redo, delete ---
 
 TEST_F(CanvasPanel, UndoAndRedoOnEmptyListsDoNothing) {
-    panel.Undo();
-    panel.Redo();
-    panel.DeleteSelected();
-    EXPECT_TRUE(panel.GetItems().empty());
+    canvas.Undo();
+    canvas.Redo();
+    canvas.DeleteSelected();
+    EXPECT_TRUE(canvas.GetItems().empty());
     EXPECT_TRUE(surface.log.empty());
 }
 
 TEST_F(CanvasPanel, UndoingTheSelectedItemLeavesNoSelectionAndRedoBringsItBackUnselected) {
     CanvasItem* a = Commit<ArrowItemFactory>({0, 0}, {10, 10});
     surface.log.clear();
-    panel.Undo();
-    EXPECT_EQ(panel.GetSelected(), nullptr);
+    canvas.Undo();
+    EXPECT_EQ(canvas.GetSelected(), nullptr);
     EXPECT_FALSE(a->m_selected);
-    EXPECT_TRUE(panel.GetItems().empty());
+    EXPECT_TRUE(canvas.GetItems().empty());
     EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase", "update"}));
-    panel.Redo();
-    ASSERT_EQ(panel.GetItems().size(), 1u);
-    EXPECT_EQ(panel.GetItems()[0].get(), a);
+    canvas.Redo();
+    ASSERT_EQ(canvas.GetItems().size(), 1u);
+    EXPECT_EQ(canvas.GetItems()[0].get(), a);
     EXPECT_FALSE(a->m_selected);
-    EXPECT_EQ(panel.GetSelected(), nullptr);
+    EXPECT_EQ(canvas.GetSelected(), nullptr);
 }
 
 TEST_F(CanvasPanel, UndoAndRedoMoveTheCurrentCropAlongThreeCrops) {
@@ -122,19 +122,19 @@ TEST_F(CanvasPanel, UndoAndRedoMoveTheCurrentCropAlongThreeCrops) {
     CanvasItem* c2 = Commit<CropItemFactory>({0, 0}, {20, 20});
     Commit<ArrowItemFactory>({0, 0}, {5, 5});
     CanvasItem* c3 = Commit<CropItemFactory>({0, 0}, {30, 30});
-    EXPECT_EQ(panel.GetCrop(), c3);
-    panel.Undo();
-    EXPECT_EQ(panel.GetCrop(), c2);
-    panel.Redo();
-    EXPECT_EQ(panel.GetCrop(), c3);
-    panel.Undo();
-    panel.Undo();  // the arrow
-    panel.Undo();
-    EXPECT_EQ(panel.GetCrop(), c1);
-    panel.Undo();
-    EXPECT_EQ(panel.GetCrop(), nullptr);
-    panel.Redo();
-    EXPECT_EQ(panel.GetCrop(), c1);
+    EXPECT_EQ(canvas.GetCrop(), c3);
+    canvas.Undo();
+    EXPECT_EQ(canvas.GetCrop(), c2);
+    canvas.Redo();
+    EXPECT_EQ(canvas.GetCrop(), c3);
+    canvas.Undo();
+    canvas.Undo();  // the arrow
+    canvas.Undo();
+    EXPECT_EQ(canvas.GetCrop(), c1);
+    canvas.Undo();
+    EXPECT_EQ(canvas.GetCrop(), nullptr);
+    canvas.Redo();
+    EXPECT_EQ(canvas.GetCrop(), c1);
 }
 
 TEST_F(CanvasPanel, DeleteSelectsTheFirstItemAndUndoBringsTheItemBackInItsPlace) {
@@ -143,81 +143,81 @@ TEST_F(CanvasPanel, DeleteSelectsTheFirstItemAndUndoBringsTheItemBackInItsPlace)
     CanvasItem* crop = Commit<CropItemFactory>({0, 0}, {20, 20});
     CanvasItem* frame = Commit<HighlightItemFactory>({0, 0}, {9, 9});
     CanvasItem* undone = Commit<ArrowItemFactory>({0, 0}, {30, 9});
-    panel.Undo();  // something to redo
-    panel.SelectItem(crop);
+    canvas.Undo();  // something to redo
+    canvas.SelectItem(crop);
     surface.log.clear();
 
-    panel.DeleteSelected();
-    EXPECT_EQ(panel.GetItems().size(), 2u);
+    canvas.DeleteSelected();
+    EXPECT_EQ(canvas.GetItems().size(), 2u);
     // An older crop does not become current; the first item is selected, handles and all.
-    EXPECT_EQ(panel.GetCrop(), nullptr);
-    EXPECT_EQ(panel.GetSelected(), oldCrop);
+    EXPECT_EQ(canvas.GetCrop(), nullptr);
+    EXPECT_EQ(canvas.GetSelected(), oldCrop);
     EXPECT_TRUE(oldCrop->m_selected);
-    EXPECT_EQ(panel.GetRedoCount(), 1u);  // the redo stack is left as it was
+    EXPECT_EQ(canvas.GetRedoCount(), 1u);  // the redo stack is left as it was
     EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase", "update"}));
     Rect exported;
-    ASSERT_TRUE(panel.GetExportRect(exported));
+    ASSERT_TRUE(canvas.GetExportRect(exported));
     EXPECT_EQ(exported, (Rect{0, 0, 400, 300}));
-    panel.SelectItem(nullptr);
+    canvas.SelectItem(nullptr);
     EXPECT_EQ(Render({0, 0, 400, 300}).size(), 2u);  // the picture and the frame, no shade
 
     // Undo puts the crop back between the two, current and selected as it went.
-    panel.Undo();
-    ASSERT_EQ(panel.GetItems().size(), 3u);
-    EXPECT_EQ(panel.GetItems()[1].get(), crop);
-    EXPECT_EQ(panel.GetCrop(), crop);
-    EXPECT_EQ(panel.GetSelected(), crop);
+    canvas.Undo();
+    ASSERT_EQ(canvas.GetItems().size(), 3u);
+    EXPECT_EQ(canvas.GetItems()[1].get(), crop);
+    EXPECT_EQ(canvas.GetCrop(), crop);
+    EXPECT_EQ(canvas.GetSelected(), crop);
     EXPECT_TRUE(crop->m_selected);
     EXPECT_FALSE(oldCrop->m_selected);
-    ASSERT_TRUE(panel.GetExportRect(exported));
+    ASSERT_TRUE(canvas.GetExportRect(exported));
     EXPECT_EQ(exported, (Rect{0, 0, 20, 20}));
 
     // Redo deletes it again; the next redo brings back the arrow undone before the deletion.
-    panel.Redo();
-    EXPECT_EQ(panel.GetItems().size(), 2u);
-    EXPECT_EQ(panel.GetCrop(), nullptr);
-    EXPECT_EQ(panel.GetSelected(), oldCrop);
-    panel.Redo();
-    ASSERT_EQ(panel.GetItems().size(), 3u);
-    EXPECT_EQ(panel.GetItems()[2].get(), undone);
-    EXPECT_EQ(panel.GetItems()[1].get(), frame);
-    EXPECT_EQ(panel.GetRedoCount(), 0u);
+    canvas.Redo();
+    EXPECT_EQ(canvas.GetItems().size(), 2u);
+    EXPECT_EQ(canvas.GetCrop(), nullptr);
+    EXPECT_EQ(canvas.GetSelected(), oldCrop);
+    canvas.Redo();
+    ASSERT_EQ(canvas.GetItems().size(), 3u);
+    EXPECT_EQ(canvas.GetItems()[2].get(), undone);
+    EXPECT_EQ(canvas.GetItems()[1].get(), frame);
+    EXPECT_EQ(canvas.GetRedoCount(), 0u);
 
     // Back to the start: the arrow, the deletion and every commit undone in turn.
     for (int i = 0; i < 5; ++i) {
-        panel.Undo();
+        canvas.Undo();
     }
-    EXPECT_TRUE(panel.GetItems().empty());
-    EXPECT_EQ(panel.GetCrop(), nullptr);
-    EXPECT_EQ(panel.GetRedoCount(), 5u);
+    EXPECT_TRUE(canvas.GetItems().empty());
+    EXPECT_EQ(canvas.GetCrop(), nullptr);
+    EXPECT_EQ(canvas.GetRedoCount(), 5u);
 }
 
 TEST_F(CanvasPanel, DeletingTheOnlyItemLeavesNoSelection) {
     Commit<ArrowItemFactory>({0, 0}, {5, 5});
-    panel.DeleteSelected();
-    EXPECT_TRUE(panel.GetItems().empty());
-    EXPECT_EQ(panel.GetSelected(), nullptr);
+    canvas.DeleteSelected();
+    EXPECT_TRUE(canvas.GetItems().empty());
+    EXPECT_EQ(canvas.GetSelected(), nullptr);
 }
 
 TEST_F(CanvasPanel, NewPictureDiscardsItemsSelectionCropAndRedo) {
     Commit<CropItemFactory>({0, 0}, {10, 10});
     Commit<ArrowItemFactory>({0, 0}, {5, 5});
-    panel.Undo();
+    canvas.Undo();
     surface.log.clear();
     GivePicture(640, 480);
-    EXPECT_TRUE(panel.GetItems().empty());
-    EXPECT_EQ(panel.GetRedoCount(), 0u);
-    EXPECT_EQ(panel.GetSelected(), nullptr);
-    EXPECT_EQ(panel.GetCrop(), nullptr);
-    EXPECT_EQ(panel.GetPicture()->Width(), 640);
+    EXPECT_TRUE(canvas.GetItems().empty());
+    EXPECT_EQ(canvas.GetRedoCount(), 0u);
+    EXPECT_EQ(canvas.GetSelected(), nullptr);
+    EXPECT_EQ(canvas.GetCrop(), nullptr);
+    EXPECT_EQ(canvas.GetPicture()->Width(), 640);
     EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase"}));
 }
 
 // --- Zoom and scroll ---
 
 TEST_F(CanvasPanel, PressReachesTheToolInPictureCoordinatesThroughZoomAndScroll) {
-    panel.SetZoom(2.0f, 2.0f);
-    panel.SetScrollX(100);
+    canvas.SetZoom(2.0f, 2.0f);
+    canvas.SetScrollX(100);
     UseTool<ArrowItemFactory>();
     Press({300, 50});
     const CanvasItem& item = *host.factory->m_current;
@@ -228,29 +228,29 @@ TEST_F(CanvasPanel, PressReachesTheToolInPictureCoordinatesThroughZoomAndScroll)
 TEST_F(CanvasPanel, ZoomAndScrollUpdateSurfacePointsOfCommittedAndUndoneItems) {
     CanvasItem* kept = Commit<ArrowItemFactory>({10, 10}, {110, 20});
     CanvasItem* undone = Commit<HighlightItemFactory>({50, 60}, {70, 80});
-    panel.Undo();
+    canvas.Undo();
     surface.log.clear();
 
-    panel.SetZoom(2.0f, 0.5f);
+    canvas.SetZoom(2.0f, 0.5f);
     EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase"}));
     EXPECT_EQ(kept->m_endWnd, (Point{220, 10}));
     EXPECT_EQ(undone->m_startWnd, (Point{100, 30}));
 
-    panel.SetScrollX(100);
-    panel.SetScrollY(7);
-    EXPECT_EQ(panel.GetScrollX(), 100);
-    EXPECT_EQ(panel.GetScrollY(), 7);
+    canvas.SetScrollX(100);
+    canvas.SetScrollY(7);
+    EXPECT_EQ(canvas.GetScrollX(), 100);
+    EXPECT_EQ(canvas.GetScrollY(), 7);
     EXPECT_EQ(kept->m_startWnd, (Point{-80, -2}));
     EXPECT_EQ(undone->GetWndRect(), (Rect{0, 23, 40, 33}));
 
     // A new zoom scrolls back to the origin.
-    panel.SetZoom(1.0f, 1.0f);
-    EXPECT_EQ(panel.GetScrollX(), 0);
+    canvas.SetZoom(1.0f, 1.0f);
+    EXPECT_EQ(canvas.GetScrollX(), 0);
     EXPECT_EQ(undone->GetWndRect(), (Rect{50, 60, 70, 80}));
 
     // Redone after the change, the item invalidates at its new place while it is dragged.
-    panel.SetScrollX(10);
-    panel.Redo();
+    canvas.SetScrollX(10);
+    canvas.Redo();
     UseTool<PointerItemFactory>();
     surface.log.clear();
     Press({40, 70});  // picture (50, 70): the frame's left band
@@ -275,7 +275,7 @@ TEST_F(CanvasPanel, RenderDrawsPictureItemsToolItemCropAndHandlesInThatOrder) {
     MoveTo({50, 50});
 
     FakeComposer composer;
-    panel.OnPaint({0, 0, 400, 300}, composer);
+    canvas.OnPaint({0, 0, 400, 300}, composer);
     const std::vector<std::string> expected = {
         "picture 0,0,400,300 @0,0",
         "rect 10,10,20,20 FFFF0000 w3 inset",
@@ -306,7 +306,7 @@ TEST_F(CanvasPanel, ToolItemThatEndedWithoutExtentIsNotDrawn) {
 TEST_F(CanvasPanel, WithoutAPictureNothingIsComposed) {
     Commit<ArrowItemFactory>({0, 0}, {5, 5});
     FakeComposer composer;
-    panel.OnPaint({0, 0, 100, 100}, composer);
+    canvas.OnPaint({0, 0, 100, 100}, composer);
     EXPECT_TRUE(composer.begun.empty());
     EXPECT_TRUE(composer.presented.empty());
 }
@@ -331,12 +331,12 @@ TEST_F(CanvasPanel, PaintComposesOnlyThePictureAreaUnderTheUpdateRectangle) {
     // scaled copy to sample from; the rest of the picture is not.
     constexpr int kMargin = 4;
     for (const Case& c : cases) {
-        panel.SetZoom(c.zoom, c.zoom);
-        panel.SetScrollX(c.scrollX);
-        panel.SetScrollY(c.scrollY);
-        const Rect area = panel.PaintArea(c.update);
+        canvas.SetZoom(c.zoom, c.zoom);
+        canvas.SetScrollX(c.scrollX);
+        canvas.SetScrollY(c.scrollY);
+        const Rect area = canvas.PaintArea(c.update);
         FakeComposer composer;
-        panel.OnPaint(c.update, composer);
+        canvas.OnPaint(c.update, composer);
         if (c.under.IsEmpty()) {
             EXPECT_TRUE(area.IsEmpty()) << Str(c.update);
             EXPECT_TRUE(composer.begun.empty());
@@ -362,7 +362,7 @@ TEST_F(CanvasPanel, TallAreaIsComposedInStripsThatShowEachRowOnce) {
     GivePicture(400, 1000);
     host.color = 0x000000FF;
     Commit<ArrowItemFactory>({30, 30}, {60, 900});
-    panel.SelectItem(nullptr);
+    canvas.SelectItem(nullptr);
     struct Case {
         float zoom;
         int maxRows;  // the most rows the composer takes at once
@@ -377,13 +377,13 @@ TEST_F(CanvasPanel, TallAreaIsComposedInStripsThatShowEachRowOnce) {
         {0.5f, 7},
     };
     for (const Case& c : cases) {
-        panel.SetZoom(c.zoom, c.zoom);
+        canvas.SetZoom(c.zoom, c.zoom);
         FakeComposer composer;
         composer.maxRows = c.maxRows;
         const Rect update{0, 0, 400, static_cast<int>(1000 * c.zoom)};
-        const Rect area = panel.PaintArea(update);
+        const Rect area = canvas.PaintArea(update);
         ASSERT_EQ(area, (Rect{0, 0, 400, 1000}));
-        panel.OnPaint(update, composer);
+        canvas.OnPaint(update, composer);
         ASSERT_FALSE(composer.shownParts.empty()) << c.zoom << " " << c.maxRows;
         ASSERT_EQ(composer.shownParts.size(), composer.presented.size());
         ASSERT_EQ(composer.begun, composer.presented);
@@ -414,7 +414,7 @@ TEST_F(CanvasPanel, TallAreaIsComposedInStripsThatShowEachRowOnce) {
         // Every strip holds the picture under it and the items that may reach into it: the
         // arrow, which runs from row 30 to row 900, is left out of the strips its outline misses.
         ItemOutline outline;
-        panel.GetItems()[0]->GetOutline(outline);
+        canvas.GetItems()[0]->GetOutline(outline);
         const Rect arrowReach = BoundsOf(outline.bands);
         ASSERT_GT(arrowReach.top, 10);
         std::vector<std::string> expected;
@@ -432,25 +432,25 @@ TEST_F(CanvasPanel, TallAreaIsComposedInStripsThatShowEachRowOnce) {
 
 TEST_F(CanvasPanel, ExportCoversTheCurrentCropOrTheWholePicture) {
     Rect exported;
-    EXPECT_FALSE(panel.GetExportRect(exported));  // no picture: nothing to export
+    EXPECT_FALSE(canvas.GetExportRect(exported));  // no picture: nothing to export
     GivePicture(400, 300);
-    ASSERT_TRUE(panel.GetExportRect(exported));
+    ASSERT_TRUE(canvas.GetExportRect(exported));
     EXPECT_EQ(exported, (Rect{0, 0, 400, 300}));
 
     Commit<CropItemFactory>({100, 50}, {300, 250});
-    ASSERT_TRUE(panel.GetExportRect(exported));
+    ASSERT_TRUE(canvas.GetExportRect(exported));
     EXPECT_EQ(exported, (Rect{100, 50, 300, 250}));
 
     Commit<CropItemFactory>({300, 250}, {100, 50});  // drawn the other way
-    ASSERT_TRUE(panel.GetExportRect(exported));
+    ASSERT_TRUE(canvas.GetExportRect(exported));
     EXPECT_EQ(exported, (Rect{100, 50, 300, 250}));
 
     Commit<CropItemFactory>({350, 250}, {450, 350});  // beyond the picture keeps its size
-    ASSERT_TRUE(panel.GetExportRect(exported));
+    ASSERT_TRUE(canvas.GetExportRect(exported));
     EXPECT_EQ(exported, (Rect{350, 250, 450, 350}));
 
-    panel.DeleteSelected();  // the current crop; older crops remain
-    ASSERT_TRUE(panel.GetExportRect(exported));
+    canvas.DeleteSelected();  // the current crop; older crops remain
+    ASSERT_TRUE(canvas.GetExportRect(exported));
     EXPECT_EQ(exported, (Rect{0, 0, 400, 300}));
 }
 
@@ -466,7 +466,7 @@ TEST_F(CanvasPanel, ExportSceneHoldsPictureAndCommittedItemsOnly) {
 
     std::vector<std::string> drawn;
     RecordingPainter painter(drawn);
-    panel.DrawExportScene(painter, [](const Rect&, uint32_t) { return true; });
+    canvas.DrawExportScene(painter, [](const Rect&, uint32_t) { return true; });
     EXPECT_EQ(drawn, (std::vector<std::string>{"picture 350,250,400,300 @350,250",
                                                "arrow 10,10-50,10 FF00FF00 w1.75 head4x4",
                                                "rect 20,20,40,40 FF00FF00 w3 inset"}));
@@ -482,8 +482,8 @@ TEST_F(CanvasPanel, PressDoubleClickAndRightReleaseEndEditingOfEveryItem) {
     EXPECT_EQ(b->endEdits, 0);
     host.factory.reset();  // even without a tool
     Press({100, 100});
-    panel.OnLButtonDblClk(0, {100, 100});
-    panel.OnRButtonUp(0, {100, 100});
+    canvas.OnLButtonDblClk(0, {100, 100});
+    canvas.OnRButtonUp(0, {100, 100});
     EXPECT_EQ(a->endEdits, 4);
     EXPECT_EQ(b->endEdits, 3);
 }
@@ -491,26 +491,26 @@ TEST_F(CanvasPanel, PressDoubleClickAndRightReleaseEndEditingOfEveryItem) {
 TEST_F(CanvasPanel, RightClickSelectsTheBodyUnderTheMouseAndOpensTheMenu) {
     CanvasItem* frame = Commit<HighlightItemFactory>({10, 10}, {110, 110});
     CanvasItem* arrow = Commit<ArrowItemFactory>({200, 200}, {300, 200});
-    panel.SetZoom(2.0f, 2.0f);
+    canvas.SetZoom(2.0f, 2.0f);
     surface.log.clear();
-    panel.OnRButtonUp(0, {24, 100});  // picture (12, 50): the frame's band
-    EXPECT_EQ(panel.GetSelected(), frame);
+    canvas.OnRButtonUp(0, {24, 100});  // picture (12, 50): the frame's band
+    EXPECT_EQ(canvas.GetSelected(), frame);
     EXPECT_FALSE(arrow->m_selected);
     EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase", "update"}));
     EXPECT_EQ(surface.menus, (std::vector<Point>{{24, 100}}));
 
     // Empty space keeps the selection and still opens the menu.
     surface.log.clear();
-    panel.OnRButtonUp(0, {1000, 1000});
-    EXPECT_EQ(panel.GetSelected(), frame);
+    canvas.OnRButtonUp(0, {1000, 1000});
+    EXPECT_EQ(canvas.GetSelected(), frame);
     EXPECT_TRUE(surface.log.empty());
     EXPECT_EQ(surface.menus.size(), 2u);
 
     // A handle of the selection is not a body: the walk goes on to the line below it.
     CanvasItem* line = Commit<ArrowItemFactory>({0, 120}, {400, 120});  // picture y 60
-    panel.SelectItem(frame);
-    panel.OnRButtonUp(0, {20, 120});  // picture (10, 60): the frame's handle 8
-    EXPECT_EQ(panel.GetSelected(), line);
+    canvas.SelectItem(frame);
+    canvas.OnRButtonUp(0, {20, 120});  // picture (10, 60): the frame's handle 8
+    EXPECT_EQ(canvas.GetSelected(), line);
 }
 
 TEST_F(CanvasPanel, ListensToTheSurfaceUntilDestroyed) {

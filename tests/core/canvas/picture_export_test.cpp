@@ -16,9 +16,9 @@ namespace {
 // the next strip, as the platform's compose buffer is; can be told to fail at one strip.
 class FakeStrips final : public IExportStrips {
 public:
-    FakeStrips(const Picture& source, int rows) : m_source(source), m_nRows(rows) {}
+    FakeStrips(const Picture& source, int rows) : m_source(source), m_rows(rows) {}
 
-    int MaxStripRows(int /*width*/, int /*height*/) const override { return m_nRows; }
+    int MaxStripRows(int /*width*/, int /*height*/) const override { return m_rows; }
 
     const uint8_t* ComposeStrip(const Rect& strip, size_t& stride) override {
         asked.push_back(strip);
@@ -40,7 +40,7 @@ public:
 
 private:
     const Picture& m_source;
-    int m_nRows;
+    int m_rows;
     std::vector<uint8_t> m_buffer;
 };
 

@@ -15,11 +15,11 @@ TEST_F(PointerTool, PressOnEmptySpaceKeepsTheSelectionAndTheDragMovesNothing) {
     CanvasItem* highlight = Commit<HighlightItemFactory>({10, 10}, {60, 60});
     UseTool<PointerItemFactory>();
     Drag({{200, 200}, {250, 260}});
-    EXPECT_EQ(panel.GetSelected(), highlight);
+    EXPECT_EQ(canvas.GetSelected(), highlight);
     EXPECT_TRUE(highlight->m_selected);
     EXPECT_EQ(highlight->GetRect(), (Rect{10, 10, 60, 60}));
     EXPECT_EQ(Pointer().m_mode, PointerItem::kModeNone);
-    EXPECT_TRUE(panel.GetItems().size() == 1);  // the pointer is never committed
+    EXPECT_TRUE(canvas.GetItems().size() == 1);  // the pointer is never committed
 }
 
 TEST_F(PointerTool, PressOnABodySelectsItAndTheDragMovesIt) {
@@ -28,7 +28,7 @@ TEST_F(PointerTool, PressOnABodySelectsItAndTheDragMovesIt) {
     UseTool<PointerItemFactory>();
     surface.log.clear();
     Press({12, 30});
-    EXPECT_EQ(panel.GetSelected(), first);
+    EXPECT_EQ(canvas.GetSelected(), first);
     EXPECT_TRUE(first->m_selected);
     EXPECT_FALSE(second->m_selected);
     EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase", "update"}));
@@ -45,7 +45,7 @@ TEST_F(PointerTool, PressOnABodySelectsItAndTheDragMovesIt) {
     }
     EXPECT_FALSE(Covers(region, {40, 40}));
     Release({22, 35});
-    EXPECT_EQ(panel.GetItems().size(), 2u);
+    EXPECT_EQ(canvas.GetItems().size(), 2u);
 }
 
 TEST_F(PointerTool, PressOnAHandleOfTheSelectionResizesItOverAnotherItemsBody) {
@@ -56,24 +56,24 @@ TEST_F(PointerTool, PressOnAHandleOfTheSelectionResizesItOverAnotherItemsBody) {
     Drag({{5, 30}, {20, 40}});
     EXPECT_EQ(selected->GetRect(), (Rect{20, 40, 100, 130}));
     EXPECT_EQ(below->GetRect(), (Rect{0, 0, 200, 200}));
-    EXPECT_EQ(panel.GetSelected(), selected);
+    EXPECT_EQ(canvas.GetSelected(), selected);
 }
 
 TEST_F(PointerTool, PressWhoseFirstBodyHitIsAnOldCropSelectsNothing) {
     Commit<CropItemFactory>({0, 0}, {100, 100});  // becomes an old crop
     CanvasItem* frame = Commit<HighlightItemFactory>({0, 0}, {100, 100});
     CanvasItem* crop = Commit<CropItemFactory>({300, 200}, {390, 290});
-    ASSERT_EQ(panel.GetCrop(), crop);
+    ASSERT_EQ(canvas.GetCrop(), crop);
     UseTool<PointerItemFactory>();
     Drag({{5, 50}, {30, 60}});  // on both the old crop's band and the frame's
-    EXPECT_EQ(panel.GetSelected(), crop);
+    EXPECT_EQ(canvas.GetSelected(), crop);
     EXPECT_FALSE(frame->m_selected);
     EXPECT_EQ(frame->GetRect(), (Rect{0, 0, 100, 100}));
     EXPECT_EQ(Pointer().m_mode, PointerItem::kModeNone);
 
     // The current crop itself can be picked and moved.
     Drag({{302, 250}, {312, 250}});
-    EXPECT_EQ(panel.GetSelected(), crop);
+    EXPECT_EQ(canvas.GetSelected(), crop);
     EXPECT_EQ(crop->GetRect(), (Rect{310, 200, 400, 290}));
 }
 
@@ -82,7 +82,7 @@ TEST_F(PointerTool, WhereItemsOverlapTheFirstCommittedWins) {
     Commit<HighlightItemFactory>({0, 0}, {50, 50});
     UseTool<PointerItemFactory>();
     Drag({{3, 30}, {3, 30}});
-    EXPECT_EQ(panel.GetSelected(), first);
+    EXPECT_EQ(canvas.GetSelected(), first);
 }
 
 TEST_F(PointerTool, DeletingOrUndoingTheDraggedItemMidDragLeavesTheDragHarmless) {
@@ -90,15 +90,15 @@ TEST_F(PointerTool, DeletingOrUndoingTheDraggedItemMidDragLeavesTheDragHarmless)
     UseTool<PointerItemFactory>();
     Press({10, 10});  // handle 1
     ASSERT_EQ(Pointer().m_mode, PointerItem::kModeHandle);
-    panel.DeleteSelected();  // a key press while the mouse is still down
-    MoveTo({30, 30});        // must not touch the deleted item
+    canvas.DeleteSelected();  // a key press while the mouse is still down
+    MoveTo({30, 30});         // must not touch the deleted item
     Release({30, 30});
-    EXPECT_TRUE(panel.GetItems().empty());
+    EXPECT_TRUE(canvas.GetItems().empty());
 
     frame = Commit<HighlightItemFactory>({10, 10}, {60, 60});
     UseTool<PointerItemFactory>();
     Press({10, 10});
-    panel.Undo();
+    canvas.Undo();
     MoveTo({30, 30});
     EXPECT_EQ(frame->GetRect(), (Rect{10, 10, 60, 60}));
 }
@@ -108,18 +108,18 @@ TEST_F(PointerTool, DoubleClickSelectsAndOpensEditingOfANonCropItem) {
     auto* text = static_cast<EditCountingItem*>(Drag({{10, 10}, {80, 40}}));
     CanvasItem* frame = Commit<HighlightItemFactory>({100, 100}, {200, 200});
     UseTool<PointerItemFactory>();
-    ASSERT_EQ(panel.GetSelected(), frame);
+    ASSERT_EQ(canvas.GetSelected(), frame);
     DoubleClick({40, 20});
-    EXPECT_EQ(panel.GetSelected(), text);
+    EXPECT_EQ(canvas.GetSelected(), text);
     EXPECT_EQ(text->beginEdits, 1);
     EXPECT_EQ(Pointer().m_mode, PointerItem::kModeDblClicked);
 
     DoubleClick({102, 150});
-    EXPECT_EQ(panel.GetSelected(), frame);
+    EXPECT_EQ(canvas.GetSelected(), frame);
     EXPECT_EQ(text->beginEdits, 1);
 
     DoubleClick({300, 280});  // nothing there
-    EXPECT_EQ(panel.GetSelected(), frame);
+    EXPECT_EQ(canvas.GetSelected(), frame);
 }
 
 TEST_F(PointerTool, DoubleClickOnTheCurrentCropSelectsItButNotOnAnOldOne) {
@@ -128,10 +128,10 @@ TEST_F(PointerTool, DoubleClickOnTheCurrentCropSelectsItButNotOnAnOldOne) {
     CanvasItem* frame = Commit<HighlightItemFactory>({0, 150}, {100, 250});
     UseTool<PointerItemFactory>();
     DoubleClick({5, 50});
-    EXPECT_EQ(panel.GetSelected(), frame);
+    EXPECT_EQ(canvas.GetSelected(), frame);
     EXPECT_FALSE(old->m_selected);
     DoubleClick({205, 50});
-    EXPECT_EQ(panel.GetSelected(), crop);
+    EXPECT_EQ(canvas.GetSelected(), crop);
     EXPECT_EQ(Pointer().m_mode, PointerItem::kModeMove);
 }
 
@@ -140,7 +140,7 @@ TEST_F(PointerTool, CursorTellsWhatAPressWouldDo) {
     CanvasItem* frame = Commit<HighlightItemFactory>({10, 10}, {110, 110});
     CanvasItem* pen = Commit<PenItemFactory>({200, 200}, {250, 200});
     Commit<CropItemFactory>({0, 250}, {100, 300});
-    panel.SelectItem(frame);
+    canvas.SelectItem(frame);
     UseTool<PointerItemFactory>();
     struct Case {
         Point at;
@@ -158,7 +158,7 @@ TEST_F(PointerTool, CursorTellsWhatAPressWouldDo) {
         EXPECT_EQ(surface.cursor, c.cursor) << Str(c.at);
     }
     // A pen stroke's handles cannot be dragged; the plain arrow rather than no cursor at all.
-    panel.SelectItem(pen);
+    canvas.SelectItem(pen);
     MoveTo({250, 200});
     EXPECT_EQ(surface.cursor, CanvasCursor::Arrow);
 }

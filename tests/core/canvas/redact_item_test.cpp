@@ -16,7 +16,7 @@ TEST_F(Redaction, LiesRightAboveThePictureAndBelowEveryOtherItem) {
     Commit<HighlightItemFactory>({10, 10}, {30, 30});
     Commit<RedactItemFactory>({50, 40}, {5, 5});
     Commit<ArrowItemFactory>({30, 30}, {60, 30});
-    panel.SelectItem(nullptr);
+    canvas.SelectItem(nullptr);
 
     const std::vector<std::string> items = {
         "fill 4,4,51,41 FF0000FF",
@@ -25,7 +25,7 @@ TEST_F(Redaction, LiesRightAboveThePictureAndBelowEveryOtherItem) {
     };
     std::vector<std::string> exported;
     RecordingPainter painter(exported);
-    panel.DrawExportScene(painter, [](const Rect&, uint32_t) { return true; });
+    canvas.DrawExportScene(painter, [](const Rect&, uint32_t) { return true; });
     std::vector<std::string> expected = {"picture 0,0,400,300 @0,0"};
     expected.insert(expected.end(), items.begin(), items.end());
     EXPECT_EQ(exported, expected);
@@ -40,12 +40,12 @@ TEST_F(Redaction, ExportAsksAboutEachBoxBeforeDrawingOverItAndStopsWhenOneFails)
     Commit<RedactItemFactory>({50, 40}, {5, 5});
     Commit<ArrowItemFactory>({30, 30}, {60, 30});
     Commit<RedactItemFactory>({100, 100}, {120, 130});
-    panel.SelectItem(nullptr);
+    canvas.SelectItem(nullptr);
     for (const bool holds : {true, false}) {
         SCOPED_TRACE(holds);
         std::vector<std::string> drawn;
         RecordingPainter painter(drawn);
-        const bool finished = panel.DrawExportScene(painter, [&](const Rect& box, uint32_t argb) {
+        const bool finished = canvas.DrawExportScene(painter, [&](const Rect& box, uint32_t argb) {
             drawn.push_back("check " + std::to_string(box.left) + "," + std::to_string(box.top) +
                             "," + std::to_string(box.right) + "," + std::to_string(box.bottom) +
                             (argb == 0xFF0000FFu ? " box colour" : " other colour"));
@@ -81,14 +81,14 @@ TEST_F(Redaction, TheWholeBoxIsItsBodyButItemsOverItCatchThePressFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.press.x << "," << c.press.y);
-        panel.SelectItem(nullptr);
+        canvas.SelectItem(nullptr);
         Press(c.press);
         Release(c.press);
-        EXPECT_EQ(panel.GetSelected(), c.selected);
+        EXPECT_EQ(canvas.GetSelected(), c.selected);
     }
 
     // A drag on the box moves it and leaves the frame alone.
-    panel.SelectItem(nullptr);
+    canvas.SelectItem(nullptr);
     Drag({{100, 50}, {120, 55}});
     EXPECT_EQ(box->GetRect(), (Rect{30, 15, 130, 65}));
     EXPECT_EQ(frame->GetRect(), (Rect{20, 20, 60, 56}));

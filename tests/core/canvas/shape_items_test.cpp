@@ -32,13 +32,13 @@ TEST_F(ShapeItems, ArrowIsDrawnFromStartToEndWithItsHeadAtTheEnd) {
     CanvasItem& tracking = *host.factory->m_current;
     tracking.Draw(painter);  // still dragging: the tracking color
     Release({110, 10});
-    panel.GetItems().back()->Draw(painter);
+    canvas.GetItems().back()->Draw(painter);
     EXPECT_EQ(drawn, (std::vector<std::string>{"arrow 10,10-110,10 FFB0C4DE w1.75 head4x4",
                                                "arrow 10,10-110,10 FF996633 w1.75 head4x4"}));
 }
 
 TEST_F(ShapeItems, ArrowHandlesAreItsEndsWithTheWestEastCursor) {
-    ArrowItem arrow(&panel);
+    ArrowItem arrow(&canvas);
     arrow.m_start = {1, 2};
     arrow.m_end = {3, 4};
     Point pt{-1, -1};
@@ -53,7 +53,7 @@ TEST_F(ShapeItems, ArrowHandlesAreItsEndsWithTheWestEastCursor) {
 }
 
 TEST_F(ShapeItems, ArrowBodyTestFollowsMovesAndHandleDrags) {
-    ArrowItem arrow(&panel);
+    ArrowItem arrow(&canvas);
     arrow.m_start = {10, 10};
     arrow.m_end = {110, 10};
     EXPECT_TRUE(arrow.IsOnItem(60, 10));
@@ -72,8 +72,8 @@ TEST_F(ShapeItems, ArrowBodyTestFollowsMovesAndHandleDrags) {
 // --- Crop and highlight: a ten pixel band along the inside of the border ---
 
 TEST_F(ShapeItems, CropAndHighlightBodiesAreTheTenPixelBandInsideTheBorder) {
-    CropItem crop(&panel);
-    HighlightItem highlight(&panel);
+    CropItem crop(&canvas);
+    HighlightItem highlight(&canvas);
     for (CanvasItem* item : std::initializer_list<CanvasItem*>{&crop, &highlight}) {
         item->m_start = {0, 0};
         item->m_end = {100, 100};
@@ -105,7 +105,7 @@ TEST_F(ShapeItems, CropShowsVeilWhileDrawnAndShadesTheOutsideOnceCommitted) {
     RecordingPainter painter(drawn);
     host.factory->m_current->Draw(painter);
     Release({10, 20});
-    panel.GetItems().back()->Draw(painter);
+    canvas.GetItems().back()->Draw(painter);
     EXPECT_EQ(drawn, (std::vector<std::string>{"fill 10,20,50,40 DCFFFFFF",
                                                "rect 10,20,50,40 FFB0C4DE w1.5 inset",
                                                "shade-except 10,20,50,40 DC404040"}));
@@ -120,7 +120,7 @@ TEST_F(ShapeItems, HighlightShowsWhiteVeilWhileDrawnAndAColoredFrameOnceCommitte
     RecordingPainter painter(drawn);
     host.factory->m_current->Draw(painter);
     Release({50, 40});
-    panel.GetItems().back()->Draw(painter);
+    canvas.GetItems().back()->Draw(painter);
     EXPECT_EQ(drawn, (std::vector<std::string>{"fill 10,20,50,40 80FFFFFF",
                                                "rect 10,20,50,40 FFB0C4DE w1.5 inset",
                                                "rect 10,20,50,40 FF00FF00 w3 inset"}));
@@ -166,7 +166,7 @@ TEST_F(ShapeItems, PenDrawsEveryRecordedSegmentInTheItemColor) {
 }
 
 TEST_F(ShapeItems, PenShowsItsNewestSegmentStraightOnTheSurfaceWithoutInvalidating) {
-    panel.SetZoom(2.0f, 2.0f);
+    canvas.SetZoom(2.0f, 2.0f);
     surface.log.clear();
     UseTool<PenItemFactory>();
     Press({20, 20});
@@ -177,14 +177,14 @@ TEST_F(ShapeItems, PenShowsItsNewestSegmentStraightOnTheSurfaceWithoutInvalidati
     EXPECT_TRUE(surface.log.empty());
     Release({40, 60});
     EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase", "update"}));
-    auto* pen = static_cast<PenItem*>(panel.GetItems().back().get());
+    auto* pen = static_cast<PenItem*>(canvas.GetItems().back().get());
     EXPECT_EQ(pen->m_points, (std::vector<Point>{{10, 10}, {20, 10}, {20, 30}, {20, 30}}));
 }
 
 TEST_F(ShapeItems, NewPenPressAfterAnUncommittedStrokeStartsAFreshStroke) {
     UseTool<PenItemFactory>();
     Drag({{10, 10}, {50, 50}, {10, 10}});  // ends on its first point: not committed
-    EXPECT_TRUE(panel.GetItems().empty());
+    EXPECT_TRUE(canvas.GetItems().empty());
     CanvasItem* pending = host.factory->m_current.get();
     CanvasItem* pen = Drag({{100, 100}, {120, 100}});
     ASSERT_EQ(pen, pending);  // the same object takes the next press
@@ -232,7 +232,7 @@ TEST_F(ShapeItems, PenHandlesSitOnTheEndsButCannotBeDragged) {
 TEST_F(ShapeItems, PenStrokeEndingOnItsFirstPointIsNotCommitted) {
     UseTool<PenItemFactory>();
     Drag({{10, 10}, {40, 10}, {40, 40}, {10, 10}});
-    EXPECT_TRUE(panel.GetItems().empty());
+    EXPECT_TRUE(canvas.GetItems().empty());
 }
 
 }  // namespace

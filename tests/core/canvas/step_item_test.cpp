@@ -12,10 +12,10 @@ namespace {
 using Steps = CanvasTest;
 
 // The labels of the badges the export draws, in drawing order, with where each badge lies.
-std::vector<std::string> ExportedBadges(Canvas& panel) {
+std::vector<std::string> ExportedBadges(Canvas& canvas) {
     std::vector<std::string> drawn;
     RecordingPainter painter(drawn);
-    panel.DrawExportScene(painter, [](const Rect&, uint32_t) { return true; });
+    canvas.DrawExportScene(painter, [](const Rect&, uint32_t) { return true; });
     std::vector<std::string> badges;
     for (const std::string& line : drawn) {
         if (line.rfind("badge ", 0) == 0) {
@@ -38,30 +38,30 @@ TEST_F(Steps, BadgesAreNumberedInListOrderThroughDeleteUndoAndRedo) {
         "badge 137,37,163,63 FFFF0000 2 FFFFFFFF",
         "badge 237,37,263,63 FFFF0000 3 FFFFFFFF",
     };
-    ASSERT_EQ(ExportedBadges(panel), three);
+    ASSERT_EQ(ExportedBadges(canvas), three);
 
     // The middle one deleted: the third becomes 2 where it stands.
-    panel.SelectItem(panel.GetItems()[1].get());
-    panel.DeleteSelected();
+    canvas.SelectItem(canvas.GetItems()[1].get());
+    canvas.DeleteSelected();
     const std::vector<std::string> two = {
         "badge 37,37,63,63 FFFF0000 1 FFFFFFFF",
         "badge 237,37,263,63 FFFF0000 2 FFFFFFFF",
     };
-    EXPECT_EQ(ExportedBadges(panel), two);
-    panel.Undo();
-    EXPECT_EQ(ExportedBadges(panel), three);
-    panel.Redo();
-    EXPECT_EQ(ExportedBadges(panel), two);
+    EXPECT_EQ(ExportedBadges(canvas), two);
+    canvas.Undo();
+    EXPECT_EQ(ExportedBadges(canvas), three);
+    canvas.Redo();
+    EXPECT_EQ(ExportedBadges(canvas), two);
 
     // Undo the deletion's redo, then the third badge's commit: the next badge placed follows
     // the two there are.
-    panel.Undo();
-    panel.Undo();
-    EXPECT_EQ(ExportedBadges(panel), std::vector<std::string>(three.begin(), three.begin() + 2));
+    canvas.Undo();
+    canvas.Undo();
+    EXPECT_EQ(ExportedBadges(canvas), std::vector<std::string>(three.begin(), three.begin() + 2));
     UseTool<StepItemFactory>();
     Press({300, 200});
     Release({300, 200});
-    EXPECT_EQ(ExportedBadges(panel).back(), "badge 287,187,313,213 FFFF0000 3 FFFFFFFF");
+    EXPECT_EQ(ExportedBadges(canvas).back(), "badge 287,187,313,213 FFFF0000 3 FFFFFFFF");
 }
 
 TEST_F(Steps, TheBadgeFollowsThePointerUntilReleasedAndKeepsItsNumberWhenMoved) {
@@ -77,26 +77,26 @@ TEST_F(Steps, TheBadgeFollowsThePointerUntilReleasedAndKeepsItsNumberWhenMoved) 
     EXPECT_NE(std::find(screen.begin(), screen.end(), "badge 107,77,133,103 FFFFFF00 2 FF000000"),
               screen.end());
     Release({200, 200});  // the release point does not move it
-    ASSERT_EQ(panel.GetItems().size(), 2u);
-    auto* second = static_cast<StepItem*>(panel.GetItems()[1].get());
+    ASSERT_EQ(canvas.GetItems().size(), 2u);
+    auto* second = static_cast<StepItem*>(canvas.GetItems()[1].get());
     EXPECT_EQ(second->GetCenter(), (Point{120, 90}));
-    EXPECT_EQ(panel.GetSelected(), second);
+    EXPECT_EQ(canvas.GetSelected(), second);
 
     // The pointer moves a badge by its disc, not by the corners of its square; it keeps its
     // number, and its corner handles do not resize it.
     UseTool<PointerItemFactory>();
-    panel.SelectItem(nullptr);
+    canvas.SelectItem(nullptr);
     Press({40 + 12, 40});
     MoveTo({300, 100});
     Release({300, 100});
-    EXPECT_EQ(ExportedBadges(panel),
+    EXPECT_EQ(ExportedBadges(canvas),
               (std::vector<std::string>{"badge 275,87,301,113 FFFFFF00 1 FF000000",
                                         "badge 107,77,133,103 FFFFFF00 2 FF000000"}));
-    panel.SelectItem(nullptr);
+    canvas.SelectItem(nullptr);
     Press({107 + 1, 77 + 1});  // inside the square, outside the disc
     Release({107 + 1, 77 + 1});
-    EXPECT_EQ(panel.GetSelected(), nullptr);
-    panel.SelectItem(second);
+    EXPECT_EQ(canvas.GetSelected(), nullptr);
+    canvas.SelectItem(second);
     Press({107, 77});  // the top-left handle
     MoveTo({50, 50});
     Release({50, 50});
@@ -112,11 +112,11 @@ TEST_F(Steps, ANewCaptureStartsAgainAtOneAndTheBadgeFollowsThePicturesScale) {
     Press({90, 50});
     Release({90, 50});
 
-    panel.SetImage(std::make_unique<FakePicture>(800, 600, 2.0f));
+    canvas.SetImage(std::make_unique<FakePicture>(800, 600, 2.0f));
     UseTool<StepItemFactory>();
     Press({100, 100});
     Release({100, 100});
-    EXPECT_EQ(ExportedBadges(panel),
+    EXPECT_EQ(ExportedBadges(canvas),
               (std::vector<std::string>{"badge 74,74,126,126 FFFF0000 1 FFFFFFFF"}));
 }
 

@@ -29,10 +29,10 @@ public:
         m_log.push_back("send");
         client.OnTextEdit();
     }
-    void OpenPanel(const Rect& rcWnd, uint32_t colorRef) override {
-        m_log.push_back("open " + Str(rcWnd) + " " + Hex(colorRef));
-        panelRect = rcWnd;
-        clientHeight = std::max(0, rcWnd.Height());
+    void OpenPanel(const Rect& area, uint32_t colorRef) override {
+        m_log.push_back("open " + Str(area) + " " + Hex(colorRef));
+        panelRect = area;
+        clientHeight = std::max(0, area.Height());
         visible = true;
     }
     void ClosePanel() override {
@@ -93,7 +93,7 @@ protected:
     // The items' windows report to the lists below, which go before the panel does.
     ~TextItems() override {
         host.factory.reset();
-        panel.SetImage(nullptr);
+        canvas.SetImage(nullptr);
     }
 
     static FakeTextEditor& EditorOf(CanvasItem* item) {
@@ -131,8 +131,8 @@ TEST_F(TextItems, CreatingDragPostsTheOpenRequestSoThePanelOpensAfterTheCommit) 
     surface.log.clear();
     Release({300, 90});
     // Committed and repainted while the request waits in the queue.
-    ASSERT_EQ(panel.GetItems().size(), 1u);
-    CanvasItem* item = panel.GetItems().back().get();
+    ASSERT_EQ(canvas.GetItems().size(), 1u);
+    CanvasItem* item = canvas.GetItems().back().get();
     EXPECT_EQ(editorLog, (std::vector<std::string>{"post"}));
     EXPECT_EQ(surface.log, (std::vector<std::string>{"invalidate-all erase", "update"}));
     EXPECT_FALSE(EditorOf(item).visible);
@@ -145,7 +145,7 @@ TEST_F(TextItems, CreatingDragPostsTheOpenRequestSoThePanelOpensAfterTheCommit) 
 TEST_F(TextItems, PressWithoutADragOpensAnEmptyPanelAtThePressPointAndCommitsNothing) {
     Press({120, 70});
     Release({120, 70});
-    EXPECT_TRUE(panel.GetItems().empty());
+    EXPECT_TRUE(canvas.GetItems().empty());
     ASSERT_NE(host.factory->m_current, nullptr);
     FakeTextEditor& editor = EditorOf(host.factory->m_current.get());
     EXPECT_EQ(editorLog, (std::vector<std::string>{"post"}));
@@ -177,11 +177,11 @@ TEST_F(TextItems, PointerDoubleClickOnATextItemOpensItsPanelAtOnce) {
     DoubleClick({200, 70});
     EXPECT_EQ(editorLog, (std::vector<std::string>{"send", "open 101,51,299,89 00FF0000"}));
     EXPECT_TRUE(EditorOf(item).visible);
-    EXPECT_EQ(panel.GetSelected(), item);
+    EXPECT_EQ(canvas.GetSelected(), item);
 }
 
 TEST_F(TextItems, TheOpenPanelCoversTheItemAsZoomedOnTheSurface) {
-    panel.SetZoom(2.0f, 2.0f);
+    canvas.SetZoom(2.0f, 2.0f);
     // Surface (100, 60)-(300, 120) is picture (50, 30)-(150, 60).
     TextItem* item = DrawAndOpen({100, 60}, {300, 120});
     EXPECT_EQ(item->GetRect(), (Rect{50, 30, 150, 60}));
@@ -232,9 +232,9 @@ TEST_F(TextItems, HeightFollowsThePanelThroughTheInverseView) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        panel.SetZoom(c.zoom, c.zoom);
-        panel.SetScrollX(c.scroll.x);
-        panel.SetScrollY(c.scroll.y);
+        canvas.SetZoom(c.zoom, c.zoom);
+        canvas.SetScrollX(c.scroll.x);
+        canvas.SetScrollY(c.scroll.y);
         TextItem* item = DrawAndOpen(c.from, c.to);
         const Point start = item->m_start;
         surface.log.clear();
@@ -310,8 +310,8 @@ TEST_F(TextItems, ErasedTextDrawsNothingButTheItemStillTakesPartInSelection) {
     EXPECT_EQ(item->HitTest(200, 70), kHitBody);
     EXPECT_EQ(item->HitTest(296, 89), kHitBody);  // the whole rectangle is the body
     EXPECT_EQ(item->HitTest(300, 70), 4);         // selected: the right edge's handle
-    panel.DeleteSelected();
-    EXPECT_TRUE(panel.GetItems().empty());
+    canvas.DeleteSelected();
+    EXPECT_TRUE(canvas.GetItems().empty());
 }
 
 TEST_F(TextItems, PanelTextEmptiedBehindTheItemsBackDrawsTheEmptyMark) {
@@ -340,7 +340,7 @@ TEST_F(TextItems, ExportLeavesOutTheTextOfAnItemBeingEdited) {
     item->BeginEdit();
     std::vector<std::string> drawn;
     RecordingPainter painter(drawn);
-    panel.DrawExportScene(painter, [](const Rect&, uint32_t) { return true; });
+    canvas.DrawExportScene(painter, [](const Rect&, uint32_t) { return true; });
     EXPECT_EQ(drawn, (std::vector<std::string>{"picture 0,0,400,300 @0,0"}));
 }
 
@@ -362,7 +362,7 @@ TEST_F(TextItems, MoveAndResizeAreRefusedWhileThePanelIsOpen) {
 }
 
 TEST_F(TextItems, HandlesAreTheEightOfARectangleWithTheirResizeCursors) {
-    TextItem item(&panel);
+    TextItem item(&canvas);
     item.m_start = {10, 20};
     item.m_end = {110, 60};
     Point pt;
@@ -374,7 +374,7 @@ TEST_F(TextItems, HandlesAreTheEightOfARectangleWithTheirResizeCursors) {
 }
 
 TEST_F(TextItems, ToolShowsTheCross) {
-    panel.OnMouseMove(0, {5, 5});
+    canvas.OnMouseMove(0, {5, 5});
     EXPECT_EQ(surface.cursor, CanvasCursor::Cross);
 }
 
@@ -388,7 +388,7 @@ TEST_F(TextItems, TheItemsWindowsGoWithItAndWithTheToolThatHeldIt) {
     EXPECT_EQ(editors.size(), 1u);
     EXPECT_EQ(editors.front(), &EditorOf(item));
     // A deleted item waits in the history for an undo; a new capture lets it go.
-    panel.DeleteSelected();
+    canvas.DeleteSelected();
     EXPECT_EQ(editors.size(), 1u);
     GivePicture();
     EXPECT_TRUE(editors.empty());
@@ -396,7 +396,7 @@ TEST_F(TextItems, TheItemsWindowsGoWithItAndWithTheToolThatHeldIt) {
 
 TEST_F(TextItems, WithoutWindowsTheItemStillDrawsItsText) {
     surface.makeTextEditor = nullptr;
-    TextItem item(&panel);
+    TextItem item(&canvas);
     item.m_start = {0, 0};
     item.m_end = {50, 20};
     item.m_text = L"abc";

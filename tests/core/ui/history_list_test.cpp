@@ -68,10 +68,10 @@ TEST(HistoryCompletion, BackspaceAndDeleteDisarmUntilTheNextKey) {
 
 TEST(HistoryCompletion, SwitchedOffNeverCompletesAndKeysChangeNothing) {
     HistoryCompletion completion;
-    completion.m_bAutoComplete = false;
+    completion.m_autoComplete = false;
     completion.OnKeyDown(kVkBack);
     EXPECT_FALSE(completion.ShouldComplete());
-    completion.m_bAutoComplete = true;
+    completion.m_autoComplete = true;
     EXPECT_TRUE(completion.ShouldComplete());  // the Backspace did not disarm it
 }
 

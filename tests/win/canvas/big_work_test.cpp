@@ -54,22 +54,22 @@ protected:
     // Paints the whole of a screen-sized surface, as a full repaint of the editor does.
     void PaintScreen() {
         GdiplusComposer composer(m_target.Dc(), cache);
-        panel.OnPaint({0, 0, 1280, 1024}, composer);
+        canvas.OnPaint({0, 0, 1280, 1024}, composer);
         Note("paint");
     }
 
     template <class TFactory>
     void Draw(Point from, Point to) {
-        host.factory = std::make_unique<TFactory>(&panel);
-        panel.OnLButtonDown(0, from);
-        panel.OnMouseMove(0, {(from.x + to.x) / 2, (from.y + to.y) / 2});
-        panel.OnMouseMove(0, to);
-        panel.OnLButtonUp(0, to);
+        host.factory = std::make_unique<TFactory>(&canvas);
+        canvas.OnLButtonDown(0, from);
+        canvas.OnMouseMove(0, {(from.x + to.x) / 2, (from.y + to.y) / 2});
+        canvas.OnMouseMove(0, to);
+        canvas.OnLButtonUp(0, to);
     }
 
     FakeSurface surface;
     FakeHost host;
-    Canvas panel{&surface, &host};
+    Canvas canvas{&surface, &host};
     RenderCache cache;
     MemoryTarget m_target{1280, 1024, 0};
     size_t m_peak = 0;
@@ -78,7 +78,7 @@ protected:
 TEST_F(BigWork, ThousandAnnotationsOnAnEightKCaptureStayWithinOneAndAHalfTimesThePicture) {
     const auto started = std::chrono::steady_clock::now();
     const size_t before = WorkingSet();
-    panel.SetImage(MakePicture(kWidth, kHeight, [](int x, int y) {
+    canvas.SetImage(MakePicture(kWidth, kHeight, [](int x, int y) {
         return static_cast<uint32_t>((x / 64 + y / 64) % 2 ? 0x3060A0 : 0xD0D0D0);
     }));
     Note("picture");
@@ -99,32 +99,32 @@ TEST_F(BigWork, ThousandAnnotationsOnAnEightKCaptureStayWithinOneAndAHalfTimesTh
                 break;
         }
     }
-    ASSERT_EQ(panel.GetItems().size(), static_cast<size_t>(kAnnotations));
+    ASSERT_EQ(canvas.GetItems().size(), static_cast<size_t>(kAnnotations));
     Note("items");
 
     // Actual size, scrolled to the far corner, fitted to the screen.
     PaintScreen();
     const uint32_t origin = m_target.At(5, 5);
-    panel.SetScrollX(kWidth - 1280);
-    panel.SetScrollY(kHeight - 1024);
+    canvas.SetScrollX(kWidth - 1280);
+    canvas.SetScrollY(kHeight - 1024);
     PaintScreen();
-    panel.SetZoom(1280.0f / kWidth, 1024.0f / kHeight);
+    canvas.SetZoom(1280.0f / kWidth, 1024.0f / kHeight);
     PaintScreen();
-    panel.SetZoom(1.0f, 1.0f);
+    canvas.SetZoom(1.0f, 1.0f);
     PaintScreen();
     EXPECT_EQ(m_target.At(5, 5), origin);
 
     // Exported as JPEG and as a bitmap for the clipboard, the whole picture each time.
     IStream* stream = ::SHCreateMemStream(nullptr, 0);
     ASSERT_NE(stream, nullptr);
-    EXPECT_TRUE(CanvasExport(panel, cache).SaveToStream(stream));
+    EXPECT_TRUE(CanvasExport(canvas, cache).SaveToStream(stream));
     Note("jpeg");
     STATSTG stat{};
     stream->Stat(&stat, STATFLAG_NONAME);
     EXPECT_GT(stat.cbSize.QuadPart, 100000u);
     stream->Release();
     {
-        win::UniqueBitmap bitmap = CanvasExport(panel, cache).CreateComposedBitmap();
+        win::UniqueBitmap bitmap = CanvasExport(canvas, cache).CreateComposedBitmap();
         ASSERT_TRUE(bitmap);
         BITMAP info{};
         ::GetObjectW(bitmap.get(), sizeof(info), &info);
@@ -137,15 +137,15 @@ TEST_F(BigWork, ThousandAnnotationsOnAnEightKCaptureStayWithinOneAndAHalfTimesTh
 
     // Every annotation undone and redone, with a paint at each end.
     for (int i = 0; i < kAnnotations; ++i) {
-        panel.Undo();
+        canvas.Undo();
     }
     PaintScreen();
-    EXPECT_TRUE(panel.GetItems().empty());
+    EXPECT_TRUE(canvas.GetItems().empty());
     for (int i = 0; i < kAnnotations; ++i) {
-        panel.Redo();
+        canvas.Redo();
     }
     PaintScreen();
-    EXPECT_EQ(panel.GetItems().size(), static_cast<size_t>(kAnnotations));
+    EXPECT_EQ(canvas.GetItems().size(), static_cast<size_t>(kAnnotations));
     EXPECT_EQ(m_target.At(5, 5), origin);
 
     const double seconds =

@@ -58,7 +58,7 @@ protected:
 
     // A picture of four flat quarters, so positions survive compression.
     void GivePicture(int width = 400, int height = 300) {
-        panel.SetImage(MakePicture(width, height, [=](int x, int y) -> uint32_t {
+        canvas.SetImage(MakePicture(width, height, [=](int x, int y) -> uint32_t {
             return x < width / 2 ? (y < height / 2 ? 0xC0C0C0 : 0x404040)
                                  : (y < height / 2 ? 0x2060A0 : 0xA06020);
         }));
@@ -67,16 +67,16 @@ protected:
     template <class TFactory>
     void Commit(Point from, Point to, uint32_t colorRef) {
         host.color = colorRef;
-        host.factory = std::make_unique<TFactory>(&panel);
-        panel.OnLButtonDown(0, from);
-        panel.OnMouseMove(0, to);
-        panel.OnLButtonUp(0, to);
+        host.factory = std::make_unique<TFactory>(&canvas);
+        canvas.OnLButtonDown(0, from);
+        canvas.OnMouseMove(0, to);
+        canvas.OnLButtonUp(0, to);
     }
 
     Jpeg ToStream() {
         IStream* stream = ::SHCreateMemStream(nullptr, 0);
         Jpeg jpeg;
-        if (CanvasExport(panel, cache).SaveToStream(stream)) {
+        if (CanvasExport(canvas, cache).SaveToStream(stream)) {
             STATSTG stat{};
             stream->Stat(&stat, STATFLAG_NONAME);
             jpeg.bytes.resize(static_cast<size_t>(stat.cbSize.QuadPart));
@@ -91,7 +91,7 @@ protected:
 
     FakeSurface surface;
     FakeHost host;
-    Canvas panel{&surface, &host};
+    Canvas canvas{&surface, &host};
     RenderCache cache;
 };
 
@@ -122,7 +122,7 @@ canvas_test::Picture ComposedPixels(CanvasExport& exporter) {
 TEST_F(CanvasExportTest, JpegIsTheComposedPictureAtQuality90WholeOrInStrips) {
     // Smooth colour under annotations of every kind that cross the strips' edges (64 rows
     // each with the smallest buffer), and a crop within the picture and one beyond its sides.
-    panel.SetImage(MakePicture(400, 300, [](int x, int y) -> uint32_t {
+    canvas.SetImage(MakePicture(400, 300, [](int x, int y) -> uint32_t {
         return static_cast<uint32_t>((40 + x / 2) << 16 | (60 + y / 2) << 8 | (200 - x / 4));
     }));
     Commit<ArrowItemFactory>({20, 20}, {380, 280}, 0x000000FF);
@@ -136,7 +136,7 @@ TEST_F(CanvasExportTest, JpegIsTheComposedPictureAtQuality90WholeOrInStrips) {
         const int width = crop.IsEmpty() ? 400 : crop.Width();
         const int height = crop.IsEmpty() ? 300 : crop.Height();
         cache.SetComposeBufferLimit(RenderCache::kComposeBufferBytes);
-        CanvasExport exporter(panel, cache);
+        CanvasExport exporter(canvas, cache);
         const canvas_test::Picture composed = ComposedPixels(exporter);
         ASSERT_EQ(composed.width, width);
         const Jpeg whole = ToStream();
@@ -159,7 +159,7 @@ TEST_F(CanvasExportTest, JpegIsTheComposedPictureAtQuality90WholeOrInStrips) {
             EXPECT_LE(error.mean, 5.0) << "channel " << channel;
         }
         if (!crop.IsEmpty()) {
-            panel.Undo();
+            canvas.Undo();
         }
     }
 }
@@ -175,7 +175,7 @@ TEST_F(CanvasExportTest, FileAndStreamHoldTheSameJpeg) {
                                             FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(write);
         FileJpegSink sink(write.get());
-        ASSERT_TRUE(CanvasExport(panel, cache).WriteJpeg(sink));
+        ASSERT_TRUE(CanvasExport(canvas, cache).WriteJpeg(sink));
     }
     std::vector<BYTE> file;
     {
@@ -193,7 +193,7 @@ TEST_F(CanvasExportTest, FileAndStreamHoldTheSameJpeg) {
 
 TEST_F(CanvasExportTest, WithoutAPictureNothingIsWritten) {
     EXPECT_TRUE(ToStream().bytes.empty());
-    EXPECT_FALSE(CanvasExport(panel, cache).CreateComposedBitmap());
+    EXPECT_FALSE(CanvasExport(canvas, cache).CreateComposedBitmap());
 }
 
 TEST_F(CanvasExportTest, OutputSizeFollowsTheCurrentCrop) {
@@ -213,7 +213,7 @@ TEST_F(CanvasExportTest, OutputSizeFollowsTheCurrentCrop) {
     EXPECT_TRUE(Near(PixelAt(*cropped, 180, 180), 0xA06020));
 
     // Drawn from bottom-right to top-left: the same picture.
-    panel.Undo();
+    canvas.Undo();
     Commit<CropItemFactory>({300, 250}, {100, 50}, 0);
     auto reversed = ToStream().Decode();
     ASSERT_NE(reversed, nullptr);
@@ -236,7 +236,7 @@ TEST_F(CanvasExportTest, CropBeyondThePictureIsBlackOutsideAndCutsAnnotations) {
     EXPECT_TRUE(Near(PixelAt(*output, 80, 30), 0x000000));  // the arrow's run past the edge
     EXPECT_TRUE(Near(PixelAt(*output, 30, 80), 0x000000));
 
-    auto bitmap = CanvasExport(panel, cache).CreateComposedBitmap();
+    auto bitmap = CanvasExport(canvas, cache).CreateComposedBitmap();
     ASSERT_TRUE(bitmap);
     BITMAP info{};
     ::GetObjectW(bitmap.get(), sizeof(info), &info);
@@ -252,7 +252,7 @@ TEST_F(CanvasExportTest, DeletingTheCurrentCropGivesTheWholePictureAgain) {
     GivePicture();
     Commit<CropItemFactory>({10, 10}, {50, 50}, 0);
     Commit<CropItemFactory>({100, 50}, {300, 250}, 0);
-    panel.DeleteSelected();  // the newest crop, which was selected on commit
+    canvas.DeleteSelected();  // the newest crop, which was selected on commit
     auto output = ToStream().Decode();
     ASSERT_NE(output, nullptr);
     EXPECT_EQ(output->GetWidth(), 400u);
@@ -283,10 +283,10 @@ TEST_F(CanvasExportTest, AnnotationAppearsAtItsPlaceInTheDecodedOutput) {
 // under them.
 TEST_F(CanvasExportTest, RedactionCoversEveryPixelOfItsRectangleWhole) {
     // One-pixel checks: any share of a hidden pixel in an edge pixel shows.
-    panel.SetImage(MakePicture(
+    canvas.SetImage(MakePicture(
         200, 120, [](int x, int y) -> uint32_t { return (x + y) % 2 == 0 ? 0xFFFFFF : 0x000000; }));
     Commit<RedactItemFactory>({150, 90}, {31, 17}, 0x00604020);  // drawn from its far corner
-    CanvasExport exporter(panel, cache);
+    CanvasExport exporter(canvas, cache);
     const canvas_test::Picture pixels = ComposedPixels(exporter);
     ASSERT_EQ(pixels.width, 200);
     ASSERT_EQ(pixels.height, 120);
@@ -307,11 +307,11 @@ TEST_F(CanvasExportTest, RedactionCoversEveryPixelOfItsRectangleWhole) {
 // Through real GDI+: a disc in the item's color, a white ring at its edge and a white numeral
 // centred on it, over a flat picture.
 TEST_F(CanvasExportTest, StepBadgeIsADiscWithARingAndItsNumeralInTheMiddle) {
-    panel.SetImage(MakePicture(200, 120, [](int, int) -> uint32_t { return 0x808080; }));
+    canvas.SetImage(MakePicture(200, 120, [](int, int) -> uint32_t { return 0x808080; }));
     for (const Point at : {Point{60, 60}, Point{140, 60}}) {
         Commit<StepItemFactory>(at, at, 0x000A00FF);  // red: white ink
     }
-    CanvasExport exporter(panel, cache);
+    CanvasExport exporter(canvas, cache);
     const canvas_test::Picture pixels = ComposedPixels(exporter);
     ASSERT_EQ(pixels.width, 200);
     const auto At = [&](int x, int y) {
@@ -357,7 +357,7 @@ TEST_F(CanvasExportTest, StepBadgeIsADiscWithARingAndItsNumeralInTheMiddle) {
 
 TEST_F(CanvasExportTest, EmptyCropOrUnwritablePathSavesNothingAndSaysSo) {
     const auto Save = [this](const std::wstring& target) {
-        CanvasExport picture(panel, cache);
+        CanvasExport picture(canvas, cache);
         return WritePictureFile(picture, target, PictureFileMode::Replace);
     };
     GivePicture();
@@ -377,7 +377,7 @@ TEST_F(CanvasExportTest, EmptyCropOrUnwritablePathSavesNothingAndSaysSo) {
     EXPECT_FALSE(Save(path));
     EXPECT_FALSE(::PathFileExistsW(path.c_str()));
     EXPECT_TRUE(ToStream().bytes.empty());
-    EXPECT_FALSE(CanvasExport(panel, cache).CreateComposedBitmap());
+    EXPECT_FALSE(CanvasExport(canvas, cache).CreateComposedBitmap());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// A paint of the drawing surface end to end: the panel composes through the GDI+ composer into
+// A paint of the drawing surface end to end: the canvas composes through the GDI+ composer into
 // the render cache's buffer and presents the update area on a device context.
 #include <gtest/gtest.h>
 
@@ -34,16 +34,16 @@ protected:
         ASSERT_TRUE(EnsureGdiplus());
         auto picture = MakePicture(320, 240, BlockColor);
         ASSERT_NE(picture, nullptr);
-        panel.SetImage(std::move(picture));
+        canvas.SetImage(std::move(picture));
     }
 
     template <class TFactory>
     CanvasItem* Commit(Point from, Point to) {
-        host.factory = std::make_unique<TFactory>(&panel);
-        panel.OnLButtonDown(0, from);
-        panel.OnMouseMove(0, to);
-        panel.OnLButtonUp(0, to);
-        return panel.GetItems().back().get();
+        host.factory = std::make_unique<TFactory>(&canvas);
+        canvas.OnLButtonDown(0, from);
+        canvas.OnMouseMove(0, to);
+        canvas.OnLButtonUp(0, to);
+        return canvas.GetItems().back().get();
     }
 
     // Paints the update rectangle as the surface's WM_PAINT would: clipped to it.
@@ -52,14 +52,14 @@ protected:
         ::SelectClipRgn(target.Dc(), clip.get());
         {
             GdiplusComposer composer(target.Dc(), cache);
-            panel.OnPaint(update, composer);
+            canvas.OnPaint(update, composer);
         }
         ::SelectClipRgn(target.Dc(), nullptr);
     }
 
     FakeSurface surface;
     FakeHost host;
-    Canvas panel{&surface, &host};
+    Canvas canvas{&surface, &host};
     RenderCache cache;
 };
 
@@ -75,9 +75,9 @@ TEST_F(CanvasRender, ActualSizeShowsThePicturePixelsInTheUpdateAreaOnly) {
 }
 
 TEST_F(CanvasRender, ZoomAndScrollPlaceEachPicturePixelAtZoomTimesPointMinusScroll) {
-    panel.SetZoom(2.0f, 2.0f);
-    panel.SetScrollX(100);
-    panel.SetScrollY(20);
+    canvas.SetZoom(2.0f, 2.0f);
+    canvas.SetScrollX(100);
+    canvas.SetScrollY(20);
     MemoryTarget target(400, 300, kScreenFill);
     Paint(target, {0, 0, 400, 300});
     // Away from block edges the scaled copy shows the block's own color.
@@ -92,7 +92,7 @@ TEST_F(CanvasRender, ZoomAndScrollPlaceEachPicturePixelAtZoomTimesPointMinusScro
         }
     }
     // The surface beyond the zoomed picture keeps the background.
-    panel.SetScrollX(400);
+    canvas.SetScrollX(400);
     MemoryTarget wide(400, 300, kScreenFill);
     Paint(wide, {0, 0, 400, 300});
     EXPECT_EQ(wide.At(250, 100), kScreenFill);  // picture x = 325: past its right edge
@@ -100,8 +100,8 @@ TEST_F(CanvasRender, ZoomAndScrollPlaceEachPicturePixelAtZoomTimesPointMinusScro
 }
 
 TEST_F(CanvasRender, ActualSizeScrolledShowsThePictureShiftedByTheScroll) {
-    panel.SetScrollX(30);
-    panel.SetScrollY(17);
+    canvas.SetScrollX(30);
+    canvas.SetScrollY(17);
     MemoryTarget target(400, 300, kScreenFill);
     Paint(target, {0, 0, 400, 300});
     for (int y = 0; y < 300; y += 3) {
@@ -118,8 +118,8 @@ TEST_F(CanvasRender, CurrentCropShadesOnlyItsOutsideAndCoversOtherItems) {
     Commit<ArrowItemFactory>({10, 200}, {300, 200});
     Commit<CropItemFactory>({0, 0}, {40, 40});  // an old crop: no shade of its own
     CanvasItem* crop = Commit<CropItemFactory>({250, 180}, {60, 50});
-    panel.SelectItem(nullptr);
-    ASSERT_EQ(panel.GetCrop(), crop);
+    canvas.SelectItem(nullptr);
+    ASSERT_EQ(canvas.GetCrop(), crop);
     MemoryTarget target(320, 240, kScreenFill);
     Paint(target, {0, 0, 320, 240});
     for (int y = 2; y < 238; y += 3) {
@@ -155,7 +155,7 @@ TEST_F(CanvasRender, ReusedBufferShowsNothingOfAnEarlierPaint) {
     Paint(first, {0, 0, 320, 240});
     ASSERT_EQ(first.At(101, 115), 0xFF0000u);
 
-    panel.Undo();
+    canvas.Undo();
     MemoryTarget second(320, 240, kScreenFill);
     Paint(second, {90, 90, 210, 170});
     EXPECT_EQ(second.At(101, 115), BlockColor(101, 115));
@@ -199,36 +199,36 @@ TEST(CanvasRenderStrips, APictureComposedInStripsLooksAsIfComposedWhole) {
     ASSERT_TRUE(EnsureGdiplus());
     FakeSurface surface;
     FakeHost host;
-    Canvas panel{&surface, &host};
-    panel.SetImage(MakePicture(300, 400, BlockColor));
+    Canvas canvas{&surface, &host};
+    canvas.SetImage(MakePicture(300, 400, BlockColor));
     RenderCache cache;
     // Items across many strip edges: a diagonal arrow, a highlight frame, a pen stroke.
     host.color = 0x000000FF;
-    host.factory = std::make_unique<ArrowItemFactory>(&panel);
-    panel.OnLButtonDown(0, {20, 10});
-    panel.OnMouseMove(0, {280, 390});
-    panel.OnLButtonUp(0, {280, 390});
+    host.factory = std::make_unique<ArrowItemFactory>(&canvas);
+    canvas.OnLButtonDown(0, {20, 10});
+    canvas.OnMouseMove(0, {280, 390});
+    canvas.OnLButtonUp(0, {280, 390});
     host.color = 0x0000FF00;
-    host.factory = std::make_unique<HighlightItemFactory>(&panel);
-    panel.OnLButtonDown(0, {40, 50});
-    panel.OnMouseMove(0, {250, 330});
-    panel.OnLButtonUp(0, {250, 330});
-    host.factory = std::make_unique<PenItemFactory>(&panel);
-    panel.OnLButtonDown(0, {150, 20});
+    host.factory = std::make_unique<HighlightItemFactory>(&canvas);
+    canvas.OnLButtonDown(0, {40, 50});
+    canvas.OnMouseMove(0, {250, 330});
+    canvas.OnLButtonUp(0, {250, 330});
+    host.factory = std::make_unique<PenItemFactory>(&canvas);
+    canvas.OnLButtonDown(0, {150, 20});
     for (int y = 20; y < 380; y += 7) {
-        panel.OnMouseMove(0, {150 + (y % 50) - 25, y});
+        canvas.OnMouseMove(0, {150 + (y % 50) - 25, y});
     }
-    panel.OnLButtonUp(0, {150, 380});
-    panel.SelectItem(nullptr);
+    canvas.OnLButtonUp(0, {150, 380});
+    canvas.SelectItem(nullptr);
 
-    const auto paint = [&panel, &cache](int width, int height) {
+    const auto paint = [&canvas, &cache](int width, int height) {
         auto target = std::make_unique<MemoryTarget>(width, height, kScreenFill);
         GdiplusComposer composer(target->Dc(), cache);
-        panel.OnPaint({0, 0, width, height}, composer);
+        canvas.OnPaint({0, 0, width, height}, composer);
         return target;
     };
     for (float zoom : {1.0f, 0.45f, 1.6f}) {
-        panel.SetZoom(zoom, zoom);
+        canvas.SetZoom(zoom, zoom);
         const int width = static_cast<int>(300 * zoom) + 4;
         const int height = static_cast<int>(400 * zoom) + 4;
         cache.SetComposeBufferLimit(RenderCache::kComposeBufferBytes);

@@ -53,7 +53,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(EnsureGdiplus());
         // 8 x 8 blocks of distinct colours.
-        panel.SetImage(MakePicture(600, 440, [](int x, int y) {
+        canvas.SetImage(MakePicture(600, 440, [](int x, int y) {
             const int bx = x / 8;
             const int by = y / 8;
             return static_cast<uint32_t>(((bx * 37) & 0xFF) << 16 | ((by * 53) & 0xFF) << 8 |
@@ -64,33 +64,33 @@ protected:
     void Use(Tool tool) {
         switch (tool) {
             case Tool::Arrow:
-                host.factory = std::make_unique<ArrowItemFactory>(&panel);
+                host.factory = std::make_unique<ArrowItemFactory>(&canvas);
                 break;
             case Tool::Highlight:
-                host.factory = std::make_unique<HighlightItemFactory>(&panel);
+                host.factory = std::make_unique<HighlightItemFactory>(&canvas);
                 break;
             case Tool::Crop:
-                host.factory = std::make_unique<CropItemFactory>(&panel);
+                host.factory = std::make_unique<CropItemFactory>(&canvas);
                 break;
             case Tool::Pen:
-                host.factory = std::make_unique<PenItemFactory>(&panel);
+                host.factory = std::make_unique<PenItemFactory>(&canvas);
                 break;
             case Tool::Pointer:
-                host.factory = std::make_unique<PointerItemFactory>(&panel);
+                host.factory = std::make_unique<PointerItemFactory>(&canvas);
                 break;
         }
     }
 
     void Draw(Tool tool, const std::vector<Point>& points) {
         Use(tool);
-        panel.OnLButtonDown(0, points.front());
+        canvas.OnLButtonDown(0, points.front());
         for (size_t i = 1; i < points.size(); ++i) {
-            panel.OnMouseMove(0, points[i]);
+            canvas.OnMouseMove(0, points[i]);
         }
-        panel.OnLButtonUp(0, points.back());
+        canvas.OnLButtonUp(0, points.back());
     }
 
-    // Paints what the panel invalidated since the last call onto the screen that is painted as
+    // Paints what the canvas invalidated since the last call onto the screen that is painted as
     // the surface is, and the whole surface onto the other; false and a note when they differ.
     // `region` receives the pixels of the regions painted.
     // At actual size the screens must be the same pixel for pixel. A scaled copy of a part is
@@ -100,10 +100,10 @@ protected:
     bool PaintAndCompare(long long* regionPixels = nullptr) {
         std::vector<Rect> pending;
         bool whole = false;
-        for (; m_nLogSeen < surface.log.size(); ++m_nLogSeen) {
-            const std::string& entry = surface.log[m_nLogSeen];
+        for (; m_logSeen < surface.log.size(); ++m_logSeen) {
+            const std::string& entry = surface.log[m_logSeen];
             if (entry.rfind("invalidate-region", 0) == 0) {
-                const std::vector<Rect>& rects = surface.regions[m_nRegionsSeen++];
+                const std::vector<Rect>& rects = surface.regions[m_regionsSeen++];
                 pending.insert(pending.end(), rects.begin(), rects.end());
             } else if (entry.rfind("invalidate", 0) == 0) {
                 whole = true;
@@ -117,7 +117,7 @@ protected:
         PaintWhole(m_whole);
         const std::vector<uint32_t> a = m_byRegion.Pixels();
         const std::vector<uint32_t> b = m_whole.Pixels();
-        const int tolerance = panel.GetZoomX() == 1.0f ? 0 : 3;
+        const int tolerance = canvas.GetZoomX() == 1.0f ? 0 : 3;
         int differing = 0;
         size_t first = 0;
         for (size_t i = 0; i < a.size(); ++i) {
@@ -135,7 +135,7 @@ protected:
 
     void PaintWhole(MemoryTarget& screen) {
         GdiplusComposer composer(screen.Dc(), cache);
-        panel.OnPaint({0, 0, kScreenWidth, kScreenHeight}, composer);
+        canvas.OnPaint({0, 0, kScreenWidth, kScreenHeight}, composer);
     }
 
     // As the surface's WM_PAINT: the union of the rectangles as a region, read back as the
@@ -167,19 +167,19 @@ protected:
         {
             GdiplusComposer composer(m_byRegion.Dc(), cache);
             composer.SetUpdateParts(PaintParts(pieces));
-            panel.OnPaint(ToRect(box), composer);
+            canvas.OnPaint(ToRect(box), composer);
         }
         ::SelectClipRgn(m_byRegion.Dc(), nullptr);
     }
 
     FakeSurface surface;
     FakeHost host;
-    Canvas panel{&surface, &host};
+    Canvas canvas{&surface, &host};
     RenderCache cache;
     MemoryTarget m_byRegion{kScreenWidth, kScreenHeight, kScreenFill};
     MemoryTarget m_whole{kScreenWidth, kScreenHeight, kScreenFill};
-    size_t m_nLogSeen = 0;
-    size_t m_nRegionsSeen = 0;
+    size_t m_logSeen = 0;
+    size_t m_regionsSeen = 0;
 };
 
 const std::vector<std::pair<Tool, std::vector<Point>>> kUnder = {
@@ -265,14 +265,14 @@ TEST_F(DragRegion, EveryStepPaintedByItsRegionLooksAsAWholeRepaint) {
     for (const auto& view : views) {
         for (const Sequence& sequence : kSequences) {
             SCOPED_TRACE(std::string(sequence.name) + " at zoom " + std::to_string(view.zoom));
-            panel.SetImage(MakePicture(600, 440, [](int x, int y) {
+            canvas.SetImage(MakePicture(600, 440, [](int x, int y) {
                 return static_cast<uint32_t>(((x / 8 * 37) & 0xFF) << 16 |
                                              ((y / 8 * 53) & 0xFF) << 8 |
                                              ((x / 8 + y / 8) * 11 & 0xFF));
             }));
-            panel.SetZoom(view.zoom, view.zoom);
-            panel.SetScrollX(view.scrollX);
-            panel.SetScrollY(view.scrollY);
+            canvas.SetZoom(view.zoom, view.zoom);
+            canvas.SetScrollX(view.scrollX);
+            canvas.SetScrollY(view.scrollY);
             for (const auto& [tool, points] : sequence.items) {
                 Draw(tool, points);
             }
@@ -283,13 +283,13 @@ TEST_F(DragRegion, EveryStepPaintedByItsRegionLooksAsAWholeRepaint) {
                 SCOPED_TRACE("step " + std::to_string(++stepNumber));
                 switch (step.kind) {
                     case Step::Press:
-                        panel.OnLButtonDown(0, step.at);
+                        canvas.OnLButtonDown(0, step.at);
                         break;
                     case Step::Move:
-                        panel.OnMouseMove(0, step.at);
+                        canvas.OnMouseMove(0, step.at);
                         break;
                     case Step::Release:
-                        panel.OnLButtonUp(0, step.at);
+                        canvas.OnLButtonUp(0, step.at);
                         break;
                 }
                 long long regionPixels = 0;

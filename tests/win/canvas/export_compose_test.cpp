@@ -29,33 +29,33 @@ protected:
     void GivePicture() {
         auto picture = MakePicture(400, 300, PicturePixel);
         ASSERT_NE(picture, nullptr);
-        panel.SetImage(std::move(picture));
+        canvas.SetImage(std::move(picture));
     }
 
     template <class TFactory>
     CanvasItem* Commit(Point from, Point to) {
-        host.factory = std::make_unique<TFactory>(&panel);
-        panel.OnLButtonDown(0, from);
-        panel.OnMouseMove(0, to);
-        panel.OnLButtonUp(0, to);
-        return panel.GetItems().back().get();
+        host.factory = std::make_unique<TFactory>(&canvas);
+        canvas.OnLButtonDown(0, from);
+        canvas.OnMouseMove(0, to);
+        canvas.OnLButtonUp(0, to);
+        return canvas.GetItems().back().get();
     }
 
     FakeSurface surface;
     FakeHost host;
-    Canvas panel{&surface, &host};
+    Canvas canvas{&surface, &host};
     RenderCache cache;
 };
 
 TEST_F(ExportCompose, NoPictureNoOutput) {
-    EXPECT_EQ(CanvasExport(panel, cache).Compose(), nullptr);
+    EXPECT_EQ(CanvasExport(canvas, cache).Compose(), nullptr);
 }
 
 TEST_F(ExportCompose, WithoutACropTheOutputIsTheWholePictureWithItsItems) {
     GivePicture();
     host.color = 0x000000FF;
     Commit<HighlightItemFactory>({100, 100}, {200, 160});  // selected: handles on screen only
-    auto output = CanvasExport(panel, cache).Compose();
+    auto output = CanvasExport(canvas, cache).Compose();
     ASSERT_NE(output, nullptr);
     EXPECT_EQ(output->GetWidth(), 400u);
     EXPECT_EQ(output->GetHeight(), 300u);
@@ -72,7 +72,7 @@ TEST_F(ExportCompose, CropCutsTheOutputToItsRectangleWithTheAnnotationsReachingI
     host.color = 0x00FF0000;
     Commit<ArrowItemFactory>({50, 150}, {200, 150});
     Commit<CropItemFactory>({100, 50}, {300, 250});
-    auto output = CanvasExport(panel, cache).Compose();
+    auto output = CanvasExport(canvas, cache).Compose();
     ASSERT_NE(output, nullptr);
     ASSERT_EQ(output->GetWidth(), 200u);
     ASSERT_EQ(output->GetHeight(), 200u);
@@ -89,9 +89,9 @@ TEST_F(ExportCompose, CropCutsTheOutputToItsRectangleWithTheAnnotationsReachingI
     EXPECT_EQ(PixelAt(*output, 150, 100), 0xFF000000 | PicturePixel(250, 150));
 
     // The same rectangle drawn the other way gives the same picture.
-    panel.Undo();
+    canvas.Undo();
     Commit<CropItemFactory>({300, 250}, {100, 50});
-    auto reversed = CanvasExport(panel, cache).Compose();
+    auto reversed = CanvasExport(canvas, cache).Compose();
     ASSERT_NE(reversed, nullptr);
     for (int y = 0; y < 200; y += 3) {
         for (int x = 0; x < 200; x += 3) {
@@ -105,7 +105,7 @@ TEST_F(ExportCompose, CropBeyondThePictureKeepsItsSizeAndItsOutsideIsTransparent
     host.color = 0x0000FF00;
     Commit<ArrowItemFactory>({300, 280}, {500, 280});  // runs off the picture
     Commit<CropItemFactory>({350, 250}, {450, 350});
-    auto output = CanvasExport(panel, cache).Compose();
+    auto output = CanvasExport(canvas, cache).Compose();
     ASSERT_NE(output, nullptr);
     ASSERT_EQ(output->GetWidth(), 100u);
     ASSERT_EQ(output->GetHeight(), 100u);
@@ -121,10 +121,10 @@ TEST_F(ExportCompose, CropBeyondThePictureKeepsItsSizeAndItsOutsideIsTransparent
 TEST_F(ExportCompose, NeitherShadeNorTheShapeBeingDrawnNorAnUncommittedStrokeAppear) {
     GivePicture();
     Commit<CropItemFactory>({0, 0}, {200, 100});
-    host.factory = std::make_unique<PenItemFactory>(&panel);
-    panel.OnLButtonDown(0, {10, 10});
-    panel.OnMouseMove(0, {100, 60});  // still being drawn
-    auto output = CanvasExport(panel, cache).Compose();
+    host.factory = std::make_unique<PenItemFactory>(&canvas);
+    canvas.OnLButtonDown(0, {10, 10});
+    canvas.OnMouseMove(0, {100, 60});  // still being drawn
+    auto output = CanvasExport(canvas, cache).Compose();
     ASSERT_NE(output, nullptr);
     for (int y = 0; y < 100; y += 2) {
         for (int x = 0; x < 200; x += 2) {
@@ -136,10 +136,10 @@ TEST_F(ExportCompose, NeitherShadeNorTheShapeBeingDrawnNorAnUncommittedStrokeApp
 TEST_F(ExportCompose, CropWithoutWidthGivesNoOutput) {
     GivePicture();
     Commit<CropItemFactory>({10, 10}, {10, 50});
-    EXPECT_EQ(CanvasExport(panel, cache).Compose(), nullptr);
+    EXPECT_EQ(CanvasExport(canvas, cache).Compose(), nullptr);
     // Deleting it brings back the whole picture.
-    panel.DeleteSelected();
-    auto output = CanvasExport(panel, cache).Compose();
+    canvas.DeleteSelected();
+    auto output = CanvasExport(canvas, cache).Compose();
     ASSERT_NE(output, nullptr);
     EXPECT_EQ(output->GetWidth(), 400u);
 }

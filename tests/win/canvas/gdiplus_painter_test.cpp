@@ -64,14 +64,14 @@ protected:
     }
 
     static constexpr uint32_t kBackground = kWhite;
-    Canvas panel{nullptr, nullptr};
+    Canvas canvas{nullptr, nullptr};
     std::unique_ptr<Gdiplus::Bitmap> bitmap;
     std::unique_ptr<Gdiplus::Graphics> graphics;
     std::unique_ptr<GdiplusPainter> painter;
 };
 
 TEST_F(GdiplusPainterTest, ArrowHasItsHeadAtTheEndPoint) {
-    ArrowItem arrow(&panel);
+    ArrowItem arrow(&canvas);
     arrow.m_start = {10, 10};
     arrow.m_end = {110, 10};
     arrow.m_color = kRedRef;
@@ -90,7 +90,7 @@ TEST_F(GdiplusPainterTest, ArrowHasItsHeadAtTheEndPoint) {
 }
 
 TEST_F(GdiplusPainterTest, HighlightFrameLiesInsideItsBounds) {
-    HighlightItem frame(&panel);
+    HighlightItem frame(&canvas);
     frame.m_start = {80, 70};  // drawn from bottom-right
     frame.m_end = {20, 30};
     frame.m_color = kRedRef;
@@ -109,7 +109,7 @@ TEST_F(GdiplusPainterTest, HighlightFrameLiesInsideItsBounds) {
 }
 
 TEST_F(GdiplusPainterTest, TrackingShapesShowAVeilAndAThinOutline) {
-    HighlightItem highlight(&panel);
+    HighlightItem highlight(&canvas);
     highlight.m_start = {20, 30};
     highlight.m_end = {80, 70};
     highlight.m_tracking = true;
@@ -119,7 +119,7 @@ TEST_F(GdiplusPainterTest, TrackingShapesShowAVeilAndAThinOutline) {
     EXPECT_TRUE(Near(At(20, 50), kTrackingOutlineArgb, 60)) << HexColor(At(20, 50));
     ExpectArea({10, 20, 19, 80}, kGray, 0, "outside");
 
-    CropItem crop(&panel);
+    CropItem crop(&canvas);
     crop.m_start = {100, 30};
     crop.m_end = {160, 70};
     crop.m_tracking = true;
@@ -131,7 +131,7 @@ TEST_F(GdiplusPainterTest, TrackingShapesShowAVeilAndAThinOutline) {
 TEST_F(GdiplusPainterTest, CropShadeCoversTheClipOutsideTheCropOnly) {
     graphics->Clear(Gdiplus::Color(kGray));
     graphics->SetClip(Gdiplus::Rect(10, 10, 180, 130));
-    CropItem crop(&panel);
+    CropItem crop(&canvas);
     crop.m_start = {150, 110};
     crop.m_end = {50, 40};
     crop.Draw(*painter);
@@ -146,7 +146,7 @@ TEST_F(GdiplusPainterTest, CropShadeCoversTheClipOutsideTheCropOnly) {
 }
 
 TEST_F(GdiplusPainterTest, PenStrokeIsThreePixelsWide) {
-    PenItem pen(&panel);
+    PenItem pen(&canvas);
     pen.m_points = {{20, 100}, {100, 100}, {100, 140}};
     pen.m_color = kRedRef;
     pen.Draw(*painter);
@@ -158,7 +158,7 @@ TEST_F(GdiplusPainterTest, PenStrokeIsThreePixelsWide) {
 }
 
 TEST_F(GdiplusPainterTest, SelectedItemsHandlesAreBlackSevenPixelSquares) {
-    CropItem crop(&panel);
+    CropItem crop(&canvas);
     crop.m_start = {50, 40};
     crop.m_end = {150, 110};
     crop.DrawHandles(*painter);

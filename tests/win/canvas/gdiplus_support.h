@@ -54,32 +54,32 @@ inline uint32_t PixelAt(Gdiplus::Bitmap& bitmap, int x, int y) {
 // A screen-like target for presenting: a 32 bpp DIB selected into a memory DC.
 class MemoryTarget {
 public:
-    MemoryTarget(int width, int height, uint32_t fill) : m_nWidth(width), m_nHeight(height) {
+    MemoryTarget(int width, int height, uint32_t fill) : m_width(width), m_height(height) {
         const BITMAPINFO header = win::TopDown32BitmapInfo(width, height);
         void* bits = nullptr;
-        m_hBitmap.reset(::CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0));
-        m_pBits = static_cast<uint32_t*>(bits);
+        m_bitmap.reset(::CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0));
+        m_bits = static_cast<uint32_t*>(bits);
         for (int i = 0; i < width * height; ++i) {
-            m_pBits[i] = fill;
+            m_bits[i] = fill;
         }
-        m_hDC.reset(::CreateCompatibleDC(nullptr));
-        m_hOld = ::SelectObject(m_hDC.get(), m_hBitmap.get());
+        m_dc.reset(::CreateCompatibleDC(nullptr));
+        m_oldBitmap = ::SelectObject(m_dc.get(), m_bitmap.get());
     }
     MemoryTarget(const MemoryTarget&) = delete;
     MemoryTarget& operator=(const MemoryTarget&) = delete;
-    ~MemoryTarget() { ::SelectObject(m_hDC.get(), m_hOld); }
+    ~MemoryTarget() { ::SelectObject(m_dc.get(), m_oldBitmap); }
 
-    HDC Dc() const { return m_hDC.get(); }
+    HDC Dc() const { return m_dc.get(); }
     // 0x00RRGGBB
     uint32_t At(int x, int y) const {
         ::GdiFlush();
-        return m_pBits[y * m_nWidth + x] & 0x00FFFFFFu;
+        return m_bits[y * m_width + x] & 0x00FFFFFFu;
     }
     // Every pixel as 0x00RRGGBB, row by row.
     std::vector<uint32_t> Pixels() const {
         ::GdiFlush();
-        const size_t count = static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight);
-        std::vector<uint32_t> pixels(m_pBits, m_pBits + count);
+        const size_t count = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
+        std::vector<uint32_t> pixels(m_bits, m_bits + count);
         for (uint32_t& pixel : pixels) {
             pixel &= 0x00FFFFFFu;
         }
@@ -87,12 +87,12 @@ public:
     }
 
 private:
-    int m_nWidth;
-    int m_nHeight;
-    win::UniqueBitmap m_hBitmap;
-    win::UniqueMemoryDC m_hDC;
-    HGDIOBJ m_hOld = nullptr;
-    uint32_t* m_pBits = nullptr;
+    int m_width;
+    int m_height;
+    win::UniqueBitmap m_bitmap;
+    win::UniqueMemoryDC m_dc;
+    HGDIOBJ m_oldBitmap = nullptr;
+    uint32_t* m_bits = nullptr;
 };
 
 inline int Channel(uint32_t color, int shift) {

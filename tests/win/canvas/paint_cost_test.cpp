@@ -23,19 +23,19 @@ using canvas_test::FakeSurface;
 double SmallPaintMicros(int width, int height, float zoom) {
     FakeSurface surface;
     FakeHost host;
-    Canvas panel(&surface, &host);
-    panel.SetImage(MakeSolidPicture(width, height, 0x336699));
-    panel.SetZoom(zoom, zoom);
-    host.factory = std::make_unique<HighlightItemFactory>(&panel);
-    panel.OnLButtonDown(0, {100, 100});
-    panel.OnMouseMove(0, {130, 120});  // a shape being dragged, as during a real drag
+    Canvas canvas(&surface, &host);
+    canvas.SetImage(MakeSolidPicture(width, height, 0x336699));
+    canvas.SetZoom(zoom, zoom);
+    host.factory = std::make_unique<HighlightItemFactory>(&canvas);
+    canvas.OnLButtonDown(0, {100, 100});
+    canvas.OnMouseMove(0, {130, 120});  // a shape being dragged, as during a real drag
     MemoryTarget target(1280, 1024, 0);
     RenderCache cache;
     double best = 1e300;
     for (int i = 0; i < 15; ++i) {
         const auto start = std::chrono::steady_clock::now();
         GdiplusComposer composer(target.Dc(), cache);
-        panel.OnPaint({100, 100, 140, 140}, composer);
+        canvas.OnPaint({100, 100, 140, 140}, composer);
         const auto stop = std::chrono::steady_clock::now();
         best = std::min(best, std::chrono::duration<double, std::micro>(stop - start).count());
     }

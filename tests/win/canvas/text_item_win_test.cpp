@@ -30,20 +30,20 @@ constexpr uint32_t kRedRef = 0x000000FF;  // COLORREF
 class SurfaceWindow {
 public:
     SurfaceWindow() {
-        m_hFrame = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
-                                     nullptr, nullptr);
+        m_frame = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
+                                    nullptr, nullptr);
         HWND control = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOTIFY, 0, 0,
-                                         640, 480, m_hFrame, nullptr, nullptr, nullptr);
+                                         640, 480, m_frame, nullptr, nullptr, nullptr);
         surface.Subclass(control);
     }
-    ~SurfaceWindow() { ::DestroyWindow(m_hFrame); }
+    ~SurfaceWindow() { ::DestroyWindow(m_frame); }
     SurfaceWindow(const SurfaceWindow&) = delete;
     SurfaceWindow& operator=(const SurfaceWindow&) = delete;
 
     DrawingSurface surface;
 
 private:
-    HWND m_hFrame = nullptr;
+    HWND m_frame = nullptr;
 };
 
 class TextItemWindows : public ::testing::Test {
@@ -51,22 +51,22 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(EnsureGdiplus());
         ASSERT_TRUE(window.surface.IsWindow());
-        host.factory = std::make_unique<TextItemFactory>(&panel);
+        host.factory = std::make_unique<TextItemFactory>(&canvas);
         host.color = kRedRef;
     }
     void TearDown() override {
         host.factory.reset();
-        panel.SetImage(nullptr);
+        canvas.SetImage(nullptr);
         PumpMessages();
     }
 
     // Drags a text box on the surface; the panel opens once the queue is run.
     TextItem* Drag(Point from, Point to) {
-        panel.OnLButtonDown(0, from);
-        panel.OnMouseMove(0, to);
-        panel.OnLButtonUp(0, to);
-        return panel.GetItems().empty() ? nullptr
-                                        : static_cast<TextItem*>(panel.GetItems().back().get());
+        canvas.OnLButtonDown(0, from);
+        canvas.OnMouseMove(0, to);
+        canvas.OnLButtonUp(0, to);
+        return canvas.GetItems().empty() ? nullptr
+                                         : static_cast<TextItem*>(canvas.GetItems().back().get());
     }
 
     // Draws a box, types the text into its panel and clicks elsewhere.
@@ -95,12 +95,12 @@ protected:
 
     SurfaceWindow window;
     FakeHost host;
-    Canvas panel{&window.surface, &host};
+    Canvas canvas{&window.surface, &host};
     RenderCache& cache = window.surface.Cache();
 };
 
 TEST_F(TextItemWindows, EachItemHasAHiddenTopLevelWindowThatGoesWithIt) {
-    auto item = std::make_unique<TextItem>(&panel);
+    auto item = std::make_unique<TextItem>(&canvas);
     HWND hidden = Editor(*item).HiddenWindow();
     ASSERT_NE(hidden, nullptr);
     wchar_t title[64] = {};
@@ -190,7 +190,7 @@ TEST_F(TextItemWindows, FocusLeavingTheEditCommitsTheText) {
 }
 
 TEST_F(TextItemWindows, PanelGrowingMakesTheItemFollowDownwards) {
-    panel.SetZoom(2.0f, 2.0f);
+    canvas.SetZoom(2.0f, 2.0f);
     TextItem* item = Drag({100, 60}, {300, 120});  // picture (50, 30)-(150, 60)
     PumpMessages();
     ::SetWindowPos(Editor(*item).Panel().Hwnd(), nullptr, 0, 0, 198, 100,
@@ -261,14 +261,14 @@ std::vector<std::wstring> WrapAtSpaces(HDC dc, const std::wstring& text, int wid
 TEST_F(TextItemWindows, TextTwoHundredWideWrapsAtWordBoundariesWithin198Pixels) {
     auto picture = MakeSolidPicture(400, 300, 0xFFFFFF);
     ASSERT_NE(picture, nullptr);
-    panel.SetImage(std::move(picture));
+    canvas.SetImage(std::move(picture));
     const std::wstring text =
         L"Snapwick marks pictures with words that wrap neatly between them, never inside";
     TextItem* item = Type({50, 40}, {250, 260}, text.c_str());
     ASSERT_EQ(item->GetRect(), (Rect{50, 40, 250, 260}));
     ASSERT_EQ(item->m_text, text);
 
-    auto output = CanvasExport(panel, cache).Compose();
+    auto output = CanvasExport(canvas, cache).Compose();
     ASSERT_NE(output, nullptr);
 
     // What the text should look like: each line of a word wrap at 198 pixels, drawn with the
@@ -327,10 +327,10 @@ TEST_F(TextItemWindows, TextTwoHundredWideWrapsAtWordBoundariesWithin198Pixels) 
 TEST_F(TextItemWindows, ExportWhileThePanelIsOpenLeavesTheTextOut) {
     auto picture = MakeSolidPicture(400, 300, 0xFFFFFF);
     ASSERT_NE(picture, nullptr);
-    panel.SetImage(std::move(picture));
+    canvas.SetImage(std::move(picture));
     TextItem* item = Type({50, 40}, {250, 100}, L"words words words");
     item->BeginEdit();
-    auto output = CanvasExport(panel, cache).Compose();
+    auto output = CanvasExport(canvas, cache).Compose();
     ASSERT_NE(output, nullptr);
     for (int y = 40; y < 100; ++y) {
         for (int x = 50; x < 250; ++x) {

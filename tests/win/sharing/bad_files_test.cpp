@@ -91,19 +91,19 @@ class SaveFaults : public BadFiles {
 protected:
     void SetUp() override {
         ASSERT_TRUE(canvas_win_test::EnsureGdiplus());
-        panel.SetImage(canvas_win_test::MakePicture(
+        canvas.SetImage(canvas_win_test::MakePicture(
             640, 480, [](int x, int y) { return static_cast<uint32_t>(x * 7919 ^ y * 104729); }));
     }
 
     canvas_test::FakeSurface surface;
     canvas_test::FakeHost host;
-    Canvas panel{&surface, &host};
+    Canvas canvas{&surface, &host};
     RenderCache cache;
 };
 
 TEST_F(SaveFaults, FullDeviceAndFolderThatTakesNoFilesAreFailures) {
     const auto Save = [this](const std::wstring& target) {
-        CanvasExport picture(panel, cache);
+        CanvasExport picture(canvas, cache);
         return WritePictureFile(picture, target, PictureFileMode::Replace);
     };
     EXPECT_FALSE(Save(kFullDevice));

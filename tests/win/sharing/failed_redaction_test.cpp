@@ -126,18 +126,18 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(canvas_win_test::EnsureGdiplus());
         // Secret text under the box: any of it in an export is a leak.
-        panel.SetImage(canvas_win_test::MakePicture(
+        canvas.SetImage(canvas_win_test::MakePicture(
             640, 400, [](int x, int y) -> uint32_t { return (x * 7 + y * 13) & 0xFFFFFF; }));
         host.color = 0x00000000;  // black box
         if (GetParam()) {
-            host.factory = std::make_unique<FailedFillRedactionFactory>(&panel);
+            host.factory = std::make_unique<FailedFillRedactionFactory>(&canvas);
         } else {
-            host.factory = std::make_unique<RedactItemFactory>(&panel);
+            host.factory = std::make_unique<RedactItemFactory>(&canvas);
         }
-        panel.OnLButtonDown(0, {40, 30});
-        panel.OnMouseMove(0, {600, 370});
-        panel.OnLButtonUp(0, {600, 370});
-        panel.SelectItem(nullptr);
+        canvas.OnLButtonDown(0, {40, 30});
+        canvas.OnMouseMove(0, {600, 370});
+        canvas.OnLButtonUp(0, {600, 370});
+        canvas.SelectItem(nullptr);
         folder = fs::path(TempFolder()) / L"snapwick-failed-redaction-test";
         fs::remove_all(folder);
         fs::create_directories(folder);
@@ -148,7 +148,7 @@ protected:
 
     FakeSurface surface;
     FakeHost host;
-    Canvas panel{&surface, &host};
+    Canvas canvas{&surface, &host};
     RenderCache cache;
     fs::path folder;
 };
@@ -158,7 +158,7 @@ TEST_P(FailedRedaction, SavedFileIsNotWrittenAndTheOldOneStays) {
         SCOPED_TRACE(format == PictureFormat::Jpeg ? "JPEG" : "PNG");
         const fs::path target = folder / L"shot.pic";
         std::ofstream(target, std::ios::binary) << "the older picture";
-        CanvasExport picture(panel, cache);
+        CanvasExport picture(canvas, cache);
         EXPECT_EQ(WritePictureFile(picture, target.wstring(), PictureFileMode::Replace, format),
                   !FillFails());
         if (FillFails()) {
@@ -173,7 +173,7 @@ TEST_P(FailedRedaction, SavedFileIsNotWrittenAndTheOldOneStays) {
 
 TEST_P(FailedRedaction, MailedPictureFileIsNotWritten) {
     const fs::path file = folder / L"mailed.jpg";
-    CanvasExport picture(panel, cache);
+    CanvasExport picture(canvas, cache);
     EXPECT_EQ(
         WritePictureFile(picture, file.wstring(), PictureFileMode::CreateNew, PictureFormat::Jpeg),
         !FillFails());
@@ -183,7 +183,7 @@ TEST_P(FailedRedaction, MailedPictureFileIsNotWritten) {
 TEST_P(FailedRedaction, UploadStreamFails) {
     win::ComPtr<IStream> stream;
     ASSERT_TRUE(SUCCEEDED(::CreateStreamOnHGlobal(nullptr, TRUE, &stream)));
-    CanvasExport picture(panel, cache);
+    CanvasExport picture(canvas, cache);
     // A failed stream is never sent: the upload shows "Transfer failed" instead.
     EXPECT_EQ(picture.SaveToStream(stream.Get()), !FillFails());
 }
@@ -192,7 +192,7 @@ TEST_P(FailedRedaction, ClipboardIsLeftAsItWas) {
     ASSERT_TRUE(PutText(L"what the user copied before"));
     {
         ClipboardPicture clipboard;
-        CanvasExport picture(panel, cache);
+        CanvasExport picture(canvas, cache);
         clipboard.Copy(picture);
         EXPECT_EQ(::IsClipboardFormatAvailable(CF_DIB) != FALSE, !FillFails());
         EXPECT_EQ(::IsClipboardFormatAvailable(CF_BITMAP) != FALSE, !FillFails());
