@@ -34,6 +34,7 @@ class Snapwick:
         self.agent = desktop.agent
         self.exe = Path(exe) if exe else Programs(desktop).snapwick
         self.pid = None
+        self._editor = None  # (pid, handle, class) of the editor window once found
 
     # -- starting and ending -------------------------------------------------------------------
 
@@ -50,8 +51,17 @@ class Snapwick:
         return self
 
     def editor_window(self):
+        # Found by its title once, then by its handle: the title is asked of the window's thread
+        # with a bound, and a thread busy for seconds (showing or hiding a window on the desk of
+        # several monitors) would answer none, as if the window were gone.
+        known = self._editor
+        if known is not None and known[0] == self.pid:
+            window = self.agent.describe(known[1])
+            if window is not None and window.pid == known[0] and window.class_name == known[2]:
+                return window
         for window in self.agent.windows():
             if window.title == EDITOR_TITLE and (self.pid is None or window.pid == self.pid):
+                self._editor = (window.pid, window.hwnd, window.class_name)
                 return window
         return None
 
