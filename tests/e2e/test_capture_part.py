@@ -14,7 +14,7 @@ from PIL import Image
 from harness import linux_process
 from harness.monitors import windows_rect
 from harness.pictures import clipboard_picture, rgb
-from harness.snapwick import Snapwick, end_after_test
+from harness.snapwick import running_on
 from harness.tray import (CAPTURE_A_PART, PART_KEY, SCREENSHOT_KEY, choose_from_tray_menu,
                           point_at, with_marker)
 from harness.xinput import XInput
@@ -122,11 +122,7 @@ WAYS = {"menu": ask_by_menu, "key": ask_by_key}
 @pytest.fixture(scope="module")
 def app(multi_monitor_desktop):
     """One Snapwick for the module: showing its windows is what takes the time here."""
-    instance = Snapwick(multi_monitor_desktop).start()
-    multi_monitor_desktop.wait_tray_icon()
-    yield instance
-    problems = end_after_test(instance)
-    assert not problems, "; ".join(problems)
+    yield from running_on(multi_monitor_desktop)
 
 
 @pytest.fixture

@@ -12,7 +12,7 @@ import pytest
 from harness import menus
 from harness.monitors import windows_rect
 from harness.pictures import clipboard_picture, rgb
-from harness.snapwick import Snapwick, end_after_test
+from harness.snapwick import running_on
 from harness.tray import ICON_TIP, SCREENSHOT_KEY, click_icon, icon_tip, point_at, with_marker
 from harness.xinput import XInput
 
@@ -32,11 +32,7 @@ PRIMARY_MARKER = ((600, 300, 700, 380), 0x33CC99)
 
 @pytest.fixture
 def app(multi_monitor_desktop):
-    instance = Snapwick(multi_monitor_desktop).start()
-    multi_monitor_desktop.wait_tray_icon()
-    yield instance
-    problems = end_after_test(instance)
-    assert not problems, "; ".join(problems)
+    yield from running_on(multi_monitor_desktop)
 
 
 @pytest.fixture

@@ -10,7 +10,7 @@ import pytest
 
 from harness.monitors import windows_rect
 from harness.pictures import clipboard_picture, rgb
-from harness.snapwick import Snapwick, end_after_test
+from harness.snapwick import running_on
 from harness.tray import SCREENSHOT_KEY, choose_from_tray_menu, click_icon, with_marker
 from harness.xinput import XInput
 
@@ -30,11 +30,7 @@ def parse_rect(word):
 
 @pytest.fixture
 def app(multi_monitor_desktop):
-    instance = Snapwick(multi_monitor_desktop).start()
-    multi_monitor_desktop.wait_tray_icon()
-    yield instance
-    problems = end_after_test(instance)
-    assert not problems, "; ".join(problems)
+    yield from running_on(multi_monitor_desktop)
 
 
 def reported_monitors(agent):

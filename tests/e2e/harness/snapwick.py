@@ -194,3 +194,13 @@ def run_haltrix(desktop: Desktop, timeout=30):
     code = agent.wait(pid, timeout)
     assert code is not None, f"Haltrix did not end within {timeout} s"
     return code
+
+
+def running_on(desktop):
+    """A fixture's body: a Snapwick started on the desktop with its icon shown, then ended as
+    Haltrix ends it, failing the test for what it left (an open box, no normal end)."""
+    instance = Snapwick(desktop).start()
+    desktop.wait_tray_icon()
+    yield instance
+    problems = end_after_test(instance)
+    assert not problems, "; ".join(problems)
