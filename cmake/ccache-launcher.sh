@@ -27,7 +27,7 @@ for argument in "$@"; do
 done
 set -- "${arguments[@]}"
 
-output= depfile= previous=
+output='' depfile='' previous=''
 for argument in "$@"; do
     case $previous in
     -o) output=$argument ;;
@@ -46,8 +46,10 @@ rm -f "$output.sum"
 # The dependency list: "target: dep dep \" lines, a blank inside a path written as "\ ".
 deps=$(sed -e '1s/^[^:]*: *//' -e 's/\\$//' -e 's/\\ /\x01/g' "$depfile")
 files=()
+set -o noglob
 for dep in $deps; do
-    files+=("${dep//$'\x01'/ }")
+    # A phony target of -MP ("header.h:") names a file already listed.
+    [[ $dep == *: ]] || files+=("${dep//$'\x01'/ }")
 done
 {
     printf '%s\n' "${@//"$source_dir"/}"
