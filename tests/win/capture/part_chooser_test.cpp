@@ -169,7 +169,9 @@ TEST_F(PartChooserTest, EscapeCancelsAndLeavesNothing) {
 TEST_F(PartChooserTest, AClickChoosesTheWindowUnderThePointerOutlinedWhileHovered) {
     ColourWindow target({200, 150, 500, 400}, RGB(250, 250, 0));
     win_test::PumpMessages();
-    Show({10, 10});
+    // Shown with the system's pointer already where the click comes: a move from anywhere else
+    // that the system delivers late (under load, during the press) would make the click a drag.
+    Show({300, 200});
     Send(WM_MOUSEMOVE, 0, {300, 200});
     EXPECT_EQ(chooser.Hovered(), VisibleWindowBounds(target.Hwnd()));
     ::UpdateWindow(window);
