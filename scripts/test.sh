@@ -87,9 +87,11 @@ step "build win64" 2400 scripts/build.sh win64:e2e_programs && win64_built=1 || 
 export PYTHONPATH="$root/tools/testing${PYTHONPATH:+:$PYTHONPATH}"
 pytest=(/usr/bin/python3 -m pytest -q -p no:cacheprovider -p pytest_collected)
 
-# The lane of the CPU: the native, memcheck and i686 builds and what runs on them, checks and the
-# tools. It runs at a lower priority beside the Wine lanes, whose programs mostly wait for one
-# another and whose timing is what the end-to-end tests watch.
+# The two lanes of the CPU: the native build and what runs on it, checks and the tools; and the
+# memcheck and i686 builds and what runs on them. They run at a lower priority beside the Wine
+# lanes, whose programs mostly wait for one another and whose timing is what the end-to-end tests
+# watch; side by side, so that both cores stay busy once the Wine lanes are done (most of what
+# they run after the builds uses one core).
 cpu_lane() {
     step "build native" 2400 scripts/build.sh native && native_built=1 || native_built=0
     # Layer 1: the portable core natively under sanitizers, and its fuzz targets for a bounded
@@ -113,6 +115,9 @@ cpu_lane() {
     # command, the include check, the entry points).
     layer tools 600 "${pytest[@]}" tools/images tests/demo_server tests/summary tests/tools \
         --junitxml="$results/tools.xml"
+}
+
+release_lane() {
     # The whole core test program under valgrind's memcheck, in a build of its own without
     # sanitizers (the two do not mix).
     step "build memcheck" 2400 scripts/build.sh memcheck &&
@@ -182,23 +187,28 @@ e2e_lane() {
         -m "not alone" --junitxml="$results/e2e.xml"
 }
 
+# Each lane's output goes to its own log, shown when the lane ends, so the lanes' lines do not
+# interleave; the beginning and end of each step are shown as they come.
+cpu_priority=0
+[ "$win64_built" = 0 ] || cpu_priority=10
+(lane=cpu && renice -n "$cpu_priority" "$BASHPID" >/dev/null &&
+    cpu_lane >"$results/cpu-lane.log" 2>&1) &
+cpu_pid=$!
+(lane=release && renice -n "$cpu_priority" "$BASHPID" >/dev/null &&
+    release_lane >"$results/release-lane.log" 2>&1) &
+release_pid=$!
 if [ "$win64_built" = 1 ]; then
-    # Each lane's output goes to its own log, shown when the lane ends, so the lanes' lines do
-    # not interleave; the beginning and end of each step are shown as they come.
-    (lane=cpu && renice -n 10 "$BASHPID" >/dev/null && cpu_lane >"$results/cpu-lane.log" 2>&1) &
-    cpu_pid=$!
     (lane=win32 && renice -n 5 "$BASHPID" >/dev/null &&
         win_tests_lane >"$results/win-tests-lane.log" 2>&1) &
     win_pid=$!
     e2e_lane
     wait "$win_pid"
     cat "$results/win-tests-lane.log"
-else
-    (lane=cpu && cpu_lane >"$results/cpu-lane.log" 2>&1) &
-    cpu_pid=$!
 fi
 wait "$cpu_pid"
 cat "$results/cpu-lane.log"
+wait "$release_pid"
+cat "$results/release-lane.log"
 
 if [ "$win64_built" = 1 ]; then
     # What needs the machine to itself: the largest desktop and the memory figures.
