@@ -122,9 +122,18 @@ std::string HwndText(HWND hwnd) {
     return Num(reinterpret_cast<intptr_t>(hwnd));
 }
 
-std::wstring WindowText(HWND hwnd) {
+// Where a window's text comes from. A control may keep its text itself (an edit field's content,
+// a tool tip's tip), so it is asked with WM_GETTEXT, a message to the thread that owns it. A
+// top-level window's title is the caption the system keeps, read without a message: a list of
+// every top-level window would otherwise be a message to dozens of threads, some of them busy.
+// Only a top-level window without a caption is asked (a tool tip window is one).
+enum class TextFrom { Thread, Caption };
+
+std::wstring WindowText(HWND hwnd, TextFrom from) {
     wchar_t buffer[1024] = {};
-    // WM_GETTEXT reaches windows of other processes, also for controls.
+    if (from == TextFrom::Caption && GetWindowTextW(hwnd, buffer, 1024) > 0) {
+        return buffer;
+    }
     SendMessageTimeoutW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
                         2000, nullptr);
     return buffer;
@@ -142,7 +151,7 @@ std::string RectText(const RECT& r) {
 
 // One window as a word: hwnd,pid,visible,enabled,id,style,class,title,rect,parent (fields encoded
 // again so the commas stay separators).
-std::string Describe(HWND hwnd) {
+std::string Describe(HWND hwnd, TextFrom text = TextFrom::Thread) {
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
     RECT rect{};
@@ -155,7 +164,7 @@ std::string Describe(HWND hwnd) {
         Num(GetDlgCtrlID(hwnd)),
         Num(static_cast<long long>(GetWindowLongW(hwnd, GWL_STYLE)) & 0xFFFFFFFFLL),
         Utf8(ClassName(hwnd)),
-        Utf8(WindowText(hwnd)),
+        Utf8(WindowText(hwnd, text)),
         RectText(rect),
         HwndText(GetAncestor(hwnd, GA_PARENT))};
     std::string word;
@@ -669,14 +678,15 @@ BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM param) {
 
 std::string ListWindows(const Words& w) {
     std::vector<HWND> windows;
-    if (w.size() > 1) {
+    const bool children = w.size() > 1;
+    if (children) {
         EnumChildWindows(ToHwnd(w[1]), CollectWindow, reinterpret_cast<LPARAM>(&windows));
     } else {
         EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
     }
     std::string reply = "ok";
     for (HWND hwnd : windows) {
-        reply += " " + Describe(hwnd);
+        reply += " " + Describe(hwnd, children ? TextFrom::Thread : TextFrom::Caption);
     }
     return reply;
 }
@@ -1568,6 +1578,14 @@ std::string Handle(const Words& w) {
             RegCloseKey(key);
         }
         return "ok";
+    }
+    if (command == "reg_key_exists" && need(3)) {
+        HKEY key = nullptr;
+        const LSTATUS status = RegOpenKeyExW(Root(w[1]), Wide(w[2]).c_str(), 0, KEY_READ, &key);
+        if (status == ERROR_SUCCESS) {
+            RegCloseKey(key);
+        }
+        return status == ERROR_SUCCESS ? "ok 1" : "ok 0";
     }
     if (command == "reg_delete_tree" && need(3)) {
         RegDeleteTreeW(Root(w[1]), Wide(w[2]).c_str());

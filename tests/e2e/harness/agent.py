@@ -290,6 +290,9 @@ class Agent:
     def reg_list(self, key, root="HKCU"):
         return [_decode(w) for w in self.call("reg_list", root, key)]
 
+    def reg_key_exists(self, key, root="HKCU"):
+        return self.call("reg_key_exists", root, key)[0] == "1"
+
     def reg_delete_tree(self, key, root="HKCU"):
         self.call("reg_delete_tree", root, key)
 

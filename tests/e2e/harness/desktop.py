@@ -264,9 +264,8 @@ class Desktop:
         commands.run(["/usr/bin/import", "-display", self.display, "-window", "root", path])
         return path
 
-    def run_wine(self, *args, timeout=60):
-        return commands.run([WINE, *args], env=self.env, timeout=timeout, check=False)
-
     def key_exists(self, key: str) -> bool:
         """key with its root, e.g. HKCU\\Software\\Clients."""
-        return self.run_wine("reg", "query", key).returncode == 0
+        root, _, path = key.partition("\\")
+        assert root in ("HKCU", "HKLM"), key
+        return self.agent.reg_key_exists(path, root=root)
