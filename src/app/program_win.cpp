@@ -10,12 +10,15 @@ Program::Program(AppSettings& settings, ISettingsStore& store)
 void Program::Run() {
     // Mail files of a run that could not clean up (a crash, a session that ended it at once).
     MailFolder::SweepLeftovers();
+    // Routed before the window exists: a message another process sends to it is handled whenever
+    // this thread waits on a message of its own (adding the notification icon does), so the end of
+    // the session can come before the rest of the start has run.
+    RouteSessionAndQuit();
     if (!m_editor.Create()) {
         return;
     }
     m_capture.emplace(m_editor);
     m_tray.emplace(m_editor, *m_capture);
-    RouteSessionAndQuit();
 
     RunMessageLoop();
 

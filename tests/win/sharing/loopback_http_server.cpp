@@ -19,6 +19,20 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// The server answers one request on each connection and then closes it, so a scripted HTTP answer
+// says so, as HTTP/1.1 asks of such a server: without it a client may keep the connection for its
+// next request and meet it closed (seen with two uploads in a row in a loaded run). An answer
+// that names its own connection option, or is no HTTP answer, is sent as written.
+std::string OneRequestPerConnection(const std::string& answer) {
+    const size_t head = answer.find("\r\n\r\n");
+    const size_t firstLine = answer.find("\r\n");
+    if (answer.rfind("HTTP/1.", 0) != 0 || head == std::string::npos ||
+        Lower(answer.substr(0, head)).find("\r\nconnection:") != std::string::npos) {
+        return answer;
+    }
+    return answer.substr(0, firstLine + 2) + "Connection: close\r\n" + answer.substr(firstLine + 2);
+}
+
 bool Readable(SOCKET socket) {
     fd_set set;
     FD_ZERO(&set);
@@ -259,7 +273,8 @@ void LoopbackHttpServer::ServeConnection(SOCKET client) {
         record();
         return;
     }
-    ::send(client, script.answer.data(), static_cast<int>(script.answer.size()), 0);
+    const std::string answer = OneRequestPerConnection(script.answer);
+    ::send(client, answer.data(), static_cast<int>(answer.size()), 0);
     ::shutdown(client, SD_SEND);
     record();
 }
