@@ -51,9 +51,8 @@ class Snapwick:
         return self
 
     def editor_window(self):
-        # Found by its title once, then by its handle: the title is asked of the window's thread
-        # with a bound, and a thread busy for seconds (showing or hiding a window on the desk of
-        # several monitors) would answer none, as if the window were gone.
+        # Found by its title once, then by its handle: one window described instead of a list of
+        # every top-level window, polled many times a second while a test waits.
         known = self._editor
         if known is not None and known[0] == self.pid:
             window = self.agent.describe(known[1])
