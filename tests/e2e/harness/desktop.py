@@ -8,13 +8,19 @@ the same. The desktop is started once per test session; each test resets what it
 import os
 import socket
 import subprocess
+import time
+import warnings
 from pathlib import Path
 
 from . import commands
-from .agent import Agent
+from .agent import Agent, HarnessRetryWarning
+from .xinput import XInput
 
 ROOT = Path(__file__).resolve().parents[3]
 WINE = "/usr/lib/wine/wine64"
+# How long X may take to give a window the focus Wine asked for before the harness takes the
+# request as ignored (see Desktop.wait_keyboard_focus).
+FOCUS_REQUEST_SECONDS = 3
 
 
 def build_dir() -> Path:
@@ -245,11 +251,35 @@ class Desktop:
     def wait_keyboard_focus(self, hwnd, timeout=10):
         """Waits until keys typed through X reach this active top-level window: X gives the
         window's own X window the input focus a moment after Wine activated it, and keys typed
-        before that go to the window that had it."""
+        before that go to the window that had it.
+
+        Wine stamps its request for X's focus with the thread's last message time, moved to X's
+        clock by an offset each process takes from the first timed X event it reads. A process
+        that read that event late (descheduled on a busy machine) stamps every request that much
+        too early, and X ignores a request older than its last focus change: the editor hidden
+        just before it is shown again never gets the keys. Windows gives the keys to the
+        foreground window; so when X has not followed within a few seconds and Wine has this
+        window in the foreground, the harness gives X's focus to it and says so (a harness
+        retry, counted by the summary)."""
         x_window = self.agent.x_window(hwnd)
         assert x_window, f"window {hwnd} has no X window of its own"
+        start = time.monotonic()
         try:
-            self.agent.wait_for(lambda: self.x_focus() == x_window, timeout=timeout,
+            self.agent.wait_for(lambda: self.x_focus() == x_window,
+                                timeout=min(FOCUS_REQUEST_SECONDS, timeout),
+                                what="the keyboard focus in X")
+            return
+        except TimeoutError:
+            pass
+        if int(self.agent.call("foreground")[0]) == hwnd:
+            lost = self.x_focus()
+            XInput(self.display).give_focus(x_window)
+            warnings.warn(f"X kept its focus on X window {lost}, not window {hwnd} that Wine "
+                          f"activated (Wine's focus request stamped before X's last focus "
+                          f"change); gave X's focus to it", HarnessRetryWarning)
+        try:
+            self.agent.wait_for(lambda: self.x_focus() == x_window,
+                                timeout=max(timeout - (time.monotonic() - start), 1),
                                 what="the keyboard focus in X")
         except TimeoutError as timeout_error:
             # Who has the keys instead, in X and for Wine: the failure says where they went.

@@ -30,8 +30,11 @@ _xlib.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
 _xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
 _xlib.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
 _xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-# XSetInputFocus's focus and revert-to value for "the window under the pointer".
+# XSetInputFocus's focus and revert-to value for "the window under the pointer", its revert-to
+# value for "the parent window" and its time for "now".
 _POINTER_ROOT = 1
+_REVERT_TO_PARENT = 2
+_CURRENT_TIME = 0
 
 # How long X may take to show the pointer where a gesture put it; past that the test fails.
 POINTER_SECONDS = 10
@@ -82,6 +85,17 @@ class XInput:
             raise InputError(f"cannot connect to the X display {self.display}")
         try:
             _xlib.XSetInputFocus(display, _POINTER_ROOT, _POINTER_ROOT, 0)
+            _xlib.XSync(display, 0)
+        finally:
+            _xlib.XCloseDisplay(display)
+
+    def give_focus(self, x_window):
+        """Gives X's keyboard focus to one X window, stamped with the server's current time."""
+        display = _xlib.XOpenDisplay(self.display.encode())
+        if not display:
+            raise InputError(f"cannot connect to the X display {self.display}")
+        try:
+            _xlib.XSetInputFocus(display, x_window, _REVERT_TO_PARENT, _CURRENT_TIME)
             _xlib.XSync(display, 0)
         finally:
             _xlib.XCloseDisplay(display)
