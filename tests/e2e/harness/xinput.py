@@ -80,22 +80,18 @@ class XInput:
         that window, and when it goes X's focus stays with Wine's windows: not with the window
         Wine activates next, so keys typed then go elsewhere (measured on the desk of several
         monitors, where no window manager runs)."""
-        display = _xlib.XOpenDisplay(self.display.encode())
-        if not display:
-            raise InputError(f"cannot connect to the X display {self.display}")
-        try:
-            _xlib.XSetInputFocus(display, _POINTER_ROOT, _POINTER_ROOT, 0)
-            _xlib.XSync(display, 0)
-        finally:
-            _xlib.XCloseDisplay(display)
+        self._set_focus(_POINTER_ROOT, _POINTER_ROOT)
 
     def give_focus(self, x_window):
         """Gives X's keyboard focus to one X window, stamped with the server's current time."""
+        self._set_focus(x_window, _REVERT_TO_PARENT)
+
+    def _set_focus(self, focus, revert_to):
         display = _xlib.XOpenDisplay(self.display.encode())
         if not display:
             raise InputError(f"cannot connect to the X display {self.display}")
         try:
-            _xlib.XSetInputFocus(display, x_window, _REVERT_TO_PARENT, _CURRENT_TIME)
+            _xlib.XSetInputFocus(display, focus, revert_to, _CURRENT_TIME)
             _xlib.XSync(display, 0)
         finally:
             _xlib.XCloseDisplay(display)
