@@ -234,9 +234,23 @@ bool WriteBmp(const std::wstring& path, const Pixels& pixels) {
     return true;
 }
 
+// Another program holds the clipboard open only while it puts something there or reads it, and
+// OpenClipboard fails meanwhile (a program copying a picture as the harness asks what the
+// clipboard holds): a question of the harness waits that moment out, bounded.
+bool OpenClipboardWhenFree() {
+    const ULONGLONG deadline = GetTickCount64() + 5000;
+    while (!OpenClipboard(nullptr)) {
+        if (GetTickCount64() > deadline) {
+            return false;
+        }
+        Sleep(10);
+    }
+    return true;
+}
+
 // The clipboard's bitmap as the system converts it to a DIB.
 bool ReadClipboardBitmap(Pixels& pixels) {
-    if (!IsClipboardFormatAvailable(CF_BITMAP) || !OpenClipboard(nullptr)) {
+    if (!IsClipboardFormatAvailable(CF_BITMAP) || !OpenClipboardWhenFree()) {
         return false;
     }
     bool ok = false;
@@ -274,8 +288,11 @@ std::string ReadClipboardData(const std::string& name, const std::wstring& path)
     } else {
         return "err unknown-format";
     }
-    if (!IsClipboardFormatAvailable(format) || !OpenClipboard(nullptr)) {
+    if (!IsClipboardFormatAvailable(format)) {
         return "ok none";
+    }
+    if (!OpenClipboardWhenFree()) {
+        return "err cannot-open";
     }
     std::vector<BYTE> bytes;
     if (HANDLE data = GetClipboardData(format)) {
@@ -329,7 +346,7 @@ std::string ReadClipboardData(const std::string& name, const std::wstring& path)
 
 // The formats on the clipboard in the order its owner put them there, by number.
 std::string ClipboardFormats() {
-    if (!OpenClipboard(nullptr)) {
+    if (!OpenClipboardWhenFree()) {
         return "err cannot-open";
     }
     std::string reply = "ok";
@@ -1674,11 +1691,12 @@ std::string Handle(const Words& w) {
         return "ok " + HwndText(GetClipboardOwner());
     }
     if (command == "clipboard_clear") {
-        if (OpenClipboard(nullptr)) {
-            EmptyClipboard();
-            CloseClipboard();
+        if (!OpenClipboardWhenFree()) {
+            return "err cannot-open";
         }
-        return "ok";
+        const bool emptied = EmptyClipboard() != FALSE;
+        CloseClipboard();
+        return emptied ? "ok" : "err cannot-empty";
     }
     if (command == "resource_menu" && need(3)) {
         // The items of a menu resource of a program file: what its pop-up menus will show; with
