@@ -52,7 +52,9 @@ def test_keys_reach_the_editor_shown_again_after_its_process_read_x_late(desktop
     xinput.key(SCREENSHOT_KEY)
     editor = app.wait_visible()
 
-    # The program's first timed X event, the pointer entering the editor, read late.
+    # The program's first timed X event, the pointer entering the editor, read late: its
+    # process is held for LATE_SECONDS after X has the pointer there (the move waits for that).
+    # The pause is the busy machine this test makes, not a wait for something to happen.
     process = linux_pid(desktop, "Snapwick.exe")
     os.kill(process, signal.SIGSTOP)
     try:

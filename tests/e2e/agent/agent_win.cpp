@@ -236,7 +236,8 @@ bool WriteBmp(const std::wstring& path, const Pixels& pixels) {
 
 // Another program holds the clipboard open only while it puts something there or reads it, and
 // OpenClipboard fails meanwhile (a program copying a picture as the harness asks what the
-// clipboard holds): a question of the harness waits that moment out, bounded.
+// clipboard holds): a question of the harness waits that moment out, bounded. The system tells
+// no one when the clipboard is closed again, so it is tried every 10 ms.
 bool OpenClipboardWhenFree() {
     const ULONGLONG deadline = GetTickCount64() + 5000;
     while (!OpenClipboard(nullptr)) {
@@ -248,11 +249,8 @@ bool OpenClipboardWhenFree() {
     return true;
 }
 
-// The clipboard's bitmap as the system converts it to a DIB.
+// The clipboard's bitmap as the system converts it to a DIB, with the clipboard open.
 bool ReadClipboardBitmap(Pixels& pixels) {
-    if (!IsClipboardFormatAvailable(CF_BITMAP) || !OpenClipboardWhenFree()) {
-        return false;
-    }
     bool ok = false;
     if (HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP))) {
         BITMAP info{};
@@ -269,7 +267,6 @@ bool ReadClipboardBitmap(Pixels& pixels) {
             p &= 0xFFFFFF;
         }
     }
-    CloseClipboard();
     return ok;
 }
 
@@ -1674,8 +1671,16 @@ std::string Handle(const Words& w) {
         return "ok " + Num(static_cast<long long>(hash & 0x7FFFFFFFFFFFFFFFULL));
     }
     if (command == "clipboard_bitmap" && need(2)) {
+        if (!IsClipboardFormatAvailable(CF_BITMAP)) {
+            return "ok none";
+        }
+        if (!OpenClipboardWhenFree()) {
+            return "err cannot-open";
+        }
         Pixels pixels;
-        if (!ReadClipboardBitmap(pixels)) {
+        const bool read = ReadClipboardBitmap(pixels);
+        CloseClipboard();
+        if (!read) {
             return "ok none";
         }
         return WriteBmp(Wide(w[1]), pixels) ? "ok " + Num(pixels.width) + " " + Num(pixels.height)

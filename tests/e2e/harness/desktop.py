@@ -263,10 +263,13 @@ class Desktop:
         retry, counted by the summary)."""
         x_window = self.agent.x_window(hwnd)
         assert x_window, f"window {hwnd} has no X window of its own"
+
+        def has_focus():
+            return self.x_focus() == x_window
+
         start = time.monotonic()
         try:
-            self.agent.wait_for(lambda: self.x_focus() == x_window,
-                                timeout=min(FOCUS_REQUEST_SECONDS, timeout),
+            self.agent.wait_for(has_focus, timeout=min(FOCUS_REQUEST_SECONDS, timeout),
                                 what="the keyboard focus in X")
             return
         except TimeoutError:
@@ -278,8 +281,7 @@ class Desktop:
                           f"activated (Wine's focus request stamped before X's last focus "
                           f"change); gave X's focus to it", HarnessRetryWarning)
         try:
-            self.agent.wait_for(lambda: self.x_focus() == x_window,
-                                timeout=max(timeout - (time.monotonic() - start), 1),
+            self.agent.wait_for(has_focus, timeout=max(timeout - (time.monotonic() - start), 1),
                                 what="the keyboard focus in X")
         except TimeoutError as timeout_error:
             # Who has the keys instead, in X and for Wine: the failure says where they went.
